@@ -1,0 +1,16 @@
+# Writes OUTPUT, a C++ file defining SYMBOL as the bytes of INPUT.
+# The text is emitted as a list of raw string pieces so that no character needs escaping.
+file(READ ${INPUT} content)
+string(LENGTH "${content}" len)
+set(body "")
+set(pos 0)
+set(chunk 8000)
+while(pos LESS len)
+  string(SUBSTRING "${content}" ${pos} ${chunk} piece)
+  string(APPEND body "R\"zivor_embed(${piece})zivor_embed\"\n")
+  math(EXPR pos "${pos} + ${chunk}")
+endwhile()
+if(body STREQUAL "")
+  set(body "\"\"")
+endif()
+file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.\nextern const char* const ${SYMBOL};\nconst char* const ${SYMBOL} =\n${body};\n")

@@ -1,0 +1,14 @@
+// One answer-set step: external solver or the linked one.
+#pragma once
+
+#include <string>
+
+#include "driver/cmdline_params.h"
+
+bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
+                     bool forced_pure_asp, int MODELS);
+bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
+                       bool* pure_asp, bool forced_pure_asp);
+// True for atoms of the relations cspdomain, cspvar, required, label_order,
+// label_option (the constraint part of an answer set).
+bool is_relevant_atom(std::string n);

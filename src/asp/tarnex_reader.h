@@ -1,0 +1,18 @@
+// Reader of answer-set solver output: finds the lines that carry answer sets
+// and prints their atoms, as a numbered listing or one atom per line.
+#pragma once
+
+#include <cstdio>
+
+// Prints the atoms of every answer set read from fpi (to its end) on standard
+// output; true when at least one answer set was found.
+bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
+
+bool is_answer_line(const char* l);
+bool is_smodels_model(const char* l);
+bool is_dlv_model(const char* l);
+bool is_cmodels_model(const char* l);
+// Classifies l into the forms 1..4; locks the first form found in *type.
+bool is_model(const char* l, bool prev_line_was_answer_num, int* type);
+// Removes trailing line feeds and carriage returns; true if any was removed.
+bool trimNewLines(char* line);

@@ -1,0 +1,55 @@
+// The options record of a run, filled once from the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class cmdline_params {
+ public:
+  bool QUIET = false;
+  bool DEBUG_TIMES = false;
+  bool SHOW_GROUNDER_STDERR = false;
+  std::string AFLAG;
+  int NMODELS = 1;
+  bool PREPARSE_ONLY = false;
+  bool PRE_GROUNDED = false;
+  bool TARNEX = false;
+  int cputime_limit = 0;
+  bool error_on_timeout = true;
+  std::string SEARCH_STATE_IN;
+  std::string SEARCH_STATE_OUT;
+  std::string CSP_CHOICES_IN;
+  std::string CSP_CHOICES_OUT;
+  bool run_asp_only = false;
+  bool show_encoding_only = false;
+  bool show_cpsolver_output = false;
+  bool save_search_state = false;
+  bool load_search_state = false;
+  bool merged_csp_choices = false;
+  bool append_csp_choices = false;
+  bool save_csp_choices = false;
+  bool load_csp_choices = false;
+  bool separate_translation = true;
+  bool quick_translation = true;
+  int CPSOLVER_TYPE = 0;
+  bool use_cmodels = false;
+  bool pure = false;
+  bool pure_monolithic = false;
+  int bprolog_stack_size = 0;
+  // gringo 5 writes the lparse/smodels format only when asked to.
+  std::string GROUNDER = "gringo --output=smodels";
+  std::string GOPTS;
+  std::string SOLVER;
+  std::string CPSOLVER;
+
+  cmdline_params() = default;
+  cmdline_params(const cmdline_params&) = default;
+  ~cmdline_params() = default;
+
+  // Reads argv[1..argc-1] into the fields and returns the input file list;
+  // ends the process after the usage text (0) or a failed check (1).
+  std::vector<std::string> processCmdLine(int argc, char** argv);
+};
+
+// Marker in front of a file name that followed --pure-file.
+extern const char* const PURE_FILE_MARKER;

@@ -1,0 +1,8 @@
+// Printing the values of constraint variables from the solver's result lines.
+#pragma once
+
+#include <string>
+
+#include "driver/cmdline_params.h"
+
+void output_csp_solution(cmdline_params p, std::string CSP_MOD);

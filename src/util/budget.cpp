@@ -1,0 +1,87 @@
+// The run's CPU-time budget: measured over this process and its waited-for
+// children, checked once a second by an alarm and around every timed command.
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/phpemu.h"
+
+namespace phpemu {
+
+namespace {
+
+volatile sig_atomic_t cputime_limit = 0;
+volatile sig_atomic_t error_on_timeout = 0;
+// Set by the alarm when it finds the budget used up; the main flow acts on it
+// at its next check, where leaving the process or raising is safe.
+volatile sig_atomic_t timeout_pending = 0;
+void (*abort_cleanup)() = nullptr;
+
+void write_err(const char* s) {
+  ssize_t r = write(STDERR_FILENO, s, std::strlen(s));
+  (void)r;
+}
+
+bool budget_exhausted() { return get_total_cpu_secs() >= cputime_limit; }
+
+}  // namespace
+
+void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on_timeout_l; }
+
+void set_abort_cleanup(void (*cleanup)()) { abort_cleanup = cleanup; }
+
+void set_cputime_limit(int cputime_l) {
+  cputime_limit = cputime_l;
+  if (cputime_l > 0) {
+    signal(SIGALRM, alarm_function);
+    alarm(1);
+  }
+}
+
+bool budget_armed() { return cputime_limit > 0; }
+
+int get_total_cpu_secs() {
+  struct rusage self, children;
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  long secs = self.ru_utime.tv_sec + self.ru_stime.tv_sec + children.ru_utime.tv_sec +
+              children.ru_stime.tv_sec;
+  long usecs = self.ru_utime.tv_usec + self.ru_stime.tv_usec + children.ru_utime.tv_usec +
+               children.ru_stime.tv_usec;
+  return static_cast<int>(secs + usecs / 1000000);
+}
+
+int get_cputime_left() { return cputime_limit - get_total_cpu_secs(); }
+
+void verify_cputime(std::string cmd) {
+  if (cputime_limit <= 0) return;
+  if (!timeout_pending && !budget_exhausted()) return;
+  if (error_on_timeout) std::exit(2);
+  timeout_pending = 0;
+  if (cmd.empty()) throw timeout_error("***zivor: timeout");
+  throw timeout_error("***zivor: timeout while executing " + cmd);
+}
+
+// The alarm only marks the budget as used up. If the main flow has not acted
+// on the mark by the next alarm (it is busy in a long computation of its own),
+// the alarm ends the run itself, doing only what is safe in a handler.
+void alarm_function(int) {
+  int saved_errno = errno;
+  if (cputime_limit > 0 && budget_exhausted()) {
+    if (timeout_pending) {
+      if (!error_on_timeout) write_err("***zivor: timeout\n");
+      kill_running_command();
+      if (abort_cleanup) abort_cleanup();
+      _exit(2);
+    }
+    timeout_pending = 1;
+  }
+  alarm(1);
+  errno = saved_errno;
+}
+
+}  // namespace phpemu

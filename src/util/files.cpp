@@ -1,0 +1,150 @@
+// File copying, concatenation, line searches and small text conversions.
+#include "util/files.h"
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "util/phpemu.h"
+
+namespace {
+
+constexpr size_t CHUNK = 100000;
+
+// Copies everything readable from in to out, in chunks.
+void copy_stream(FILE* in, FILE* out, bool convert_quotes) {
+  std::vector<char> buf(CHUNK);
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
+    if (convert_quotes)
+      for (size_t i = 0; i < n; ++i)
+        if (buf[i] == '"') buf[i] = '\'';
+    std::fwrite(buf.data(), 1, n, out);
+  }
+}
+
+FILE* open_or_fail(const std::string& file, const char* mode) {
+  FILE* fp = std::fopen(file.c_str(), mode);
+  if (!fp) open_err(file);
+  return fp;
+}
+
+}  // namespace
+
+void open_err(std::string file) {
+  throw std::runtime_error("***Unable to open file " + file + ". Aborting.");
+}
+
+namespace phpemu {
+void readfile(std::string file) {
+  FILE* fp = open_or_fail(file, "rb");
+  std::fflush(stdout);
+  copy_stream(fp, stdout, false);
+  std::fclose(fp);
+}
+}  // namespace phpemu
+
+void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog) {
+  if (file.empty()) {
+    copy_stream(stdin, fpo, convert_ASP_to_Prolog);
+    return;
+  }
+  FILE* fp = open_or_fail(file, "rb");
+  copy_stream(fp, fpo, convert_ASP_to_Prolog);
+  std::fclose(fp);
+}
+
+void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo) { myreadfile(file, fpo, true); }
+
+void merge_files(std::string file1, std::string file2, std::string ofile) {
+  FILE* out = open_or_fail(ofile, "wb");
+  for (const std::string& f : {file1, file2}) {
+    FILE* in = std::fopen(f.c_str(), "rb");
+    if (!in) {
+      std::fclose(out);
+      open_err(f);
+    }
+    copy_stream(in, out, false);
+    std::fclose(in);
+  }
+  std::fclose(out);
+}
+
+void rm_all_files(std::vector<std::string> all_files) {
+  for (const auto& f : all_files) unlink(f.c_str());
+}
+
+bool read_line(FILE* fp, std::string& line) {
+  line.clear();
+  int c;
+  bool any = false;
+  while ((c = std::fgetc(fp)) != EOF) {
+    any = true;
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return any;
+}
+
+namespace {
+
+// Shared loop of the line searches: test each line, print hits on request,
+// stop after max_occurrences hits when that is positive.
+template <typename Test>
+bool grep_lines(const std::string& file, Test test, int max_occurrences, bool invert_match,
+                bool display, bool first_line_only) {
+  FILE* fp = open_or_fail(file, "rb");
+  bool found = false;
+  std::string line;
+  while (read_line(fp, line)) {
+    if (test(line) != invert_match) {
+      found = true;
+      if (display) std::printf("%s\n", line.c_str());
+      if (max_occurrences > 0 && --max_occurrences == 0) break;
+    }
+    if (first_line_only) break;
+  }
+  std::fclose(fp);
+  return found;
+}
+
+}  // namespace
+
+bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match,
+                                  bool display) {
+  return grep_lines(
+      file, [&](const std::string& l) { return startsWith(l, prefix); }, 0, invert_match,
+      display, true);
+}
+
+bool my_grep_startsWith(std::string prefix, std::string file, int max_occurrences,
+                        bool invert_match, bool display) {
+  return grep_lines(
+      file, [&](const std::string& l) { return startsWith(l, prefix); }, max_occurrences,
+      invert_match, display, false);
+}
+
+bool my_egrep(std::string exp, std::string file, bool invert_match, bool display) {
+  return grep_lines(
+      file, [&](const std::string& l) { return phpemu::preg_match(exp, l); }, 0, invert_match,
+      display, false);
+}
+
+bool startsWith(std::string s, std::string prefix) { return s.compare(0, prefix.size(), prefix) == 0 && s.size() >= prefix.size(); }
+
+std::string toString(int i) { return std::to_string(i); }
+
+std::string toString(std::vector<std::string> arr) {
+  std::string out;
+  for (const auto& s : arr) out += s + " ";
+  return out;
+}
+
+std::string date() {
+  std::time_t now = std::time(nullptr);
+  return phpemu::trim(std::ctime(&now));
+}

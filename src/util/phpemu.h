@@ -1,0 +1,73 @@
+// Process runner, CPU-time budget, regular expressions and string helpers,
+// modelled on the few PHP functions the system was first written with.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace phpemu {
+
+// Raised when the run's CPU-time budget is used up and the run is to end
+// with a message (--noerror-on-timeout).
+class timeout_error : public std::runtime_error {
+ public:
+  explicit timeout_error(const std::string& msg) : std::runtime_error(msg) {}
+  ~timeout_error() override = default;
+};
+
+// ---- process runner and budget ------------------------------------------
+void set_cppsystem_debug(bool enabled);
+void set_error_on_timeout(bool error_on_timeout_l);
+void set_cputime_limit(int cputime_l);
+int get_total_cpu_secs();
+int get_cputime_left();
+bool budget_armed();  // a CPU-time budget of 1 second or more is set
+void verify_cputime(std::string cmd);
+void alarm_function(int sig);
+
+// Runs cmd with /bin/sh -c and returns its exit status (0..255; 255 when no
+// shell could be started). No budget, no signal forwarding.
+int cppsystem(std::string cmd);
+// Same under the CPU-time budget ("ulimit -t" prefix, checks before and after);
+// a command ended by a signal makes this process raise the same signal.
+int timed_cppsystem(std::string cmd);
+
+// Creates an empty file from a template ending in XXXXXX and returns its name;
+// ends the process with status 1 when that is impossible.
+std::string tmpfname(std::string tmpl);
+
+// Async-signal-safe: ends the command that is running now (its whole process
+// group) if there is one. Called from termination handlers.
+void kill_running_command();
+// Function called (from signal context) before the budget alarm ends the
+// process by itself; it must be async-signal-safe.
+void set_abort_cleanup(void (*cleanup)());
+
+// Quotes s for the POSIX shell so that it arrives as one unchanged argument.
+std::string shell_quote(const std::string& s);
+
+// ---- regular expressions (POSIX extended) --------------------------------
+bool preg_match(std::string preg, std::string str, int startindex,
+                std::vector<std::string>& matches, int* endindex);
+bool preg_match(std::string preg, std::string str, int startindex,
+                std::vector<std::string>& matches);
+bool preg_match(std::string preg, std::string str, std::vector<std::string>& matches);
+bool preg_match(std::string preg, std::string str);
+bool preg_match_all(std::string preg, std::string str,
+                    std::vector<std::vector<std::string>>& matches);
+std::string preg_replace(std::string preg, std::string repl, std::string str);
+std::string preg_quote(std::string str);
+
+// ---- strings ---------------------------------------------------------------
+extern const char* const WHITESPACE;  // " \t\n\r\v"
+std::string str_replace(std::string search, std::string replace, std::string subject);
+std::string ltrim(std::string str, std::string chars);
+std::string rtrim(std::string str, std::string chars);
+std::string trim(std::string str, std::string chars = WHITESPACE);
+
+// ---- files -----------------------------------------------------------------
+// Copies the bytes of file to standard output; raises the open error.
+void readfile(std::string file);
+
+}  // namespace phpemu

@@ -1,0 +1,186 @@
+// Running shell commands. Commands are started with fork/exec of /bin/sh -c,
+// like system(), but in a process group of their own whose id is kept where a
+// signal handler can read it, so that ending this process also ends the
+// command and everything it started.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "util/phpemu.h"
+
+namespace phpemu {
+
+namespace {
+
+bool cppsystem_debug = false;
+
+// Process group of the command that runs now, 0 when none. Read by
+// kill_running_command() from signal handlers.
+volatile sig_atomic_t running_pgid = 0;
+// Whether the terminal was handed to the running command (to take it back).
+volatile sig_atomic_t terminal_handed_over = 0;
+
+// The terminal on standard input, when this process owns its foreground.
+bool owns_terminal() {
+  if (!isatty(STDIN_FILENO)) return false;
+  pid_t fg = tcgetpgrp(STDIN_FILENO);
+  return fg != -1 && fg == getpgrp();
+}
+
+// Gives the terminal's foreground back to our own process group. SIGTTOU is
+// blocked meanwhile, because we are a background group at that moment.
+void take_back_terminal() {
+  if (!terminal_handed_over) return;
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  terminal_handed_over = 0;
+}
+
+void echo(const char* what, const std::string& cmd) {
+  if (cppsystem_debug) std::cerr << what << cmd << std::endl;
+}
+
+// Starts "/bin/sh -c text" and waits for it; returns the raw wait status, or
+// -1 when the shell could not be started.
+int run_shell(const std::string& text) {
+  std::cout.flush();
+  std::fflush(stdout);
+  std::cerr.flush();
+  std::fflush(stderr);
+
+  bool hand_over = owns_terminal();
+  // The child restores default dispositions for the signals we catch, but a
+  // signal ignored by our caller stays ignored for the command, as with system().
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    setpgid(0, 0);
+    if (hand_over) {
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+    }
+    for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT}) {
+      struct sigaction sa;
+      sigaction(sig, nullptr, &sa);
+      if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+    }
+    alarm(0);
+    execl("/bin/sh", "sh", "-c", text.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid, pid);  // also done by the child; whichever runs first wins
+  running_pgid = pid;
+  if (hand_over) {
+    terminal_handed_over = 1;
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcsetpgrp(STDIN_FILENO, pid);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+  }
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  running_pgid = 0;
+  take_back_terminal();
+  if (r < 0) return -1;
+  // An interrupt typed at the terminal reached only the command's group; it
+  // was meant for the whole run, so it ends this process too.
+  if (hand_over && WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGQUIT)) {
+    raise(SIGINT);
+  }
+  return status;
+}
+
+int exit_status_of(int status) {
+  if (status == -1) return 255;
+  return (status >> 8) & 0xff;
+}
+
+}  // namespace
+
+void set_cppsystem_debug(bool enabled) { cppsystem_debug = enabled; }
+
+void kill_running_command() {
+  pid_t pgid = running_pgid;
+  if (pgid > 0) {
+    kill(-pgid, SIGTERM);
+    kill(-pgid, SIGCONT);
+  }
+  if (terminal_handed_over) {
+    // tcsetpgrp is async-signal-safe; SIGTTOU is ignored by the caller's exit anyway.
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    terminal_handed_over = 0;
+  }
+}
+
+int cppsystem(std::string cmd) {
+  echo("Exec: ", cmd);
+  int status = run_shell(cmd);
+  echo("Done: ", cmd);
+  return exit_status_of(status);
+}
+
+int timed_cppsystem(std::string cmd) {
+  std::string text = cmd;
+  bool budget = budget_armed();
+  if (budget) {
+    verify_cputime("");
+    text = "ulimit -t " + std::to_string(get_cputime_left()) + " ; " + cmd;
+  }
+  echo("Exec: ", cmd);
+  int status = run_shell(text);
+  echo("Done: ", cmd);
+  if (status != -1 && WIFSIGNALED(status)) {
+    raise(WTERMSIG(status));
+  } else if (budget) {
+    verify_cputime(cmd);
+  }
+  return exit_status_of(status);
+}
+
+std::string tmpfname(std::string tmpl) {
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "Unable to create temporary file from template \"%s\"...\n",
+                 tmpl.c_str());
+    std::exit(1);
+  }
+  close(fd);
+  return std::string(buf.data());
+}
+
+std::string shell_quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += "'";
+  return out;
+}
+
+}  // namespace phpemu
