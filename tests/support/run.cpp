@@ -1,0 +1,148 @@
+#include "support/run.h"
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ztest {
+
+namespace {
+
+std::string make_temp(const char* tmpl, bool dir) {
+  std::string s = tmpl;
+  std::vector<char> buf(s.begin(), s.end());
+  buf.push_back('\0');
+  if (dir) {
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+  } else {
+    int fd = mkstemp(buf.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+  }
+  return buf.data();
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+std::string q(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+result run(const std::string& cmd, const std::string& stdin_text) {
+  std::string in = make_temp("/tmp/ztest-in-XXXXXX", false);
+  std::string out = make_temp("/tmp/ztest-out-XXXXXX", false);
+  std::string err = make_temp("/tmp/ztest-err-XXXXXX", false);
+  { std::ofstream(in) << stdin_text; }
+  std::string full = "( " + cmd + " ) < " + q(stdin_text.empty() ? "/dev/null" : in) + " > " +
+                     q(out) + " 2> " + q(err);
+  int st = std::system(full.c_str());
+  result r;
+  if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+  else if (WIFSIGNALED(st)) r.status = 128 + WTERMSIG(st);
+  r.out = read_file(out);
+  r.err = read_file(err);
+  unlink(in.c_str());
+  unlink(out.c_str());
+  unlink(err.c_str());
+  return r;
+}
+
+std::string zivor() { return ZIVOR_BINARY; }
+std::string helpers_dir() { return ZIVOR_HELPERS_DIR; }
+std::string source_dir() { return ZIVOR_SOURCE_DIR; }
+
+scratch_dir::scratch_dir() : path_(make_temp("/tmp/ztest-dir-XXXXXX", true)) {}
+scratch_dir::~scratch_dir() { std::system(("rm -rf " + q(path_)).c_str()); }
+
+std::string scratch_dir::write(const std::string& name, const std::string& text) const {
+  std::string p = path_ + "/" + name;
+  std::ofstream(p, std::ios::binary) << text;
+  return p;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) out.push_back(l);
+  return out;
+}
+
+answer_sets numbered_listing(const std::string& out) {
+  answer_sets sets;
+  const std::string prefix = "Stable Model: ";
+  for (const auto& l : lines(out)) {
+    if (l.compare(0, prefix.size(), prefix) == 0 || l == "Stable Model:") {
+      auto w = words(l.size() > prefix.size() ? l.substr(prefix.size()) : "");
+      sets.insert(answer_set(w.begin(), w.end()));
+    }
+  }
+  return sets;
+}
+
+answer_sets clingo_output(const std::string& out) {
+  answer_sets sets;
+  auto ls = lines(out);
+  for (size_t i = 0; i + 1 < ls.size(); ++i) {
+    if (ls[i].compare(0, 7, "Answer:") == 0) {
+      auto w = words(ls[i + 1]);
+      sets.insert(answer_set(w.begin(), w.end()));
+    }
+  }
+  return sets;
+}
+
+answer_sets one_per_line(const std::string& out) {
+  answer_sets sets;
+  answer_set cur;
+  for (const auto& l : lines(out)) {
+    if (l == "::endmodel" || l == "%%endmodel") {
+      sets.insert(cur);
+      cur.clear();
+    } else if (!l.empty()) {
+      cur.insert(l);
+    }
+  }
+  return sets;
+}
+
+answer_sets clingo_answer_sets(const std::string& program_file) {
+  return clingo_output(run("clingo 0 " + q(program_file)).out);
+}
+
+std::set<std::string> leftover_temp_files() {
+  std::set<std::string> found;
+  DIR* d = opendir("/tmp");
+  if (!d) return found;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.compare(0, 7, "tzivor-") == 0 || n.compare(0, 4, "trn-") == 0) found.insert(n);
+  }
+  closedir(d);
+  return found;
+}
+
+}  // namespace ztest
