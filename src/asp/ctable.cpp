@@ -1,0 +1,224 @@
+#include "asp/ctable.h"
+
+#include <stdexcept>
+
+#include "asp/lparse_program.h"
+
+namespace {
+
+std::string library_message(const char* what) {
+  const char* msg = clingo_error_message();
+  return std::string(what) + ": " + (msg ? msg : clingo_error_string(clingo_error_code()));
+}
+
+// Feeds the rules of a program through the library's backend, every lparse
+// atom mapped to an atom of the library.
+class loader {
+ public:
+  loader(clingo_backend* backend, std::vector<clingo_atom_t>& atom_of)
+      : backend_(backend), atom_of_(atom_of) {}
+
+  // False on the first call the library refuses.
+  bool load(const lparse_program& prog) {
+    if (!clingo_backend_begin(backend_)) return false;
+    atom_of_.assign(prog.max_atom + 1, 0);
+    for (int a = 1; a <= prog.max_atom; ++a)
+      if (!clingo_backend_add_atom(backend_, nullptr, &atom_of_[a])) return false;
+    int priority = 0;  // a later minimize statement takes precedence
+    for (const lparse_rule& r : prog.rules)
+      if (!add(r, r.type == lparse_rule_type::minimize ? priority++ : 0)) return false;
+    for (int a : prog.must_be_true)
+      if (!deny({literal(a, false)})) return false;
+    for (int a : prog.must_be_false)
+      if (!deny({literal(a, true)})) return false;
+    return clingo_backend_end(backend_);
+  }
+
+ private:
+  clingo_literal_t literal(int atom, bool positive) const {
+    auto l = static_cast<clingo_literal_t>(atom_of_[atom]);
+    return positive ? l : -l;
+  }
+
+  std::vector<clingo_atom_t> head(const lparse_rule& r) const {
+    std::vector<clingo_atom_t> h;
+    for (int a : r.heads) h.push_back(atom_of_[a]);
+    return h;
+  }
+
+  std::vector<clingo_literal_t> body(const lparse_rule& r) const {
+    std::vector<clingo_literal_t> b;
+    for (int a : r.neg) b.push_back(literal(a, false));
+    for (int a : r.pos) b.push_back(literal(a, true));
+    return b;
+  }
+
+  // The body with the rule's weights, or weight 1 each for a constraint rule.
+  std::vector<clingo_weighted_literal_t> weighted_body(const lparse_rule& r) const {
+    std::vector<clingo_weighted_literal_t> wb;
+    std::vector<clingo_literal_t> b = body(r);
+    for (size_t i = 0; i < b.size(); ++i)
+      wb.push_back({b[i], r.weights.empty() ? 1 : r.weights[i]});
+    return wb;
+  }
+
+  bool deny(const std::vector<clingo_literal_t>& b) {
+    return clingo_backend_rule(backend_, false, nullptr, 0, b.data(), b.size());
+  }
+
+  bool add(const lparse_rule& r, int priority) {
+    std::vector<clingo_atom_t> h = head(r);
+    switch (r.type) {
+      case lparse_rule_type::basic:
+      case lparse_rule_type::disjunctive:
+      case lparse_rule_type::choice: {
+        std::vector<clingo_literal_t> b = body(r);
+        return clingo_backend_rule(backend_, r.type == lparse_rule_type::choice, h.data(), h.size(),
+                                   b.data(), b.size());
+      }
+      case lparse_rule_type::constraint:
+      case lparse_rule_type::weight: {
+        std::vector<clingo_weighted_literal_t> wb = weighted_body(r);
+        return clingo_backend_weight_rule(backend_, false, h.data(), h.size(), r.bound, wb.data(),
+                                          wb.size());
+      }
+      case lparse_rule_type::minimize: {
+        std::vector<clingo_weighted_literal_t> wb = weighted_body(r);
+        return clingo_backend_minimize(backend_, priority, wb.data(), wb.size());
+      }
+    }
+    return false;
+  }
+
+  clingo_backend* backend_;
+  std::vector<clingo_atom_t>& atom_of_;
+};
+
+}  // namespace
+
+Ctable::~Ctable() {
+  close_search();
+  if (control_) clingo_control_free(control_);
+}
+
+bool Ctable::read(FILE* in) {
+  if (phase_ != phase::empty) {
+    error_ = "a program is loaded already";
+    return false;
+  }
+  lparse_program prog;
+  try {
+    prog = read_lparse_program(in);
+  } catch (const std::runtime_error& e) {
+    error_ = e.what();
+    return false;
+  }
+  // Enumerate every answer set in one solve; clasp's defaults otherwise.
+  const char* const args[] = {"--models=0"};
+  clingo_backend* backend = nullptr;
+  if (!clingo_control_new(args, 1, nullptr, nullptr, 20, &control_)) {
+    error_ = library_message("cannot start the solver");
+    control_ = nullptr;
+    return false;
+  }
+  if (!clingo_control_backend(control_, &backend) || !loader(backend, atom_of_).load(prog)) {
+    error_ = library_message("the solver refused the program");
+    clingo_control_free(control_);
+    control_ = nullptr;
+    atom_of_.clear();
+    return false;
+  }
+  max_atom_ = prog.max_atom;
+  phase_ = phase::loaded;
+  return true;
+}
+
+void Ctable::setSolver(SolverType type) {
+  solver_ = (type == ZCHAFF || type == MINISAT || type == MINISAT1) ? type : MINISAT;
+}
+
+// The first answer set is decided by the same search as every later one.
+void Ctable::Initialize(int* lits, int& num) { next_answer_set(lits, num); }
+
+void Ctable::Solve(int* lits, int& num) { next_answer_set(lits, num); }
+
+void Ctable::next_answer_set(int* lits, int& num) {
+  num = -1;
+  if (phase_ == phase::empty || phase_ == phase::finished) return;
+  if (phase_ == phase::loaded) {
+    check(clingo_control_solve(control_, clingo_const::solve_mode_yield, nullptr, 0, nullptr,
+                               nullptr, &handle_),
+          "cannot start the search");
+    phase_ = phase::searching;
+  } else {
+    check(clingo_solve_handle_resume(handle_), "cannot resume the search");
+  }
+  check(clingo_solve_handle_model(handle_, &model_), "search failed");
+  if (!model_) {
+    clingo_solve_result_bitset_t result = 0;
+    check(clingo_solve_handle_get(handle_, &result), "search failed");
+    close_search();
+    phase_ = phase::finished;
+    if (!(result & clingo_const::result_exhausted)) num = -2;
+    return;
+  }
+  num = 0;
+  for (int a = 1; a <= max_atom_; ++a) {
+    bool is_true = false;
+    check(clingo_model_is_true(model_, static_cast<clingo_literal_t>(atom_of_[a]), &is_true),
+          "cannot read the answer set");
+    if (is_true) lits[num++] = a;
+  }
+}
+
+bool Ctable::addDenial(int* lits, int n) {
+  if (phase_ == phase::empty || phase_ == phase::finished) return false;
+  std::vector<clingo_literal_t> body;
+  for (int i = 0; i < n; ++i) {
+    int a = lits[i] / 2;
+    bool positive = lits[i] % 2 == 0;
+    if (lits[i] < 0 || a < 1 || a > max_atom_) {
+      // An atom the program does not have is false: "not a" always holds and
+      // is left out; "a" never holds, so the denial excludes nothing.
+      if (positive) return true;
+      continue;
+    }
+    auto l = static_cast<clingo_literal_t>(atom_of_[a]);
+    body.push_back(positive ? l : -l);
+  }
+  if (body.empty()) {  // a denial whose body always holds
+    close_search();
+    phase_ = phase::finished;
+    return false;
+  }
+  if (phase_ == phase::loaded) {
+    add_denial_rule(body);
+    return true;
+  }
+  // During the search: the clause "not l1 or ... or not ln" holds for every
+  // later answer set.
+  for (clingo_literal_t& l : body) l = -l;
+  clingo_solve_control* sc = nullptr;
+  check(clingo_model_context(model_, &sc), "cannot add a denial");
+  check(clingo_solve_control_add_clause(sc, body.data(), body.size()), "cannot add a denial");
+  return true;
+}
+
+void Ctable::add_denial_rule(const std::vector<clingo_literal_t>& body) {
+  clingo_backend* backend = nullptr;
+  check(clingo_control_backend(control_, &backend) && clingo_backend_begin(backend) &&
+            clingo_backend_rule(backend, false, nullptr, 0, body.data(), body.size()) &&
+            clingo_backend_end(backend),
+        "cannot add a denial");
+}
+
+void Ctable::close_search() {
+  if (handle_) clingo_solve_handle_close(handle_);
+  handle_ = nullptr;
+  model_ = nullptr;
+}
+
+void Ctable::check(bool ok, const char* what) {
+  if (!ok)
+    throw std::runtime_error("***Linked answer-set solver: " + library_message(what) + ". Aborting.");
+}

@@ -1,0 +1,66 @@
+// The linked answer-set solver: a ground program in the lparse/smodels format
+// loaded once into the clingo library, answer sets returned one per call, and
+// denials added between calls.
+//
+// Enumeration runs in one open solve of the library. Each denial is added as
+// a clause to that solve (it excludes every later answer set that satisfies
+// its body), so the solver never starts over and never repeats an answer set.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "asp/clingo_api.h"
+
+// SAT back ends a caller may ask for; the library has one solving core, so
+// the choice is recorded but changes nothing.
+enum SolverType { RELSAT = 0, SIMO, ZCHAFF, ASSAT_ZCHAFF, BCIRCUIT, MINISAT, MINISAT1 };
+
+class Ctable {
+ public:
+  Ctable() = default;
+  ~Ctable();
+  Ctable(const Ctable&) = delete;
+  Ctable& operator=(const Ctable&) = delete;
+
+  // Loads the program read from in. False when the text is malformed or the
+  // library refuses it; error() then says why and nothing is loaded.
+  bool read(FILE* in);
+  const std::string& error() const { return error_; }
+
+  // ZCHAFF, MINISAT and MINISAT1 are kept, any other value becomes MINISAT.
+  void setSolver(SolverType type);
+  SolverType solver() const { return solver_; }
+
+  // The highest atom number of the program: no answer set has more atoms.
+  int getNumberGroundedAtoms() const { return max_atom_; }
+
+  // Starts the search and decides the first answer set: num is its number of
+  // atoms (their numbers in lits[0..num-1], increasing), or -1 when the
+  // program has none. Denials added before it hold as well.
+  void Initialize(int* lits, int& num);
+  // The next answer set of the program with every denial added so far, as
+  // Initialize; -1 when none is left, -2 when the search stopped undecided.
+  void Solve(int* lits, int& num);
+  // Forbids every later answer set in which all literals hold (2a: atom a
+  // true, 2a+1: atom a false). False when no answer set can be left.
+  bool addDenial(int* lits, int n);
+
+ private:
+  enum class phase { empty, loaded, searching, finished };
+
+  void check(bool ok, const char* what);
+  void next_answer_set(int* lits, int& num);
+  void close_search();
+  void add_denial_rule(const std::vector<clingo_literal_t>& body);
+
+  phase phase_ = phase::empty;
+  SolverType solver_ = MINISAT;
+  int max_atom_ = 0;
+  std::vector<clingo_atom_t> atom_of_;  // lparse atom number -> library atom
+  clingo_control* control_ = nullptr;
+  clingo_solve_handle* handle_ = nullptr;
+  const clingo_model* model_ = nullptr;  // the answer set returned last
+  std::string error_;
+};
