@@ -16,3 +16,5 @@ std::string retrieve_name(std::string PARSED, int id);
 int retrieve_id(std::string PARSED, std::string atom);
 // One more than the largest named atom number (0 when the table is empty).
 int names_table_size();
+// Forgets the table, so that the next call reads a ground program again.
+void clear_names_table();

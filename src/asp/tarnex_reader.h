@@ -7,6 +7,9 @@
 // Prints the atoms of every answer set read from fpi (to its end) on standard
 // output; true when at least one answer set was found.
 bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
+// Reads fpi to its end like tarnex, printing nothing; true when it holds an
+// answer set.
+bool holds_answer_set(FILE* fpi);
 
 bool is_answer_line(const char* l);
 bool is_smodels_model(const char* l);

@@ -1,0 +1,63 @@
+// One answer-set step on an external solver: the solver writes its output to
+// ASP_MOD, and tarnex turns the answer set into facts for the CSP stage.
+#include "asp/asp_solver.h"
+
+#include <cstdio>
+#include <string>
+
+#include "asp/cmodels_adaptor.h"
+#include "asp/tarnex_reader.h"
+#include "util/files.h"
+#include "util/phpemu.h"
+
+namespace {
+
+// Relations of the constraint part of an answer set; the empty name ends the list.
+const char* const relevant_relations[] = {"cspdomain", "cspvar", "required", "label_order",
+                                          "label_option", ""};
+
+std::string quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// Whether the solver output in ASP_MOD reports an answer set. The first line
+// "False" is the linked solver's way of saying there is none; other solvers
+// say it by printing no answer set at all.
+bool solver_found_answer_set(const std::string& ASP_MOD) {
+  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
+  if (!fp) open_err(ASP_MOD);
+  std::string first;
+  read_line(fp, first);
+  bool found = false;
+  if (!startsWith(first, "False")) {
+    std::rewind(fp);
+    found = holds_answer_set(fp);
+  }
+  std::fclose(fp);
+  return found;
+}
+
+}  // namespace
+
+bool is_relevant_atom(std::string n) {
+  for (const char* const* r = relevant_relations; **r; ++r)
+    if (startsWith(n, std::string(*r) + "(")) return true;
+  return false;
+}
+
+bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
+                     bool forced_pure_asp, int MODELS) {
+  if (p.use_cmodels) return call_cmodels(INPUT, ASP_MOD, pure_asp, forced_pure_asp, MODELS + 1);
+  return call_basic_solver(p, INPUT, ASP_MOD, pure_asp, forced_pure_asp);
+}
+
+bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
+                       bool* pure_asp, bool forced_pure_asp) {
+  phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT) + " > " + quoted(ASP_MOD));
+  if (forced_pure_asp) {
+    *pure_asp = true;
+    return solver_found_answer_set(ASP_MOD);
+  }
+  phpemu::timed_cppsystem("tarnex -a < " + quoted(ASP_MOD) + " > " + quoted(INPUT));
+  if (my_grep_startsWith_firstLine("%*** no models found", INPUT, false, false)) return false;
+  *pure_asp = !my_grep_startsWith("cspvar(", INPUT, 1, false, false);
+  return true;
+}

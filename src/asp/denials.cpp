@@ -1,0 +1,89 @@
+// Denials: lparse/smodels rules with head atom 1 (the integrity-constraint
+// head of the format) that exclude an answer set already dealt with, either
+// whole or by its constraint part.
+#include "asp/denials.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "asp/asp_solver.h"
+#include "asp/atom_names.h"
+#include "asp/cmodels_adaptor.h"
+#include "util/files.h"
+#include "util/phpemu.h"
+
+namespace {
+
+// "1 1 <total> <negative count> <negative atoms> <positive atoms>"
+std::string denial_line(const std::vector<int>& bodyPos, const std::vector<int>& bodyNeg) {
+  std::string line = "1 1 " + std::to_string(bodyPos.size() + bodyNeg.size()) + " " +
+                     std::to_string(bodyNeg.size());
+  for (int a : bodyNeg) line += " " + std::to_string(a);
+  for (int a : bodyPos) line += " " + std::to_string(a);
+  return line + "\n";
+}
+
+// Atom numbers of the answer set listed one per line in TFILE1, in file order;
+// with full_model false only the relevant atoms. taken[a] marks each of them.
+std::vector<int> positive_literals(const std::string& PARSED, const std::string& TFILE1,
+                                   bool full_model, std::vector<bool>& taken) {
+  FILE* fp = std::fopen(TFILE1.c_str(), "rb");
+  if (!fp) open_err(TFILE1);
+  std::vector<int> bodyPos;
+  std::string line;
+  while (read_line(fp, line)) {
+    std::string atom = phpemu::trim(line);
+    if (!full_model && !is_relevant_atom(atom)) continue;
+    int id = retrieve_id(PARSED, atom);
+    if (id < 0) {
+      // Without its number the answer set cannot be excluded; going on would
+      // either lose answer sets or find this one again and again.
+      std::fclose(fp);
+      throw std::runtime_error("***Atom " + atom +
+                               " of the answer set is not in the symbol table of the ground "
+                               "program. Aborting.");
+    }
+    if (static_cast<size_t>(id) >= taken.size()) taken.resize(id + 1, false);
+    bodyPos.push_back(id);
+    taken[id] = true;
+  }
+  std::fclose(fp);
+  return bodyPos;
+}
+
+}  // namespace
+
+void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
+                   std::string TFILE1, std::string DEST, bool full_model) {
+  ensure_names_loaded(PARSED);
+  if (p.use_cmodels) {
+    append_denial_cmodels(PARSED, full_model);
+    if (!p.save_search_state) return;
+  }
+  FILE* out = std::fopen(DEST.c_str(), "ab");
+  if (!out) open_err(DEST);
+  std::vector<int> bodyPos;
+  std::vector<int> bodyNeg;
+  try {
+    phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
+    int N = names_table_size();
+    std::vector<bool> taken(N + 1, false);
+    bodyPos = positive_literals(PARSED, TFILE1, full_model, taken);
+    // Only named atoms enter as false: the solver shows no unnamed atom, so an
+    // unnamed atom may well be true in this answer set, and a denial that
+    // required it false would not exclude the answer set.
+    for (int a = 1; a < N; ++a) {
+      if (taken[a]) continue;
+      std::string name = retrieve_name(PARSED, a);
+      if (full_model ? !name.empty() : is_relevant_atom(name)) bodyNeg.push_back(a);
+    }
+  } catch (...) {
+    std::fclose(out);
+    throw;
+  }
+  std::string line = denial_line(bodyPos, bodyNeg);
+  std::fwrite(line.data(), 1, line.size(), out);
+  std::fclose(out);
+}

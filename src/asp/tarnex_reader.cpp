@@ -1,0 +1,187 @@
+// Reader of answer-set solver output. Lines are read into one fixed buffer in
+// pieces; an atom cut by the end of a piece is moved to the front of the
+// buffer and completed from the next piece, so answer sets of any length are
+// streamed with constant memory and atoms are never split.
+#include "asp/tarnex_reader.h"
+
+#include <cstring>
+
+namespace {
+
+bool has_prefix(const char* l, const char* prefix) {
+  return std::strncmp(l, prefix, std::strlen(prefix)) == 0;
+}
+
+constexpr int BUF_SIZE = 10241;
+constexpr int READ_SIZE = 10240;  // fgets size: at most 10239 characters per read
+
+enum model_form { NO_FORM = 0, SMODELS_FORM = 1, DLV_FORM = 2, CMODELS_FORM = 3, BARE_FORM = 4 };
+
+int form_of(const char* l, bool prev_line_was_answer_num) {
+  if (is_smodels_model(l)) return SMODELS_FORM;
+  if (is_dlv_model(l)) return DLV_FORM;
+  if (is_cmodels_model(l)) return CMODELS_FORM;
+  if (prev_line_was_answer_num) return BARE_FORM;
+  return NO_FORM;
+}
+
+// Where the atom list of an answer-set line of the given form begins.
+char* atom_list_start(char* line, int form) {
+  if (form == BARE_FORM) return line;
+  if (form == DLV_FORM) {
+    char* brace = std::strchr(line, '{');
+    return brace ? brace + 1 : line + std::strlen(line);
+  }
+  char* colon = std::strchr(line, ':');  // present: the prefix test found it
+  if (colon[1] == '\0') return colon + 1;
+  return colon + 2;
+}
+
+// Position of the character that ends the atom starting at p (a blank or "}"
+// outside double quotes), or end when the atom runs to the end of the text.
+// Inside quotes a backslash escapes the next character, so an escaped quote
+// in a string does not end the string.
+char* atom_end(char* p, char* end) {
+  bool in_quotes = false;
+  for (; p < end; ++p) {
+    char c = *p;
+    if (c == '"') {
+      in_quotes = !in_quotes;
+    } else if (in_quotes) {
+      if (c == '\\' && p + 1 < end) ++p;
+    } else if (c == ' ' || c == '}') {
+      break;
+    }
+  }
+  return p;
+}
+
+// Prints the atoms of one answer set (or nothing when out is null).
+class atom_printer {
+ public:
+  atom_printer(FILE* out, bool one_per_line, bool A_prolog_like)
+      : out_(out), one_per_line_(one_per_line), A_prolog_like_(A_prolog_like) {}
+
+  void atom(const char* text, size_t len, bool at_end_of_file) const {
+    if (!out_) return;
+    std::fwrite(text, 1, len, out_);
+    if (A_prolog_like_) std::fputc('.', out_);
+    std::fputc(at_end_of_file || one_per_line_ ? '\n' : ' ', out_);
+  }
+  // Part of an atom too long for the buffer, printed as it comes.
+  void fragment(const char* text, size_t len) const {
+    if (out_) std::fwrite(text, 1, len, out_);
+  }
+  void header(int model_num) const {
+    if (out_ && !one_per_line_) std::fprintf(out_, "Answer: %d\nStable Model: ", model_num);
+  }
+
+ private:
+  FILE* out_;
+  bool one_per_line_;
+  bool A_prolog_like_;
+};
+
+// Reads and drops the rest of a line whose start is already consumed.
+void skip_rest_of_line(FILE* fpi, char* buf) {
+  while (std::fgets(buf, READ_SIZE, fpi))
+    if (trimNewLines(buf)) return;
+}
+
+// Prints the atoms of an answer-set line whose first piece is in buf, the
+// list beginning at p; reads further pieces from fpi while the line goes on.
+void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
+                     const atom_printer& printer) {
+  char* end = p + std::strlen(p);
+  bool long_atom = false;  // an atom longer than the buffer is being printed
+  for (;;) {
+    size_t carried = 0;
+    while (p < end) {
+      if (*p == '}' && !long_atom) {
+        // A "}" where an atom would start ends the atom list.
+        if (read_more) skip_rest_of_line(fpi, buf);
+        return;
+      }
+      char* e = atom_end(p, end);
+      if (e == end && read_more) {
+        carried = static_cast<size_t>(end - p);
+        std::memmove(buf, p, carried);
+        break;
+      }
+      // In the DLV form atoms are separated by ", ".
+      char* cut = (form == DLV_FORM && e < end && *e == ' ' && e > p && e[-1] == ',') ? e - 1 : e;
+      printer.atom(p, static_cast<size_t>(cut - p), false);
+      long_atom = false;
+      p = (e == end) ? end : e + 1;
+    }
+    if (!read_more) return;
+    if (carried >= static_cast<size_t>(READ_SIZE - 1)) {
+      // One atom fills the buffer: print its start and go on with the rest.
+      printer.fragment(buf, carried);
+      long_atom = true;
+      carried = 0;
+    }
+    if (!std::fgets(buf + carried, READ_SIZE - static_cast<int>(carried), fpi)) {
+      if (carried || long_atom) printer.atom(buf, carried, true);
+      return;
+    }
+    read_more = !trimNewLines(buf + carried);
+    p = buf;
+    end = buf + std::strlen(buf);
+  }
+}
+
+// The reader proper; out is null when only the presence of answer sets matters.
+bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like,
+                      int MODEL_NUM) {
+  char buf[BUF_SIZE] = {};
+  atom_printer printer(out, one_per_line, A_prolog_like);
+  bool prev_line_was_answer_num = false;
+  int type = NO_FORM;
+  int found = 0;
+  while (std::fgets(buf, READ_SIZE, fpi)) {
+    bool line_complete = trimNewLines(buf);
+    if (is_answer_line(buf)) {
+      prev_line_was_answer_num = true;
+      continue;
+    }
+    if (is_model(buf, prev_line_was_answer_num, &type)) {
+      printer.header(MODEL_NUM++);
+      ++found;
+      scan_answer_set(fpi, buf, atom_list_start(buf, type), !line_complete, type, printer);
+    }
+    prev_line_was_answer_num = false;
+  }
+  return found > 0;
+}
+
+}  // namespace
+
+bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
+  return read_answer_sets(fpi, stdout, one_per_line, A_prolog_like, MODEL_NUM);
+}
+
+bool holds_answer_set(FILE* fpi) { return read_answer_sets(fpi, nullptr, true, false, 1); }
+
+bool is_answer_line(const char* l) { return has_prefix(l, "Answer:"); }
+bool is_smodels_model(const char* l) { return has_prefix(l, "Stable Model:"); }
+bool is_dlv_model(const char* l) { return has_prefix(l, "Best model:") || l[0] == '{'; }
+bool is_cmodels_model(const char* l) { return has_prefix(l, " Answer set:"); }
+
+bool is_model(const char* l, bool prev_line_was_answer_num, int* type) {
+  int form = form_of(l, prev_line_was_answer_num);
+  if (form == NO_FORM) return false;
+  if (*type == NO_FORM) {
+    *type = form;
+    return true;
+  }
+  return form == *type;
+}
+
+bool trimNewLines(char* line) {
+  size_t n = std::strlen(line);
+  size_t len = n;
+  while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) --len;
+  line[len] = '\0';
+  return len != n;
+}
