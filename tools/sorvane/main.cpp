@@ -1,0 +1,80 @@
+// sorvane: answer sets of CR-Prolog programs, computed with a grounder and a
+// solver for ground programs with constraint parts (zivor in pre-grounded mode).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "driver/temp_files.h"
+#include "sorvane/cr_program.h"
+#include "sorvane/options.h"
+#include "sorvane/search.h"
+#include "util/phpemu.h"
+
+namespace {
+
+// A command killed by its CPU-time limit makes this process raise SIGXCPU
+// (the process runner passes a child's fatal signal on): the budget is used up.
+void budget_signal_handler(int) {
+  phpemu::kill_running_command();
+  unlink_registered_files();
+  _exit(2);
+}
+
+sorvane::work_files make_work_files() {
+  sorvane::work_files f;
+  f.program = phpemu::tmpfname("/tmp/tzivor-cr-0-XXXXXX");
+  f.ground = phpemu::tmpfname("/tmp/tzivor-cr-1-XXXXXX");
+  f.grounder_errors = phpemu::tmpfname("/tmp/tzivor-cr-2-XXXXXX");
+  f.solver_output = phpemu::tmpfname("/tmp/tzivor-cr-3-XXXXXX");
+  ALL_FILES = {f.program, f.ground, f.grounder_errors, f.solver_output};
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sorvane::options o;
+  try {
+    o = sorvane::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::printf("*** sorvane: %s\nTry 'sorvane --help'.\n", e.what());
+    return 1;
+  }
+  if (o.help) {
+    std::fputs(sorvane::usage_text().c_str(), stdout);
+    return 0;
+  }
+
+  std::ifstream in(o.file, std::ios::binary);
+  if (!in) {
+    std::printf("*** sorvane: cannot read the program file %s\n", o.file.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  sorvane::cr_program p = sorvane::read_cr_program(text.str());
+  if (p.uses_prefer) {
+    std::printf(
+        "*** sorvane: the program states preferences between cr-rules with prefer/2, which\n"
+        "*** sorvane: this solver does not support; remove them (or rename the relation).\n");
+    return 1;
+  }
+
+  sorvane::work_files f = make_work_files();
+  setup_termination_traps();
+  signal(SIGXCPU, budget_signal_handler);
+  if (o.cputime > 0) {
+    phpemu::set_cputime_limit(o.cputime);
+    phpemu::set_error_on_timeout(true);  // used up: exit status 2, no message
+  }
+  try {
+    return sorvane::solve(p, o, f);
+  } catch (const std::runtime_error& e) {
+    std::printf("%s\n", e.what());
+    return 1;
+  }
+}
