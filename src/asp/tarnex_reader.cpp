@@ -38,11 +38,12 @@ char* atom_list_start(char* line, int form) {
 }
 
 // Position of the character that ends the atom starting at p (a blank or "}"
-// outside double quotes), or end when the atom runs to the end of the text.
+// outside double quotes), or end when the atom runs to the end of the text;
+// *in_quotes holds the quote state at p on entry and at the result on return.
 // Inside quotes a backslash escapes the next character, so an escaped quote
 // in a string does not end the string.
-char* atom_end(char* p, char* end) {
-  bool in_quotes = false;
+char* atom_end(char* p, char* end, bool* in_quotes_state) {
+  bool in_quotes = *in_quotes_state;
   for (; p < end; ++p) {
     char c = *p;
     if (c == '"') {
@@ -53,6 +54,7 @@ char* atom_end(char* p, char* end) {
       break;
     }
   }
+  *in_quotes_state = in_quotes;
   return p;
 }
 
@@ -94,18 +96,22 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
                      const atom_printer& printer) {
   char* end = p + std::strlen(p);
   bool long_atom = false;  // an atom longer than the buffer is being printed
+  bool long_atom_quoted = false;  // quote state where its printed part ended
   for (;;) {
     size_t carried = 0;
+    bool carried_ends_quoted = false;
     while (p < end) {
       if (*p == '}' && !long_atom) {
         // A "}" where an atom would start ends the atom list.
         if (read_more) skip_rest_of_line(fpi, buf);
         return;
       }
-      char* e = atom_end(p, end);
+      bool in_quotes = long_atom && long_atom_quoted;
+      char* e = atom_end(p, end, &in_quotes);
       if (e == end && read_more) {
         carried = static_cast<size_t>(end - p);
         std::memmove(buf, p, carried);
+        carried_ends_quoted = in_quotes;
         break;
       }
       // In the DLV form atoms are separated by ", ".
@@ -118,6 +124,7 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
     if (carried >= static_cast<size_t>(READ_SIZE - 1)) {
       // One atom fills the buffer: print its start and go on with the rest.
       printer.fragment(buf, carried);
+      long_atom_quoted = carried_ends_quoted;
       long_atom = true;
       carried = 0;
     }

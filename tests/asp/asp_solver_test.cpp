@@ -1,0 +1,110 @@
+// One answer-set step on an external solver, and the relevant atoms.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "asp/asp_solver.h"
+#include "helpers_on_path.h"
+#include "support/run.h"
+
+namespace {
+
+TEST(RelevantAtoms, Prefixes) {
+  for (const char* yes : {"cspdomain(fd)", "cspvar(x,1,10)", "required(x>1)", "label_order(x,1)",
+                          "label_option(ff)"})
+    EXPECT_TRUE(is_relevant_atom(yes)) << yes;
+  for (const char* no : {"cspvar", "cspvars(x)", "-cspvar(x,1,2)", "p(cspvar(x))", "",
+                         "Cspvar(x)", "label_options(x)"})
+    EXPECT_FALSE(is_relevant_atom(no)) << no;
+}
+
+class BasicSolver : public testing::Test {
+ protected:
+  void SetUp() override {
+    asptest::put_helpers_on_path();
+    input = dir.write("input", "ground program");
+    asp_mod = dir.path() + "/asp_mod";
+  }
+  // A solver that prints the given text whatever it is given.
+  void solver_prints(const std::string& text) {
+    p.SOLVER = "cat " + ztest::q(dir.write("solver_out", text));
+  }
+  bool step(bool forced_pure) {
+    return call_asp_solver(p, input, asp_mod, &pure, forced_pure, 0);
+  }
+
+  ztest::scratch_dir dir;
+  cmdline_params p;
+  std::string input;
+  std::string asp_mod;
+  bool pure = true;
+};
+
+TEST_F(BasicSolver, AnswerSetWithConstraintProblem) {
+  solver_prints("Answer: 1\ncspdomain(fd) cspvar(x,1,3) p\nSATISFIABLE\n");
+  EXPECT_TRUE(step(false));
+  EXPECT_FALSE(pure);
+  EXPECT_EQ(ztest::read_file(input), "cspdomain(fd).\ncspvar(x,1,3).\np.\n");
+}
+
+TEST_F(BasicSolver, OnlyCspvarDecides) {
+  solver_prints("Answer: 1\ncspdomain(fd) required(x>1) p\n");
+  EXPECT_TRUE(step(false));
+  EXPECT_TRUE(pure);
+}
+
+TEST_F(BasicSolver, NoAnswerSetLeavesPureUnchanged) {
+  solver_prints("UNSATISFIABLE\n");
+  pure = false;
+  EXPECT_FALSE(step(false));
+  EXPECT_FALSE(pure);
+  EXPECT_EQ(ztest::read_file(input).rfind("%*** no models found", 0), 0u);
+}
+
+TEST_F(BasicSolver, ForcedPureLeavesInputAlone) {
+  solver_prints("Answer: 1\ncspvar(x,1,3)\n");
+  EXPECT_TRUE(step(true));
+  EXPECT_TRUE(pure);
+  EXPECT_EQ(ztest::read_file(input), "ground program");
+  EXPECT_EQ(ztest::read_file(asp_mod), "Answer: 1\ncspvar(x,1,3)\n");
+}
+
+// In pure mode the step ends when the solver shows no answer set: the line
+// "False", or an output without answer set (clasp's UNSATISFIABLE, nothing).
+TEST_F(BasicSolver, ForcedPureWithoutAnswerSet) {
+  for (const char* out : {"False\n", "clasp version 3.3.5\nSolving...\nUNSATISFIABLE\n", "",
+                          "garbage\n"}) {
+    solver_prints(out);
+    EXPECT_FALSE(step(true)) << out;
+  }
+  solver_prints("Answer: 1\n\nSATISFIABLE\n");  // the empty answer set
+  EXPECT_TRUE(step(true));
+}
+
+TEST_F(BasicSolver, MissingOrDyingSolverGivesNoAnswerSet) {
+  for (const char* solver : {"no-such-solver-zz", "sh -c 'exit 3'", "false"}) {
+    p.SOLVER = solver;
+    EXPECT_FALSE(step(false)) << solver;
+    EXPECT_FALSE(step(true)) << solver;
+  }
+}
+
+TEST_F(BasicSolver, RealClaspOnAGroundProgram) {
+  auto prog = dir.write("p.lp", "{a}. b :- a. cspvar(x,1,2) :- b. :- not a.\n");
+  auto r = ztest::run("gringo --output=smodels " + ztest::q(prog) + " > " + ztest::q(input));
+  ASSERT_EQ(r.status, 0);
+  p.SOLVER = "clasp";
+  EXPECT_TRUE(step(false));
+  EXPECT_FALSE(pure);
+  auto facts = ztest::lines(ztest::read_file(input));
+  EXPECT_EQ(std::set<std::string>(facts.begin(), facts.end()),
+            (std::set<std::string>{"a.", "b.", "cspvar(x,1,2)."}));
+}
+
+TEST_F(BasicSolver, UnreadableSolverOutputRaisesTheOpenError) {
+  p.SOLVER = "true";
+  asp_mod = dir.path() + "/no/such/asp_mod";
+  EXPECT_THROW(step(true), std::runtime_error);
+}
+
+}  // namespace

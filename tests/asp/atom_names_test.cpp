@@ -1,0 +1,102 @@
+// The ground atom name table: symbol-table reading in blocks, lookups both
+// ways, hashing.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "asp/atom_names.h"
+#include "support/run.h"
+
+namespace {
+
+class AtomNames : public testing::Test {
+ protected:
+  void SetUp() override { clear_names_table(); }
+  void TearDown() override { clear_names_table(); }
+  ztest::scratch_dir dir;
+};
+
+TEST_F(AtomNames, LooksUpBothWays) {
+  auto f = dir.write("p.sm",
+                     "1 2 0 0\n1 3 1 0 2\n0\n5 p(1,2)\n2 ab\n3 ba\n7  spaced  \n0\nB+\n0\nB-\n1\n9 "
+                     "hidden\n0\n1\n");
+  EXPECT_EQ(retrieve_name(f, 5), "p(1,2)");
+  EXPECT_EQ(retrieve_id(f, "p(1,2)"), 5);
+  EXPECT_EQ(retrieve_id(f, "p(1, 2)"), -1);
+  // Same byte sum, same bucket, still told apart.
+  EXPECT_EQ(compute_hash_value("ab"), compute_hash_value("ba"));
+  EXPECT_EQ(retrieve_id(f, "ab"), 2);
+  EXPECT_EQ(retrieve_id(f, "ba"), 3);
+  EXPECT_EQ(retrieve_name(f, 7), "spaced");
+  EXPECT_EQ(retrieve_name(f, 4), "");   // no symbol-table line
+  EXPECT_EQ(retrieve_name(f, -1), "");
+  EXPECT_EQ(retrieve_name(f, 100), "");
+  EXPECT_EQ(retrieve_name(f, 9), "");   // behind the closing 0 line
+  EXPECT_EQ(retrieve_id(f, "hidden"), -1);
+  EXPECT_EQ(names_table_size(), 8);
+}
+
+TEST_F(AtomNames, EmptyRulesSectionAndMissingClosingLine) {
+  auto f = dir.write("p.sm", "0\n2 a\n-3 neg\nnoblank\nx b\n4 last");
+  EXPECT_EQ(retrieve_name(f, 2), "a");
+  EXPECT_EQ(retrieve_name(f, 4), "last");
+  EXPECT_EQ(retrieve_id(f, "neg"), -1);
+  EXPECT_EQ(retrieve_id(f, "noblank"), -1);
+  EXPECT_EQ(retrieve_id(f, "b"), 0);  // no digits: number 0
+}
+
+TEST_F(AtomNames, HashIsTheByteSumModulo1000) {
+  EXPECT_EQ(compute_hash_value(""), 0);
+  EXPECT_EQ(compute_hash_value("a"), 97);
+  EXPECT_EQ(compute_hash_value(std::string(11, 'z')), (11 * 122) % 1000);
+  EXPECT_EQ(compute_hash_value("\xff"), 255);
+  lpatom a{3, "ab"};
+  EXPECT_EQ(a.compute_hash_value(), 195);
+}
+
+TEST_F(AtomNames, LoadedOnceFromTheFirstFile) {
+  auto f = dir.write("p.sm", "0\n1 a\n0\n");
+  auto g = dir.write("q.sm", "0\n1 other\n0\n");
+  EXPECT_EQ(retrieve_name(f, 1), "a");
+  EXPECT_EQ(retrieve_name(g, 1), "a");
+}
+
+TEST_F(AtomNames, UnreadableFileRaisesTheOpenError) {
+  try {
+    retrieve_id(dir.path() + "/missing", "a");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "***Unable to open file " + dir.path() + "/missing. Aborting.");
+  }
+}
+
+// Rules sections of many sizes put the end line and the symbol-table lines
+// on every side of the 102400-byte block boundary.
+TEST_F(AtomNames, BlockBoundariesDoNotMatter) {
+  for (size_t pad : {102390u, 102397u, 102398u, 102399u, 102400u, 102401u, 102405u, 204799u}) {
+    clear_names_table();
+    std::string rules;
+    while (rules.size() < pad) rules += "1 7 1 0 10\n";
+    rules.resize(pad);
+    rules.back() = '\n';
+    std::string long_name = "q(" + std::string(150000, 'x') + ")";
+    auto f = dir.write("big.sm", rules + "0\n10 a(1)\n11 " + long_name + "\n12 b\n0\nB+\n0\n");
+    EXPECT_EQ(retrieve_id(f, "a(1)"), 10) << pad;
+    EXPECT_EQ(retrieve_id(f, long_name), 11) << pad;
+    EXPECT_EQ(retrieve_name(f, 12), "b") << pad;
+    EXPECT_EQ(names_table_size(), 13) << pad;
+  }
+}
+
+// A line of the rules section that ends in " 0" must not be taken for the
+// end line when a block boundary falls just before that 0.
+TEST_F(AtomNames, LongRuleLinesAreNotSplit) {
+  std::string rule = "1 2 1 0";
+  while (rule.size() < 102400 - 2) rule += " 3";
+  rule += " 0\n";
+  auto f = dir.write("long.sm", rule + "0\n3 c\n0\n");
+  EXPECT_EQ(retrieve_name(f, 3), "c");
+}
+
+}  // namespace

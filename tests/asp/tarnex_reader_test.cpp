@@ -1,0 +1,176 @@
+// The answer-set text reader: forms, form lock, atoms and quoting, line ends,
+// lines longer than the read buffer.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "asp/tarnex_reader.h"
+#include "reader_capture.h"
+
+namespace {
+
+using asptest::read_text;
+
+struct reader_case {
+  const char* what;
+  std::string text;
+  bool one_per_line;
+  bool A_prolog_like;
+  int model_num;
+  bool found;
+  std::string out;
+};
+
+TEST(TarnexReader, Cases) {
+  const std::vector<reader_case> cases = {
+      {"empty text", "", true, false, 1, false, ""},
+      {"no answer set", "UNSATISFIABLE\n", false, false, 1, false, ""},
+      {"empty answer set after answer line", "Answer: 1\n\nSATISFIABLE\n", false, false, 1, true,
+       "Answer: 1\nStable Model: "},
+      {"smodels line without answer line, trailing blank", "Stable Model: a b \n", false, false,
+       1, true, "Answer: 1\nStable Model: a b "},
+      {"smodels line ending at the colon", "Stable Model:\n", true, false, 1, true, ""},
+      {"answer set line without leading blank is not cmodels", "Answer set: a\n", true, false, 1,
+       false, ""},
+      {"cmodels form", " Answer set: a b\n", true, false, 1, true, "a\nb\n"},
+      {"bare form locks out smodels", "Answer: 1\nx y\nStable Model: z\n", true, false, 1, true,
+       "x\ny\n"},
+      {"smodels form locks out bare", "Stable Model: a\nAnswer: 2\nb\n", true, false, 1, true,
+       "a\n"},
+      {"quoted blank, parentheses give no protection",
+       "Answer: 1\np(\"a b\") p(a, b)\n", true, false, 1, true, "p(\"a b\")\np(a,\nb)\n"},
+      {"escaped quote inside a string", "Answer: 1\nq(\"a\\\"b c\") d\n", true, false, 1, true,
+       "q(\"a\\\"b c\")\nd\n"},
+      {"quoted closing brace", "Answer: 1\np(\"}\") q\n", true, false, 1, true, "p(\"}\")\nq\n"},
+      {"DLV separators", "{a, bx}\n", true, false, 1, true, "a\nbx\n"},
+      {"DLV empty", "{}\n", false, false, 1, true, "Answer: 1\nStable Model: "},
+      {"DLV best model", "Best model: {a, b}\n", true, true, 1, true, "a.\nb.\n"},
+      {"DLV line without brace has no atoms", "Best model: a b\n", true, false, 1, true, ""},
+      {"CRLF line ends", "Answer: 1\r\na b\r\n", true, false, 1, true, "a\nb\n"},
+      {"last line without line feed, numbered", "Answer: 1\np q", false, false, 1, true,
+       "Answer: 1\nStable Model: p q\n"},
+      {"last line without line feed, facts", "Answer: 1\np q", true, true, 1, true, "p.\nq.\n"},
+      {"two answer sets numbered from 1", "Answer: 1\na\nAnswer: 2\nb\n", false, false, 1, true,
+       "Answer: 1\nStable Model: a Answer: 2\nStable Model: b "},
+      {"worked example, numbered from 3", "Answer: 1\np(1) q\nSATISFIABLE\n", false, false, 3,
+       true, "Answer: 3\nStable Model: p(1) q "},
+      {"worked example, facts", "Answer: 1\np(1) q\nSATISFIABLE\n", true, true, 3, true,
+       "p(1).\nq.\n"},
+      {"consecutive blanks give an empty atom", "Answer: 1\na  b\n", true, false, 1, true,
+       "a\n\nb\n"},
+      {"facts in the numbered listing", "Stable Model: a b\n", false, true, 1, true,
+       "Answer: 1\nStable Model: a. b. "},
+      {"answer line resets only after a non-answer line",
+       "Answer: 1\nAnswer: 2\nz\n", true, false, 1, true, "z\n"},
+      {"clasp output", "clasp version 3.3.5\nReading from stdin\nSolving...\nAnswer: 1\nb y r(2)\n"
+       "SATISFIABLE\n\nModels       : 1+\n", true, false, 1, true, "b\ny\nr(2)\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = read_text(c.text, c.one_per_line, c.A_prolog_like, c.model_num);
+    EXPECT_EQ(r.found, c.found) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+  }
+}
+
+TEST(TarnexReader, TrimNewLines) {
+  char a[] = "abc\r\n\n\r";
+  EXPECT_TRUE(trimNewLines(a));
+  EXPECT_STREQ(a, "abc");
+  char b[] = "abc";
+  EXPECT_FALSE(trimNewLines(b));
+  char c[] = "";
+  EXPECT_FALSE(trimNewLines(c));
+  char d[] = "a\nb\n";
+  EXPECT_TRUE(trimNewLines(d));
+  EXPECT_STREQ(d, "a\nb");
+}
+
+TEST(TarnexReader, FormClassificationAndLock) {
+  int type = 0;
+  EXPECT_FALSE(is_model("x y", false, &type));
+  EXPECT_EQ(type, 0);
+  EXPECT_TRUE(is_model("x y", true, &type));
+  EXPECT_EQ(type, 4);
+  EXPECT_FALSE(is_model("Stable Model: a", false, &type));
+  EXPECT_TRUE(is_model("z", true, &type));
+  type = 0;
+  EXPECT_TRUE(is_model("{a}", false, &type));
+  EXPECT_EQ(type, 2);
+  EXPECT_TRUE(is_model("Best model: {a}", false, &type));
+  EXPECT_FALSE(is_model(" Answer set: a", false, &type));
+  EXPECT_TRUE(is_answer_line("Answer: 7"));
+  EXPECT_FALSE(is_answer_line("Answer"));
+  EXPECT_TRUE(is_cmodels_model(" Answer set: "));
+  EXPECT_FALSE(is_smodels_model("Stable Model"));
+}
+
+// Atoms of varying length, some with quoted blanks and braces, so that the
+// read buffer's boundaries fall inside atoms and inside quotes.
+std::vector<std::string> long_line_atoms(size_t min_total) {
+  std::vector<std::string> atoms;
+  size_t total = 0;
+  for (int i = 0; total < min_total; ++i) {
+    std::string a = "p" + std::to_string(i) + "(" + std::string(i % 97, 'x');
+    if (i % 3 == 0) a += ",\"q u}o t" + std::string(i % 13, ' ') + "\"";
+    a += ")";
+    total += a.size() + 1;
+    atoms.push_back(a);
+  }
+  return atoms;
+}
+
+std::string join(const std::vector<std::string>& atoms, const std::string& sep) {
+  std::string s;
+  for (const auto& a : atoms) s += a + sep;
+  return s;
+}
+
+TEST(TarnexReader, LineThreeTimesTheBufferKeepsAtomsWhole) {
+  auto atoms = long_line_atoms(3 * 10240);
+  std::string line = join(atoms, " ");
+  line.pop_back();
+  std::string text = "noise " + std::string(25000, 'n') + "\nAnswer: 1\n" + line + "\nSATISFIABLE\n";
+  auto r = read_text(text, true, true, 1);
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.out, join(atoms, ".\n"));
+  r = read_text("Answer: 1\n" + line, false, false, 5);
+  std::string last = atoms.back();
+  atoms.pop_back();
+  EXPECT_EQ(r.out, "Answer: 5\nStable Model: " + join(atoms, " ") + last + "\n");
+}
+
+TEST(TarnexReader, AtomLongerThanTheBufferIsPrintedWhole) {
+  std::string huge = "h(\"" + std::string(25000, 'a') + " b\")";
+  auto r = read_text("Answer: 1\nx " + huge + " y\n", true, false, 1);
+  EXPECT_TRUE(r.out == "x\n" + huge + "\ny\n") << r.out.size();
+}
+
+TEST(TarnexReader, LongLinesArePieces) {
+  // Inside an answer set the line goes on across pieces.
+  auto r = read_text("Answer: 1\n" + std::string(10239, 'z') + "Stable Model: no\n", true, false, 1);
+  EXPECT_EQ(r.out, std::string(10239, 'z') + "Stable\nModel:\nno\n");
+  // Outside answer sets every piece is a line of its own.
+  r = read_text(std::string(10239, 'n') + "Stable Model: s\n", true, false, 1);
+  EXPECT_TRUE(r.found);
+  EXPECT_EQ(r.out, "s\n");
+}
+
+TEST(TarnexReader, HoldsAnswerSetPrintsNothing) {
+  for (auto [text, expected] : std::vector<std::pair<std::string, bool>>{
+           {"Answer: 1\na b\n", true}, {"UNSATISFIABLE\n", false}, {"", false},
+           {"Answer: 1\n" + std::string(30000, 'a') + "\n", true}}) {
+    FILE* in = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), in);
+    std::rewind(in);
+    testing::internal::CaptureStdout();
+    bool found = holds_answer_set(in);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(found, expected);
+    std::fclose(in);
+  }
+}
+
+}  // namespace
