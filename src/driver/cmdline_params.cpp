@@ -1,6 +1,7 @@
 // Command-line options: scan, solver defaults, checks between options, file list.
 #include "driver/cmdline_params.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,15 @@ const char* const USAGE[] = {
     "       zivor -h",
 };
 
-// Decimal conversion as atoi does it: leading blanks, sign, digits; else 0.
-int to_int(const char* s) { return std::atoi(s); }
+// Decimal conversion: leading blanks, sign, digits up to the first other
+// character; no digits give 0. Values beyond the int range are clamped
+// instead of overflowing.
+int to_int(const char* s) {
+  long v = std::strtol(s, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 [[noreturn]] void fail_check(std::initializer_list<const char*> lines) {
   for (const char* l : lines) std::printf("%s\n", l);

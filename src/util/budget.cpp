@@ -28,6 +28,22 @@ void write_err(const char* s) {
 
 bool budget_exhausted() { return get_total_cpu_secs() >= cputime_limit; }
 
+// CPU time used so far in microseconds, measured as get_total_cpu_secs does.
+long long total_cpu_usecs() {
+  struct rusage self, children;
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  long long secs = self.ru_utime.tv_sec + self.ru_stime.tv_sec + children.ru_utime.tv_sec +
+                   children.ru_stime.tv_sec;
+  long long usecs = self.ru_utime.tv_usec + self.ru_stime.tv_usec + children.ru_utime.tv_usec +
+                    children.ru_stime.tv_usec;
+  return secs * 1000000 + usecs;
+}
+
+// The kernel stops a command at its "ulimit -t" limit by its own, finer
+// clock; the usage report may then still be some milliseconds short.
+constexpr long long CPU_LIMIT_SLACK_USECS = 250000;
+
 }  // namespace
 
 void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on_timeout_l; }
@@ -44,16 +60,14 @@ void set_cputime_limit(int cputime_l) {
 
 bool budget_armed() { return cputime_limit > 0; }
 
-int get_total_cpu_secs() {
-  struct rusage self, children;
-  getrusage(RUSAGE_SELF, &self);
-  getrusage(RUSAGE_CHILDREN, &children);
-  long secs = self.ru_utime.tv_sec + self.ru_stime.tv_sec + children.ru_utime.tv_sec +
-              children.ru_stime.tv_sec;
-  long usecs = self.ru_utime.tv_usec + self.ru_stime.tv_usec + children.ru_utime.tv_usec +
-               children.ru_stime.tv_usec;
-  return static_cast<int>(secs + usecs / 1000000);
+void note_cpu_limit_kill() {
+  if (cputime_limit > 0 &&
+      total_cpu_usecs() + CPU_LIMIT_SLACK_USECS >= cputime_limit * 1000000LL)
+    timeout_pending = 1;
 }
+
+// Seconds and microseconds are summed separately; the division truncates.
+int get_total_cpu_secs() { return static_cast<int>(total_cpu_usecs() / 1000000); }
 
 int get_cputime_left() { return cputime_limit - get_total_cpu_secs(); }
 

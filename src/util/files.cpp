@@ -134,7 +134,9 @@ bool my_egrep(std::string exp, std::string file, bool invert_match, bool display
       display, false);
 }
 
-bool startsWith(std::string s, std::string prefix) { return s.compare(0, prefix.size(), prefix) == 0 && s.size() >= prefix.size(); }
+bool startsWith(std::string s, std::string prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
 
 std::string toString(int i) { return std::to_string(i); }
 

@@ -23,6 +23,9 @@ void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
 int get_cputime_left();
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
+// Called after a timed command was killed the way its CPU limit kills: marks
+// the budget as used up when the usage report is within a small slack of it.
+void note_cpu_limit_kill();
 void verify_cputime(std::string cmd);
 void alarm_function(int sig);
 

@@ -27,6 +27,10 @@ std::optional<spans> do_regexec(const std::string& preg, const std::string& str,
     std::printf("regcomp error: %s\n", msg);
     std::exit(1);
   }
+  if (startindex < 0 || static_cast<size_t>(startindex) > str.size()) {
+    regfree(&re);
+    return std::nullopt;
+  }
   spans m(re.re_nsub + 1);
   const char* subject = str.c_str() + startindex;
   rc = regexec(&re, subject, m.size(), m.data(), 0);
@@ -95,7 +99,8 @@ std::string preg_replace(std::string preg, std::string repl, std::string str) {
     auto m = do_regexec(preg, str, static_cast<int>(offset));
     if (!m) break;
     std::string r = repl;
-    for (size_t g = 1; g < m->size() && g <= 9; ++g) {
+    // Group N is referred to by a backslash and the character '0' + N.
+    for (size_t g = 1; g < m->size(); ++g) {
       if ((*m)[g].rm_so == -1) continue;
       std::string backref = std::string("\\") + static_cast<char>('0' + g);
       r = str_replace(backref, span_text(str, (*m)[g]), r);

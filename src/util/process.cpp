@@ -54,6 +54,31 @@ void echo(const char* what, const std::string& cmd) {
   if (cppsystem_debug) std::cerr << what << cmd << std::endl;
 }
 
+// Signals whose handlers must not run between fork() and the moment the
+// child's process group is recorded, or the child could be left running.
+sigset_t termination_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU}) sigaddset(&set, sig);
+  return set;
+}
+
+// In the child: own process group, the terminal if it was ours, default
+// dispositions for the signals we catch (an ignored signal stays ignored, as
+// with system()), then the shell.
+[[noreturn]] void exec_shell(const char* text, bool hand_over, const sigset_t& old_mask) {
+  setpgid(0, 0);
+  if (hand_over) tcsetpgrp(STDIN_FILENO, getpgrp());  // SIGTTOU is blocked here
+  for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT}) {
+    struct sigaction sa;
+    sigaction(sig, nullptr, &sa);
+    if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+  }
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+  execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
+  _exit(127);
+}
+
 // Starts "/bin/sh -c text" and waits for it; returns the raw wait status, or
 // -1 when the shell could not be started.
 int run_shell(const std::string& text) {
@@ -63,36 +88,22 @@ int run_shell(const std::string& text) {
   std::fflush(stderr);
 
   bool hand_over = owns_terminal();
-  // The child restores default dispositions for the signals we catch, but a
-  // signal ignored by our caller stays ignored for the command, as with system().
+  sigset_t block = termination_signals(), old;
+  sigprocmask(SIG_BLOCK, &block, &old);
   pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setpgid(0, 0);
-    if (hand_over) {
-      signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(STDIN_FILENO, getpgrp());
-    }
-    for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT}) {
-      struct sigaction sa;
-      sigaction(sig, nullptr, &sa);
-      if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
-    }
-    alarm(0);
-    execl("/bin/sh", "sh", "-c", text.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return -1;
   }
+  if (pid == 0) exec_shell(text.c_str(), hand_over, old);
   setpgid(pid, pid);  // also done by the child; whichever runs first wins
   running_pgid = pid;
   if (hand_over) {
     terminal_handed_over = 1;
-    sigset_t block, old;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &block, &old);
-    tcsetpgrp(STDIN_FILENO, pid);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
   }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+
   int status = 0;
   pid_t r;
   do {
@@ -110,9 +121,24 @@ int run_shell(const std::string& text) {
   return status;
 }
 
+// Exit status of a wait status: 255 when no shell ran, 128 + the signal
+// number when the shell was killed (as the shell reports its own children),
+// otherwise the shell's exit status.
 int exit_status_of(int status) {
   if (status == -1) return 255;
-  return (status >> 8) & 0xff;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+// Whether the command was stopped the way the CPU limit of its "ulimit -t"
+// prefix stops it: SIGXCPU at the soft limit, SIGKILL at the hard one, seen
+// on the shell itself or as the shell's report of its command (128 + signal).
+// Forwarding those signals to ourselves would kill the run without its
+// clean-up; the budget check after the command ends the run properly.
+bool killed_like_cpu_limit(int status) {
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL;
+  return WIFEXITED(status) &&
+         (WEXITSTATUS(status) == 128 + SIGXCPU || WEXITSTATUS(status) == 128 + SIGKILL);
 }
 
 }  // namespace
@@ -150,9 +176,11 @@ int timed_cppsystem(std::string cmd) {
   echo("Exec: ", cmd);
   int status = run_shell(text);
   echo("Done: ", cmd);
-  if (status != -1 && WIFSIGNALED(status)) {
+  bool limit_kill = budget && status != -1 && killed_like_cpu_limit(status);
+  if (status != -1 && WIFSIGNALED(status) && !limit_kill) {
     raise(WTERMSIG(status));
   } else if (budget) {
+    if (limit_kill) note_cpu_limit_kill();
     verify_cputime(cmd);
   }
   return exit_status_of(status);
