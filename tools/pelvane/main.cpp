@@ -1,0 +1,96 @@
+// pelvane: the quick translator. Reads the facts of an answer set and writes
+// the constraint program for the chosen Prolog system on standard output.
+//   pelvane -4|-3|-bp FACT-FILE
+// Exit status: 0 program written, 1 the facts describe no problem that can
+// be translated (reasons as "***" lines on standard output), 2 usage or
+// unreadable fact file.
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program.h"
+#include "term.h"
+
+namespace {
+
+bool read_file(const char* name, std::string& text) {
+  FILE* fp = std::fopen(name, "rb");
+  if (!fp) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text.append(buf, n);
+  bool ok = !std::ferror(fp);
+  std::fclose(fp);
+  return ok;
+}
+
+int usage() {
+  std::cerr << "usage: pelvane -4|-3|-bp FACT-FILE\n";
+  return 2;
+}
+
+// Facts of the constraint relations must be readable; other atoms of the
+// answer set only matter as data and are skipped when they are not.
+bool relevant_line(const std::string& text, size_t line) {
+  std::istringstream in(text);
+  std::string l;
+  for (size_t i = 0; i < line && std::getline(in, l); ++i) {
+  }
+  size_t start = l.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  for (const char* p : {"cspdomain(", "cspvar(", "required(", "label_order(", "label_option("})
+    if (l.compare(start, std::strlen(p), p) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return usage();
+  std::string option = argv[1];
+  pelvane::prolog_kind kind;
+  if (option == "-4")
+    kind = pelvane::prolog_kind::sicstus4;
+  else if (option == "-3")
+    kind = pelvane::prolog_kind::sicstus3;
+  else if (option == "-bp")
+    kind = pelvane::prolog_kind::bprolog;
+  else
+    return usage();
+
+  std::string text;
+  if (!read_file(argv[2], text)) {
+    std::cerr << "pelvane: cannot read fact file " << argv[2] << ": " << std::strerror(errno)
+              << "\n";
+    return 2;
+  }
+
+  std::vector<pelvane::term> facts;
+  pelvane::fact_reader reader(text);
+  while (true) {
+    try {
+      pelvane::term t;
+      if (!reader.next(t)) break;
+      facts.push_back(std::move(t));
+    } catch (const pelvane::syntax_error& e) {
+      if (relevant_line(text, reader.line())) {
+        std::cout << "***cannot read the fact on line " << reader.line() << " of " << argv[2]
+                  << ": " << e.what() << "\n";
+        return 1;
+      }
+    }
+  }
+
+  std::ostringstream program;
+  try {
+    pelvane::write_program(facts, kind, program, std::cout);
+  } catch (const pelvane::translation_failure&) {
+    return 1;
+  }
+  std::cout << program.str();
+  return std::cout.good() ? 0 : 2;
+}
