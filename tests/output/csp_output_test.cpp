@@ -1,0 +1,58 @@
+// Values of constraint variables from the solver's result lines.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "output/csp_output.h"
+#include "support/run.h"
+
+namespace {
+
+std::string items(const std::string& csp_mod_text, bool tarnex, const std::string& aflag) {
+  ztest::scratch_dir dir;
+  auto f = dir.write("csp_mod", csp_mod_text);
+  cmdline_params p;
+  p.TARNEX = tarnex;
+  p.AFLAG = aflag;
+  testing::internal::CaptureStdout();
+  output_csp_solution(p, f);
+  std::fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(CspOutput, ExamplesInEachStyle) {
+  const std::string lines = "++x=3\n++'Y'=10\n++z>=2\n++w=-4\n";
+  EXPECT_EQ(items(lines, false, ""), "x=3 \"Y\"=10 z>=2 w=-4 ");
+  EXPECT_EQ(items(lines, true, ""), "x=3\n\"Y\"=10\nz>=2\nw=-4\n");
+  EXPECT_EQ(items(lines, true, "-a"),
+            "cspeq(x,3).\ncspeq(\"Y\",10).\ncspineq(z>=2).\ncspineq(w=-4).\n");
+  EXPECT_EQ(items(lines, false, "-a"),
+            "cspeq(x,3) cspeq(\"Y\",10) cspineq(z>=2) cspineq(w=-4) ");
+}
+
+TEST(CspOutput, LineCases) {
+  struct c {
+    const char* line;
+    const char* item;
+  };
+  for (const auto& k : std::vector<c>{
+           {"Yes, a banner line", ""},
+           {"++v(1,2)=5", "v(1,2)=5"},
+           {"++x=3.5", "x=3.5"},
+           {"++x=rat(1,3)", "x=rat(1,3)"},
+           {"++x=1/3", "x=1"},
+           {"  ++y=7  \r", "y=7"},
+           {"++", ""},
+           {"x=3", ""},
+       }) {
+    std::string expected = *k.item ? std::string(k.item) + "\n" : "";
+    EXPECT_EQ(items(std::string(k.line) + "\n", true, ""), expected) << k.line;
+  }
+}
+
+TEST(CspOutput, EmptyFilePrintsNothingAndOrderIsKept) {
+  EXPECT_EQ(items("", false, ""), "");
+  EXPECT_EQ(items("++b=2\n++a=1\n++b=2\n", true, ""), "b=2\na=1\nb=2\n");
+}
+
+}  // namespace

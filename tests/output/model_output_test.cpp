@@ -1,0 +1,116 @@
+// Answer sets and constraint values in both output styles, byte for byte.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "asp/helpers_on_path.h"
+#include "output/csp_output.h"
+#include "output/model_output.h"
+#include "support/run.h"
+
+namespace {
+
+class ModelOutput : public testing::Test {
+ protected:
+  void SetUp() override { asptest::put_helpers_on_path(); }
+
+  cmdline_params style(bool tarnex, const std::string& aflag) {
+    cmdline_params p;
+    p.TARNEX = tarnex;
+    p.AFLAG = aflag;
+    return p;
+  }
+  template <typename F>
+  std::string printed(F f) {
+    testing::internal::CaptureStdout();
+    try {
+      f();
+    } catch (...) {
+      std::fflush(stdout);
+      testing::internal::GetCapturedStdout();
+      throw;
+    }
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  ztest::scratch_dir dir;
+  std::string asp_mod = dir.write("asp_mod", "clasp version 3.3.5\nAnswer: 1\np q(1)\nSATISFIABLE\n");
+  std::string csp_mod = dir.write("csp_mod", "% banner\n++x=3\n");
+  std::string tfile1 = dir.write("tfile1", "");
+};
+
+TEST_F(ModelOutput, ExtendedAnswerSetInEachStyle) {
+  struct c {
+    bool tarnex;
+    std::string aflag;
+    std::string expected;
+  };
+  for (const auto& s : std::vector<c>{
+           {false, "", "Answer: 1\nStable Model: p q(1) x=3 \n"},
+           {false, "-a", "Answer: 1\nStable Model: p q(1) cspeq(x,3) \n"},
+           {true, "", "p\nq(1)\nx=3\n::endmodel\n"},
+           {true, "-a", "p.\nq(1).\ncspeq(x,3).\n%%endmodel\n"},
+       }) {
+    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), asp_mod, csp_mod,
+                                                 tfile1, 0); }),
+              s.expected)
+        << s.tarnex << s.aflag;
+  }
+}
+
+TEST_F(ModelOutput, AnswerSetOnlyThenFooter) {
+  EXPECT_EQ(printed([&] {
+              output_aset(style(false, ""), asp_mod, tfile1, 6);
+              output_extended_aset_footer(style(false, ""));
+            }),
+            "Answer: 7\nStable Model: p q(1) \n");
+  EXPECT_EQ(printed([&] {
+              output_aset(style(true, "-a"), asp_mod, tfile1, 6);
+              output_extended_aset_footer(style(true, "-a"));
+            }),
+            "p.\nq(1).\n%%endmodel\n");
+}
+
+TEST_F(ModelOutput, PureAnswerSets) {
+  struct c {
+    bool tarnex;
+    std::string aflag;
+    std::string expected;
+  };
+  for (const auto& s : std::vector<c>{
+           {false, "", "Answer: 3\nStable Model: p q(1) \n"},
+           {false, "-a", "Answer: 3\nStable Model: p q(1) \n"},  // -a leaves the atoms alone
+           {true, "", "p\nq(1)\n::endmodel\n"},
+           {true, "-a", "p.\nq(1).\n%%endmodel\n"},
+       }) {
+    bool found = false;
+    EXPECT_EQ(printed([&] { found = output_pure_aset(style(s.tarnex, s.aflag), asp_mod, tfile1, 2); }),
+              s.expected);
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(ModelOutput, PureEdgeCases) {
+  auto empty = dir.write("empty", "Answer: 1\n\nSATISFIABLE\n");
+  EXPECT_EQ(printed([&] { output_pure_aset(style(false, ""), empty, tfile1, 0); }),
+            "Answer: 1\nStable Model: \n");
+  auto none = dir.write("none", "UNSATISFIABLE\n");
+  bool found = true;
+  EXPECT_EQ(printed([&] { found = output_pure_aset(style(true, ""), none, tfile1, 0); }), "");
+  EXPECT_FALSE(found);
+  auto two = dir.write("two", "Stable Model: a\nStable Model: b\n");
+  EXPECT_EQ(printed([&] { output_pure_aset(style(false, ""), two, tfile1, 2); }),
+            "Answer: 3\nStable Model: a Answer: 4\nStable Model: b \n");
+}
+
+TEST_F(ModelOutput, UnreadableFilesRaiseTheOpenError) {
+  auto missing = dir.path() + "/missing";
+  EXPECT_THROW(output_raw_aset(style(false, ""), missing, 0), std::runtime_error);
+  EXPECT_THROW(output_csp_solution(style(false, ""), missing), std::runtime_error);
+  std::string out;
+  EXPECT_THROW(out = printed([&] { output_aset(style(false, ""), asp_mod, dir.path() + "/x/t", 0); }),
+               std::runtime_error);
+}
+
+}  // namespace
