@@ -1,0 +1,1 @@
+// sorvane with zivor as its solver, and zivor handing CR-Prolog programs over.
