@@ -103,6 +103,9 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
   int status = phpemu::cppsystem(std::string("pelvane ") + quick_translator_option(cpsolver_type) +
                                  " " + w.redirections());
   if (status != 0) {
+    // The quick translator's own messages tell what could not be translated.
+    std::fflush(stdout);
+    my_grep_startsWith("***", w.out, 0, false, true);
     std::printf("***Error while executing pelvane! (code=%d)\n", status);
     std::fflush(stdout);
     w.remove();

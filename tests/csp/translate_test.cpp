@@ -1,0 +1,246 @@
+// The translation step: command texts, the tail of the program file, the
+// Prolog and quick translation paths and their failure reports.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "asp/search_state.h"
+#include "csp/translate.h"
+#include "prolog/prolog_texts.h"
+#include "support/run.h"
+#include "util/phpemu.h"
+
+namespace {
+
+void put_helpers_on_path() {
+  static bool done = false;
+  if (done) return;
+  const char* path = std::getenv("PATH");
+  std::string p = std::string(path ? path : "/usr/bin:/bin") + ":" + ztest::helpers_dir();
+  setenv("PATH", p.c_str(), 1);
+  done = true;
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool starts_with(const std::string& s, const std::string& head) {
+  return s.compare(0, head.size(), head) == 0;
+}
+
+class TranslateStep : public ::testing::Test {
+ protected:
+  ztest::scratch_dir dir;
+  std::string facts = dir.write("facts", "cspvar(x,0,3).\ncspvar(y,0,3).\nrequired(zivor__lt(x,y)).\n");
+  std::string cp_sols = dir.write("cp_sols", "");
+  std::string pl_trans = dir.path() + "/pl_trans";
+  std::set<std::string> temp_before = ztest::leftover_temp_files();
+
+  void SetUp() override { put_helpers_on_path(); }
+
+  // A stand-in for the Prolog system: keeps a copy of the file it is given
+  // and prints out_text on standard output and err_text on standard error.
+  std::string fake_prolog(const std::string& out_text, const std::string& err_text = "") {
+    std::string script = dir.write("fake.sh",
+                                   "cp \"$2\" " + ztest::q(dir.path() + "/given") + "\n" +
+                                       "printf '%s' " + ztest::q(out_text) + "\n" +
+                                       "printf '%s' " + ztest::q(err_text) + " >&2\n");
+    return "sh " + ztest::q(script);
+  }
+
+  std::vector<std::string> new_temp_files() const {
+    std::vector<std::string> added;
+    for (const auto& f : ztest::leftover_temp_files())
+      if (!temp_before.count(f)) added.push_back(f);
+    return added;
+  }
+};
+
+std::string tail_of(const std::string& text, size_t lines) {
+  auto all = ztest::lines(text);
+  std::string out;
+  for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+    out += all[i] + "\n";
+  return out;
+}
+
+TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
+  cmdline_params p;
+  p.CPSOLVER = "sicstus";
+  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  std::string prog = ztest::read_file(pl_trans);
+  EXPECT_NE(prog.find("solve(R)"), std::string::npos) << prog;
+  EXPECT_NE(prog.find(exec_pl), std::string::npos);
+  EXPECT_EQ(tail_of(prog, 5),
+            "lorv_prolog_stack_load(no).\n"
+            "lorv_prolog_stack_save(no).\n"
+            "lorv_prolog_stack_type(single).\n"
+            ":- consult('" + cp_sols + "').\n"
+            "?- batch(sicstus).\n");
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+// Goal and choice lines for the option combinations that change them.
+TEST_F(TranslateStep, TailFollowsOptions) {
+  struct row {
+    const char* what;
+    void (*set)(cmdline_params&);
+    std::vector<std::string> lines;  // expected, in order, somewhere in the tail
+  };
+  const row rows[] = {
+      {"bprolog", [](cmdline_params& p) { p.CPSOLVER_TYPE = 2; }, {"?- batch(bprolog)."}},
+      {"sicstus3", [](cmdline_params& p) { p.CPSOLVER_TYPE = 1; }, {"?- batch(sicstus)."}},
+      {"unknown kind", [](cmdline_params& p) { p.CPSOLVER_TYPE = 7; }, {"?- batch()."}},
+      {"load choices",
+       [](cmdline_params& p) {
+         p.separate_translation = false;
+         p.load_csp_choices = true;
+         p.CSP_CHOICES_IN = "c.txt";
+       },
+       {"lorv_prolog_stack_load(yes).", "lorv_prolog_stack_load(file('c.txt')).",
+        "lorv_prolog_stack_save(no).", "lorv_prolog_stack_type(single)."}},
+      {"append choices",
+       [](cmdline_params& p) {
+         p.separate_translation = false;
+         p.append_csp_choices = true;
+         p.CSP_CHOICES_OUT = "out.txt";
+       },
+       {"lorv_prolog_stack_load(no).", "lorv_prolog_stack_save(yes).",
+        "lorv_prolog_stack_save(file('out.txt')).", "lorv_prolog_stack_save_append(yes).",
+        ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)])."}},
+      {"save merged",
+       [](cmdline_params& p) {
+         p.separate_translation = false;
+         p.save_csp_choices = true;
+         p.merged_csp_choices = true;
+         p.CSP_CHOICES_OUT = "s.txt";
+       },
+       {"lorv_prolog_stack_save(yes).", "lorv_prolog_stack_save_append(no).",
+        "lorv_prolog_stack_type(merged)."}},
+  };
+  for (const auto& r : rows) {
+    cmdline_params p;
+    p.CPSOLVER = "sicstus";
+    r.set(p);
+    ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans)) << r.what;
+    auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
+    size_t at = 0;
+    for (const auto& want : r.lines) {
+      while (at < tail.size() && tail[at] != want) ++at;
+      EXPECT_LT(at, tail.size()) << r.what << ": missing or out of order: " << want;
+    }
+  }
+}
+
+TEST_F(TranslateStep, BudgetGivesTimedGoal) {
+  cmdline_params p;
+  p.CPSOLVER = "sicstus";
+  p.cputime_limit = 60;
+  phpemu::set_cputime_limit(60);
+  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  phpemu::set_cputime_limit(0);
+  std::smatch m;
+  std::string last = tail_of(ztest::read_file(pl_trans), 1);
+  ASSERT_TRUE(std::regex_match(last, m, std::regex("\\?- batch_to\\(sicstus, ([0-9]+)000\\)\\.\n")))
+      << last;
+  int seconds = std::stoi(m[1]);
+  EXPECT_LE(seconds, 60);
+  EXPECT_GE(seconds, 50);
+}
+
+TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
+  std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
+  cmdline_params p;
+  p.separate_translation = false;
+  ASSERT_TRUE(translate_to_csp(p, "unused", quoted, cp_sols, pl_trans));
+  std::string prog = ztest::read_file(pl_trans);
+  std::string head = std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl;
+  EXPECT_TRUE(starts_with(prog, head));
+  EXPECT_TRUE(ends_with(prog, "?- batch(sicstus).\n"));
+}
+
+TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
+  std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
+  std::string solver = fake_prolog("Welcome banner\nmore banner\n  =-=-=-=-=  \nsolve([]).\n");
+  EXPECT_EQ(translate(solver, 0, quoted, false, pl_trans), 0);
+  EXPECT_EQ(ztest::read_file(pl_trans), "solve([]).\n");
+  std::string given = ztest::read_file(dir.path() + "/given");
+  EXPECT_EQ(given, std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl +
+                       "?- translate_batch.\n");
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+TEST_F(TranslateStep, MissingMarkerCopiesNothing) {
+  std::string solver = fake_prolog("no marker here\nsolve([]).\n");
+  EXPECT_EQ(translate(solver, 0, facts, false, pl_trans), 0);
+  EXPECT_EQ(ztest::read_file(pl_trans), "");
+}
+
+TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {
+  std::string solver =
+      fake_prolog("=-=-=-=-=\n***unhandled expression foo\n++failed\n", "some error text\n");
+  cmdline_params p;
+  p.CPSOLVER = solver;
+  p.quick_translation = false;
+  testing::internal::CaptureStdout();
+  bool ok = translate_to_csp(p, "unused", facts, cp_sols, pl_trans);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(ok);
+  std::string program = ztest::read_file(pl_trans);
+  EXPECT_EQ(program,
+            "=-=-=-=-=\n***unhandled expression foo\n++failed\nsome error text\n");
+  EXPECT_EQ(out, "***unhandled expression foo\n\n"
+                 "***Error while translating the CSP definition:\n" +
+                     ztest::read_file(facts) +
+                     "***<---- Program end.\n***Result was:\n" + program +
+                     "***<---- Result end.\n");
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+TEST_F(TranslateStep, UnreadableFactFileFailsTheSubStep) {
+  testing::internal::CaptureStdout();
+  int r = translate("sicstus", 0, dir.path() + "/missing", true, pl_trans);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(out, "***Unable to open file " + dir.path() + "/missing. Aborting.\n");
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
+  std::string second = dir.write("second", "label_order(y,1).\n");
+  std::string solver = fake_prolog("=-=-=-=-=\n");
+  EXPECT_EQ(translate(solver, 0, std::vector<std::string>{facts, second}, false, pl_trans), 0);
+  std::string given = ztest::read_file(dir.path() + "/given");
+  EXPECT_TRUE(starts_with(given, ztest::read_file(facts) + "label_order(y,1).\n"));
+}
+
+TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
+  std::string bad = dir.write("bad", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n");
+  EXPECT_EXIT(
+      {
+        translate("sicstus", 0, bad, true, pl_trans);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
+                      ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "***unhandled expression foo\n");
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
+  std::string state = dir.write("state", "denial line\n+-+-+-+-\nskip_solution([\n ( x, 1 )\n]).\n");
+  cmdline_params p;
+  p.load_search_state = true;
+  p.SEARCH_STATE_IN = state;
+  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  EXPECT_EQ(ztest::read_file(cp_sols), "skip_solution([\n ( x, 1 )\n]).\n");
+}
+
+}  // namespace
