@@ -1,5 +1,6 @@
 #include "asp/ctable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "asp/lparse_program.h"
@@ -186,6 +187,12 @@ bool Ctable::addDenial(int* lits, int n) {
     auto l = static_cast<clingo_literal_t>(atom_of_[a]);
     body.push_back(positive ? l : -l);
   }
+  // The library's clauses must not repeat a literal; a body with both a and
+  // "not a" never holds.
+  std::sort(body.begin(), body.end());
+  body.erase(std::unique(body.begin(), body.end()), body.end());
+  for (clingo_literal_t l : body)
+    if (l > 0 && std::binary_search(body.begin(), body.end(), -l)) return true;
   if (body.empty()) {  // a denial whose body always holds
     close_search();
     phase_ = phase::finished;
