@@ -5,4 +5,11 @@
 
 #include "driver/cmdline_params.h"
 
+// The command line that starts sorvane on the pre-parsed program TFILE1,
+// with zivor itself (argv0) in pre-grounded mode as its solver.
+std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
+                             const std::string& TFILE1);
+
+// Disarms the CPU-time budget (sorvane enforces it), runs the command and
+// returns sorvane's exit status.
 int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1);

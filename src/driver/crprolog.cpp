@@ -1,0 +1,79 @@
+// The hand-over of CR-Prolog programs to sorvane. Its solver command calls
+// zivor back, so values travel through two shells: the one that starts
+// sorvane, and the one in which sorvane runs the solver command.
+#include "driver/crprolog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "util/phpemu.h"
+
+namespace {
+
+// Escapes text for a place between double quotes in the outer shell, which
+// then hands it on unchanged.
+std::string in_double_quotes(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '"' || c == '\\' || c == '$' || c == '`') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// Escapes a value that the solver command holds between single quotes, so
+// that the inner shell sees it as one unchanged word.
+std::string in_single_quotes(const std::string& s) {
+  return phpemu::str_replace("'", "'\\''", s);
+}
+
+// A word of the solver command: kept as it is when the inner shell takes it
+// as one word unchanged, quoted otherwise.
+std::string as_word(const std::string& s) {
+  bool plain = !s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP"
+                                                 "QRSTUVWXYZ0123456789_-+./:,=@%") ==
+                                 std::string::npos;
+  return plain ? s : phpemu::shell_quote(s);
+}
+
+std::string quoted_option(const char* option, const std::string& value) {
+  return std::string(option) + " '" + in_single_quotes(value) + "' ";
+}
+
+// The options that the callback receives, each ending in a blank.
+std::string extra_solver_opts(const cmdline_params& p) {
+  std::string o;
+  if (p.CPSOLVER_TYPE == 1) o += "--sicstus3 ";
+  if (p.CPSOLVER_TYPE == 2) {
+    o += "--bprolog";
+    if (p.bprolog_stack_size > 0) o += ":" + std::to_string(p.bprolog_stack_size);
+    o += " ";
+  }
+  o += quoted_option("--cpsolver", p.CPSOLVER);
+  if (p.QUIET) o += "-q ";
+  if (!p.separate_translation) o += "--no-separate-translation-step ";
+  if (!p.quick_translation) o += "--no-quick-trans ";
+  if (p.show_encoding_only) o += "--show-encoding-only ";
+  if (p.load_csp_choices) o += quoted_option("--load-csp-choices", p.CSP_CHOICES_IN);
+  if (p.save_csp_choices) o += quoted_option("--save-csp-choices", p.CSP_CHOICES_OUT);
+  if (p.append_csp_choices) o += quoted_option("--append-csp-choices", p.CSP_CHOICES_OUT);
+  return o;
+}
+
+}  // namespace
+
+std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
+                             const std::string& TFILE1) {
+  std::string tarnex_opts = p.TARNEX ? "--tarnex " + p.AFLAG : "";
+  std::string solver = as_word(argv0) + " --pre-grounded -a " + extra_solver_opts(p);
+  return "sorvane " + tarnex_opts + " --cputime-aware-solver --cputime " +
+         std::to_string(std::max(p.cputime_limit, 0)) + " --grounder \"" +
+         in_double_quotes(p.GROUNDER) + "\"" + " --solver \"" + in_double_quotes(solver) +
+         "\"" + " --state-aware-solver " + std::to_string(p.NMODELS) + " " + TFILE1;
+}
+
+int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1) {
+  std::string cmd = crprolog_command(p, argv0, TFILE1);
+  phpemu::set_cputime_limit(0);
+  return phpemu::cppsystem(cmd);
+}

@@ -1,0 +1,43 @@
+// The files and counters of one run, shared by start-up, the input roads and
+// the solve loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "driver/cmdline_params.h"
+
+// The eight temporary files of a run.
+struct run_files {
+  std::string PARSED;           // the ground program
+  std::string ASP_MOD;          // the answer-set solver's output
+  std::string TFILE1;           // work file: grounder input, solver input, atoms
+  std::string CSP_MOD;          // one constraint solution
+  std::string PREV_ASP_MODELS;  // the denials collected so far
+  std::string PL_TRANS;         // the Prolog program of an answer set
+  std::string TFILE2;           // second work file: error outputs
+  std::string CP_SOLS;          // the constraint solutions printed for an answer set
+};
+
+struct run_state {
+  int MODELS = 0;                // solutions printed so far
+  bool alg_result = true;        // false once no answer set is left
+  bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
+};
+
+// Input preparation: turns the input files into the ground program in
+// PARSED, or ends the run itself (pre-parse only, CR-Prolog hand-over,
+// grounder failure). The shortcut road leaves with a shortcut_exception.
+void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
+                   const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
+                   char* argv0);
+
+// The answer-set loop with its constraint-solution loops.
+void solve_loop(const cmdline_params& p, const run_files& f, run_state& s);
+
+// "True"/"False" or the no-models line, the search-state file, clean-up, status 0.
+[[noreturn]] void end_of_run_report(const cmdline_params& p, const run_files& f,
+                                    const run_state& s);
+
+// Removes the temporary files and ends the process with status.
+[[noreturn]] void end_run(int status);

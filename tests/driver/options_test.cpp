@@ -1,0 +1,233 @@
+// The option scan, solver defaults, checks between options and file list.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "driver/cmdline_params.h"
+
+namespace {
+
+using strings = std::vector<std::string>;
+
+// Calls processCmdLine on "zivor" followed by args.
+strings parse(cmdline_params& p, std::initializer_list<const char*> args) {
+  std::vector<std::string> store{"zivor"};
+  store.insert(store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : store) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return p.processCmdLine(static_cast<int>(store.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(Options, NoArgumentsGiveTheDefaults) {
+  cmdline_params p;
+  EXPECT_TRUE(parse(p, {}).empty());
+  EXPECT_EQ(p.NMODELS, 1);
+  EXPECT_EQ(p.SOLVER, "clasp");
+  EXPECT_EQ(p.CPSOLVER, "sicstus");
+  EXPECT_EQ(p.GROUNDER, "gringo --output=smodels");
+  EXPECT_TRUE(p.error_on_timeout);
+  EXPECT_TRUE(p.separate_translation);
+  EXPECT_TRUE(p.quick_translation);
+  EXPECT_EQ(p.AFLAG, "");
+  EXPECT_FALSE(p.pure);
+}
+
+TEST(Options, ScanStopsAtTheFirstNonOption) {
+  cmdline_params a;
+  EXPECT_EQ(parse(a, {"-n", "0", "-q", "prog.lp"}), strings{"prog.lp"});
+  EXPECT_EQ(a.NMODELS, 0);
+  EXPECT_TRUE(a.QUIET);
+  cmdline_params b;
+  EXPECT_EQ(parse(b, {"prog.lp", "-n", "0"}), (strings{"prog.lp", "-n", "0"}));
+  EXPECT_EQ(b.NMODELS, 1);
+  cmdline_params c;
+  EXPECT_EQ(parse(c, {"-h", "file.lp"}), (strings{"-h", "file.lp"}));
+}
+
+TEST(Options, NumericValues) {
+  struct {
+    const char* text;
+    int value;
+  } cases[] = {{"abc", 0}, {"12abc", 12}, {"  -3", -3}, {"+7", 7}, {"", 0},
+               {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
+  for (const auto& c : cases) {
+    cmdline_params p;
+    parse(p, {"-n", c.text, "--cputime", c.text});
+    EXPECT_EQ(p.NMODELS, c.value) << c.text;
+    EXPECT_EQ(p.cputime_limit, c.value) << c.text;
+  }
+}
+
+TEST(Options, ValueIsTakenWhateverItLooksLike) {
+  cmdline_params p;
+  EXPECT_EQ(parse(p, {"--grounder", "-x", "--gopts", "--pure", "a.lp"}), strings{"a.lp"});
+  EXPECT_EQ(p.GROUNDER, "-x");
+  EXPECT_EQ(p.GOPTS, "--pure");
+  EXPECT_FALSE(p.pure);
+}
+
+TEST(Options, EveryFlagAndValue) {
+  cmdline_params p;
+  parse(p, {"-a", "-q", "--debug-times", "--show-grounder-stderr", "--preparse-only",
+            "--pre-grounded", "--gopts", "-c n=3", "--solver", "clasp --seed=2", "--cmodels",
+            "--cpsolver", "/opt/x", "--tarnex", "--noerror-on-timeout", "--run-asp-only",
+            "--show-encoding-only", "--show-cpsolver-output", "--load-search-state", "in.s",
+            "--save-search-state", "out.s", "--no-separate-translation-step",
+            "--no-quick-trans", "--load-csp-choices", "c1", "--merged-csp-choices",
+            "--save-csp-choices", "c2", "--pure-monolithic"});
+  EXPECT_EQ(p.AFLAG, "-a");
+  EXPECT_TRUE(p.QUIET && p.DEBUG_TIMES && p.SHOW_GROUNDER_STDERR && p.PREPARSE_ONLY &&
+              p.PRE_GROUNDED && p.use_cmodels && p.TARNEX && p.run_asp_only &&
+              p.show_encoding_only && p.show_cpsolver_output && p.load_search_state &&
+              p.save_search_state && p.load_csp_choices && p.merged_csp_choices &&
+              p.save_csp_choices && p.pure && p.pure_monolithic);
+  EXPECT_FALSE(p.error_on_timeout || p.separate_translation || p.quick_translation ||
+               p.append_csp_choices);
+  EXPECT_EQ(p.GOPTS, "-c n=3");
+  EXPECT_EQ(p.SOLVER, "clasp --seed=2");  // given, so --cmodels does not replace it
+  EXPECT_EQ(p.CPSOLVER, "/opt/x");
+  EXPECT_EQ(p.CPSOLVER_TYPE, 0);
+  EXPECT_EQ(p.SEARCH_STATE_IN, "in.s");
+  EXPECT_EQ(p.SEARCH_STATE_OUT, "out.s");
+  EXPECT_EQ(p.CSP_CHOICES_IN, "c1");
+  EXPECT_EQ(p.CSP_CHOICES_OUT, "c2");
+}
+
+TEST(Options, PrologKindsAndDefaults) {
+  struct {
+    std::initializer_list<const char*> args;
+    int type, stack;
+    const char* cpsolver;
+  } cases[] = {
+      {{"--bprolog:500"}, 2, 500, "bp"},
+      {{"--bprolog:"}, 2, 0, "bp"},
+      {{"--bprologX"}, 2, 0, "bp"},
+      {{"--bprolog", "--sicstus3"}, 1, 0, "sicstus"},
+      {{"--sicstus3"}, 1, 0, "sicstus"},
+      {{"--cpsolver", "/opt/bp/bp"}, 0, 0, "/opt/bp/bp"},
+      {{"--bprolog:9", "--cpsolver", "sicstus"}, 2, 9, "sicstus"},
+  };
+  for (const auto& c : cases) {
+    cmdline_params p;
+    parse(p, c.args);
+    EXPECT_EQ(p.CPSOLVER_TYPE, c.type) << *c.args.begin();
+    EXPECT_EQ(p.bprolog_stack_size, c.stack) << *c.args.begin();
+    EXPECT_EQ(p.CPSOLVER, c.cpsolver) << *c.args.begin();
+  }
+}
+
+TEST(Options, SolverDefaultFollowsCmodels) {
+  cmdline_params a;
+  parse(a, {"--cmodels"});
+  EXPECT_EQ(a.SOLVER, "cmodels");
+  cmdline_params b;
+  parse(b, {"--cmodels", "--solver", "mysolver"});
+  EXPECT_EQ(b.SOLVER, "mysolver");
+}
+
+TEST(Options, LaterOccurrencesOverwrite) {
+  cmdline_params p;
+  parse(p, {"-n", "3", "-n", "5", "--save-search-state", "a", "--save-search-state", "b",
+            "--pure", "--pure", "x"});
+  EXPECT_EQ(p.NMODELS, 5);
+  EXPECT_EQ(p.SEARCH_STATE_OUT, "b");
+  EXPECT_TRUE(p.pure);
+}
+
+TEST(Options, MergedChoicesTakesNoValue) {
+  cmdline_params p;
+  EXPECT_EXIT(parse(p, {"--merged-csp-choices", "c.pl", "a.lp"}), ::testing::ExitedWithCode(1),
+              "");
+  cmdline_params q;
+  EXPECT_EQ(parse(q, {"--no-separate-translation-step", "--load-csp-choices", "x",
+                      "--merged-csp-choices", "c.pl", "a.lp"}),
+            (strings{"c.pl", "a.lp"}));
+  EXPECT_TRUE(q.merged_csp_choices);
+}
+
+TEST(Options, PureFileMarks) {
+  cmdline_params a;
+  EXPECT_EQ(parse(a, {"a.lp", "--pure-file", "b.lp", "c.lp"}),
+            (strings{"a.lp", "^&^b.lp", "c.lp"}));
+  cmdline_params b;
+  EXPECT_EQ(parse(b, {"a.lp", "--pure-file"}), strings{"a.lp"});
+  cmdline_params c;
+  EXPECT_EQ(parse(c, {"--pure-file", "--pure-file", "x"}), (strings{"^&^--pure-file", "x"}));
+}
+
+// The usage text itself, checked line by line in a child process whose
+// standard output goes to standard error, where EXPECT_EXIT can see it.
+TEST(OptionsDeath, UsageTextLines) {
+  cmdline_params p;
+  const std::string expected =
+      "^Usage: zivor \\[<options>\\] \\[\\[\\[--pure-file\\] <ZIVOR file1>\\] "
+      "\\[\\[--pure-file\\] <ZIVOR file2>\\.\\.\\.\\]\\]\n"
+      " {10}where <options> are:\n"
+      " {13}--pre-grounded\n {13}--debug-exec\n {13}--debug-times\n"
+      " {13}--show-grounder-stderr\n {13}--grounder <path>\n {13}--gopts <string>\n"
+      " {13}--solver <path>\n {13}--cmodels\n {13}--cpsolver <path>\n"
+      " {13}\\[--sicstus3\\|--bprolog\\[:<stack size>\\]\\]\n {13}-n <nmodels>\n"
+      " {13}--tarnex\n {13}-a\n {13}-q\n {13}--pure\n {13}--pure-monolithic\n"
+      " {13}--run-asp-only\n {13}--show-encoding-only\n {13}--show-cpsolver-output\n"
+      " {13}--cputime <secs>\n {13}--load-search-state <file>\n"
+      " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
+      " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
+      " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
+      " {13}--append-csp-choices <file>\n {7}zivor --preparse-only\n {7}zivor -h\n$";
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        parse(p, {"-h"});
+      },
+      ::testing::ExitedWithCode(0), ::testing::ContainsRegex(expected));
+}
+
+TEST(OptionsDeath, FailedChecksPrintTheirLines) {
+  struct {
+    std::initializer_list<const char*> args;
+    const char* text;
+  } cases[] = {
+      {{"--save-csp-choices", "c.pl"},
+       "Error: --no-separate-translation-step MUST be specified\n"
+       "       together with --load-csp-choices, --save-csp-choices and "
+       "--append-csp-choices.\n*** Aborting.\n"},
+      {{"--no-separate-translation-step", "--save-csp-choices", "c.pl", "--append-csp-choices",
+        "d.pl"},
+       "Error: --save-csp-choices and --append-csp-choices cannot \n"
+       "be specified together.\n*** Aborting.\n"},
+      {{"--no-separate-translation-step", "--merged-csp-choices"},
+       "Error: --merged-csp-choices requires --load-csp-choices.\n*** Aborting.\n"},
+  };
+  for (const auto& c : cases) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, c.args);
+        },
+        ::testing::ExitedWithCode(1), ::testing::StrEq(c.text));
+  }
+}
+
+TEST(OptionsDeath, ValueOptionAsLastArgumentIsAnError) {
+  for (const char* opt : {"-n", "--grounder", "--gopts", "--solver", "--cpsolver", "--cputime",
+                          "--load-search-state", "--save-search-state", "--load-csp-choices",
+                          "--save-csp-choices", "--append-csp-choices"}) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, {"-q", opt});
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::StartsWith(std::string("Error: option ") + opt + " requires a value"));
+  }
+}
