@@ -27,6 +27,13 @@ TEST(ReadSolverOutput, NoModelsLineIsNoAnswer) {
   solver_output out = read_solver_output("%*** no models found.\n");
   EXPECT_TRUE(out.answers.empty());
   EXPECT_TRUE(out.messages.empty());
+  EXPECT_FALSE(out.encodings);
+}
+
+TEST(ReadSolverOutput, NoticesEncodingsInsteadOfAnswers) {
+  solver_output out = read_solver_output("% Encoding: 1\n% Program: \n:- use_module(library(clpfd)).\n");
+  EXPECT_TRUE(out.encodings);
+  EXPECT_TRUE(out.answers.empty());
 }
 
 TEST(StyledItem, ValuesAndAtomsPerStyle) {

@@ -152,6 +152,10 @@ TEST(SorvaneRun, FailuresEndWithTheirStatusAndMessages) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("missing.lp"), std::string::npos);
 
+  r = run_sorvane("", dir.path());  // a folder
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("cannot read"), std::string::npos);
+
   r = ztest::run(ztest::q(sorvane()) + " --state-aware-solver");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("requires a value"), std::string::npos);

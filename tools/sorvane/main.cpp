@@ -4,8 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <stdexcept>
 
 #include "driver/temp_files.h"
@@ -24,14 +23,36 @@ void budget_signal_handler(int) {
   _exit(2);
 }
 
+// Each file is registered as soon as it exists, so that a failure to make
+// the next one still removes it. The room is reserved first: the signal
+// handlers read the registry while it grows.
+std::string registered_temp_file(const char* tmpl) {
+  ALL_FILES.push_back(phpemu::tmpfname(tmpl));
+  return ALL_FILES.back();
+}
+
 sorvane::work_files make_work_files() {
+  ALL_FILES.reserve(4);
+  setup_termination_traps();
+  signal(SIGXCPU, budget_signal_handler);
   sorvane::work_files f;
-  f.program = phpemu::tmpfname("/tmp/tzivor-cr-0-XXXXXX");
-  f.ground = phpemu::tmpfname("/tmp/tzivor-cr-1-XXXXXX");
-  f.grounder_errors = phpemu::tmpfname("/tmp/tzivor-cr-2-XXXXXX");
-  f.solver_output = phpemu::tmpfname("/tmp/tzivor-cr-3-XXXXXX");
-  ALL_FILES = {f.program, f.ground, f.grounder_errors, f.solver_output};
+  f.program = registered_temp_file("/tmp/tzivor-cr-0-XXXXXX");
+  f.ground = registered_temp_file("/tmp/tzivor-cr-1-XXXXXX");
+  f.grounder_errors = registered_temp_file("/tmp/tzivor-cr-2-XXXXXX");
+  f.solver_output = registered_temp_file("/tmp/tzivor-cr-3-XXXXXX");
   return f;
+}
+
+// The whole program file; false when it cannot be read (missing, a folder, ...).
+bool read_program_file(const std::string& path, std::string& text) {
+  FILE* fp = std::fopen(path.c_str(), "rb");
+  if (!fp) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text.append(buf, n);
+  bool ok = !std::ferror(fp);
+  std::fclose(fp);
+  return ok;
 }
 
 }  // namespace
@@ -49,14 +70,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::ifstream in(o.file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!read_program_file(o.file, text)) {
     std::printf("*** sorvane: cannot read the program file %s\n", o.file.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  sorvane::cr_program p = sorvane::read_cr_program(text.str());
+  sorvane::cr_program p = sorvane::read_cr_program(text);
   if (p.uses_prefer) {
     std::printf(
         "*** sorvane: the program states preferences between cr-rules with prefer/2, which\n"
@@ -65,8 +84,6 @@ int main(int argc, char** argv) {
   }
 
   sorvane::work_files f = make_work_files();
-  setup_termination_traps();
-  signal(SIGXCPU, budget_signal_handler);
   if (o.cputime > 0) {
     phpemu::set_cputime_limit(o.cputime);
     phpemu::set_error_on_timeout(true);  // used up: exit status 2, no message

@@ -79,6 +79,12 @@ solver_run run_solver(const search_state& s, int wanted) {
     throw stop_search{status};
   }
   solver_run run{status, read_solver_output(read_all(s.f.solver_output))};
+  if (run.out.encodings) {
+    // Encodings carry no answers, so no set of cr-rules could be told consistent.
+    std::printf("*** sorvane: the solver shows constraint encodings instead of answers;\n"
+                "*** sorvane: that is not available for programs with cr-rules.\n");
+    throw stop_search{1};
+  }
   for (const auto& m : run.out.messages) std::printf("%s\n", m.c_str());
   return run;
 }

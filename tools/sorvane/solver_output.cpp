@@ -16,6 +16,8 @@ solver_output read_solver_output(const std::string& text) {
       std::sort(current.applied.begin(), current.applied.end());
       out.answers.push_back(current);
       current = solver_answer();
+    } else if (line.compare(0, 12, "% Encoding: ") == 0) {
+      out.encodings = true;
     } else if (line.compare(0, 1, "*") == 0) {
       out.messages.push_back(line);
     } else if (!line.empty() && line[0] != '%') {  // other "%" lines are comments

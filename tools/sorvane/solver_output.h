@@ -17,6 +17,7 @@ struct solver_answer {
 struct solver_output {
   std::vector<solver_answer> answers;  // complete answers only
   std::vector<std::string> messages;   // report lines ("***...") of the solver
+  bool encodings = false;  // it printed constraint encodings ("% Encoding: N") instead
 };
 
 solver_output read_solver_output(const std::string& text);
