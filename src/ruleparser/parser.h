@@ -1,0 +1,47 @@
+// The rule parser: reads programs of the extended answer-set language into
+// a list of rules, adds domain atoms from "#sig" signatures, and prints the
+// program back in canonical form.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ruleparser/parse_tree.h"
+#include "ruleparser/parser_state.h"
+
+// ---- programs, rules and directives (rules.cpp) ----------------------------
+// Parses the files in order (files null: standard input, n_files 1) and
+// returns the head cell of the program list.
+std::unique_ptr<node> parse_program(int n_files, const char* const* files);
+// Parses the open stream fp, named `name` in messages.
+std::unique_ptr<node> parse_stream(FILE* fp, const char* name);
+// One rule at str; null after a syntax error in a literal (the message is
+// printed). *ptr_next receives the position after the rule.
+std::unique_ptr<rule> get_rule(char* str, char** ptr_next);
+// One directive at str (its first character is "#"): a rule of type 2, or
+// null for a signature directive (*ptr_next null when its atom did not parse).
+std::unique_ptr<rule> get_directive(char* str, char** ptr_next);
+int which_rule_connective(char* str);
+int allows_empty_body(int idx);
+void display_rule_connectives();
+const char* parser_version();
+
+// ---- domain atoms (domains.cpp) ---------------------------------------------
+void add_domains(std::string& buff, const item* atom);
+void add_domains_to_rule(rule* r);
+void add_domains_to_program(node* program);
+
+// ---- printer (printer.cpp) ----------------------------------------------------
+void output_atom_to_file(const item* a, FILE* fp);
+void output_atom(const item* a);
+// Appends the printed form of a to buff.
+void sprintf_atom(std::string& buff, const item* a);
+void output_rule_to_file(const rule* r, FILE* fp);
+void output_rule(const rule* r);
+void output_program_to_file(const node* program, FILE* fp);
+void output_program(const node* program);
+const char* rule_connective(const rule* r);
+void debug_show_tree(int indent, const item* a);
+void debug_show_rule(const rule* r);
+void debug_show_program(const node* program);
