@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "sorvane/answer_printer.h"
 #include "sorvane/size_program.h"
@@ -39,7 +40,10 @@ void report_failure(const char* what, int status, const std::string& file) {
 }
 
 void ground(const options& o, const work_files& f, const std::string& text) {
-  std::ofstream(f.program, std::ios::binary | std::ios::trunc) << text;
+  std::ofstream out(f.program, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("*** sorvane: cannot write the file " + f.program);
   int status = phpemu::timed_cppsystem(o.grounder + " < " + quoted(f.program) + " > " +
                                        quoted(f.ground) + " 2> " + quoted(f.grounder_errors));
   if (status != 0) {
@@ -59,14 +63,15 @@ struct search_state {
 
 bool limit_reached(const search_state& s) { return s.o.nmodels > 0 && s.printed >= s.o.nmodels; }
 
-// Runs the solver on the ground program for at most `wanted` answers (0 =
-// all). Status 2 (the budget used up inside the solver) is left to the
-// caller, who still takes the answers completed before; any other failure
-// shows the solver's output and ends the search with its status.
 struct solver_run {
   int status;
   solver_output out;
 };
+
+// Runs the solver on the ground program for at most `wanted` answers (0 =
+// all). Status 2 (the budget used up inside the solver) is left to the
+// caller, who still takes the answers completed before; any other failure
+// shows the solver's output and ends the search with its status.
 
 solver_run run_solver(const search_state& s, int wanted) {
   std::string cmd = s.o.solver + " -q -n " + std::to_string(wanted) + " --tarnex";
@@ -134,7 +139,7 @@ int solve(const cr_program& p, const options& o, const work_files& f) {
     for (int k = 0; o.nmodels >= 0 && !limit_reached(s); ++k) {
       ground(o, f, size_program(p, k, size_bound::exactly, s.consistent));
       std::vector<applied_set> found = solve_size(s);
-      if (found.empty() && !limit_reached(s) && !larger_set_possible(s, k)) break;
+      if (found.empty() && !larger_set_possible(s, k)) break;
       bool none_needed = std::find(found.begin(), found.end(), applied_set()) != found.end();
       if (none_needed) break;  // every other set includes the empty one
       s.consistent.insert(s.consistent.end(), found.begin(), found.end());
