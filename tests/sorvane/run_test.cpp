@@ -195,7 +195,7 @@ TEST(SorvaneRun, TerminationEndsTheSolverAndRemovesTemporaryFiles) {
                       "kill -TERM $p; wait $p");
   EXPECT_EQ(r.status, 1);
   pid_t solver = std::stoi(ztest::read_file(pidfile));
-  usleep(200000);
+  for (int i = 0; i < 20 && running(solver); ++i) usleep(100000);
   EXPECT_FALSE(running(solver)) << "the solver still runs";
   EXPECT_EQ(own_temp_files(), before);
 }
