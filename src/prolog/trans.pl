@@ -18,8 +18,8 @@
 
 sicstus4 :- current_module(codesio).
 
-% B-Prolog runs the same text; the front end tells us when it does.
-bprolog :- catch(zivor_prolog_kind(bprolog), _, fail).
+% B-Prolog runs the same text; it is the system with diffn/1 built in.
+bprolog :- current_predicate(diffn/1).
 
 my_write_to_chars(T, Cs) :- sicstus4, !, write_to_codes(T, Cs).
 my_write_to_chars(T, Cs) :- write_to_chars(T, Cs).

@@ -1,0 +1,263 @@
+// The quick translator and the Prolog translator give the same solutions,
+// and so does the translator's own solve/1 (the combined program), for the
+// same answer-set facts; both report the same untranslatable constraints.
+// Every program runs on the Prolog front end, listing all its solutions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "csp/translate.h"
+#include "prolog/prolog_texts.h"
+#include "support/run.h"
+
+namespace {
+
+const char* const LIST_ALL =
+    "?- forall(solve(S), (msort(S, T), writeq(T), nl)), halt.\n";
+
+struct solutions {
+  bool ok = false;              // the program was made and ran to its end
+  std::set<std::string> found;  // each solution as its sorted list
+  std::string out;              // everything the runs wrote on standard output
+  std::string shown;            // what a failed translation showed on standard output
+};
+
+class Translators : public ::testing::Test {
+ protected:
+  ztest::scratch_dir dir;
+
+  void SetUp() override {
+    const char* path = std::getenv("PATH");
+    std::string p = std::string(path ? path : "/usr/bin:/bin") + ":" + ztest::helpers_dir();
+    setenv("PATH", p.c_str(), 1);
+  }
+
+  solutions run_program(const std::string& program, const std::string& launch) {
+    std::string file = dir.write("run.pl", program + LIST_ALL);
+    auto r = ztest::run(launch + " " + ztest::q(file));
+    solutions s;
+    s.ok = r.status == 0;
+    s.out = r.out;
+    for (const auto& l : ztest::lines(r.out))
+      if (!l.empty() && l[0] == '[') s.found.insert(l);
+    return s;
+  }
+
+  // Separate translation (quick or by the Prolog system), then a run of the
+  // translated program with the execution program behind it.
+  solutions separate(const std::string& facts, bool quick, int kind = 0) {
+    std::string f = dir.write("facts", facts);
+    std::string out = dir.path() + "/translated.pl";
+    testing::internal::CaptureStdout();
+    int r = translate("sicstus", kind, f, quick, out);
+    std::string msgs = testing::internal::GetCapturedStdout();
+    if (r != 0) return solutions{false, {}, ztest::read_file(out), msgs};
+    std::string launch = kind == 2 ? "bp -g" : "sicstus -l";
+    if (kind == 2) {
+      std::string file = dir.write("run.pl", ztest::read_file(out) + exec_pl + LIST_ALL);
+      auto res = ztest::run("bp -g " + ztest::q("['" + file + "']"));
+      solutions s;
+      s.ok = res.status == 0;
+      for (const auto& l : ztest::lines(res.out))
+        if (!l.empty() && l[0] == '[') s.found.insert(l);
+      return s;
+    }
+    return run_program(ztest::read_file(out) + exec_pl, launch);
+  }
+
+  // The combined program: facts, translator, execution and choice-stack
+  // programs, control facts.
+  solutions combined(const std::string& facts) {
+    return run_program(facts + trans_pl + exec_pl + lorv_pl +
+                           "lorv_prolog_stack_load(no).\nlorv_prolog_stack_save(no).\n"
+                           "lorv_prolog_stack_type(single).\n",
+                       "sicstus -l");
+  }
+};
+
+struct agreement_case {
+  const char* what;
+  const char* facts;
+  std::vector<std::string> expected;  // sorted solution lists as written
+};
+
+const agreement_case CASES[] = {
+    {"comparison with arithmetic",
+     "cspvar(x,0,3).\ncspvar(y,0,3).\nrequired(zivor__gt(x,zivor__pl(y,1))).\n",
+     {"[(x,2),(y,0)]", "[(x,3),(y,0)]", "[(x,3),(y,1)]"}},
+    {"sum over variables named by a pattern, in name order",
+     "cspvar(st(2,a),0,5).\ncspvar(st(1,a),0,5).\ncspvar(st(1,b),4,4).\n"
+     "required(zivor__sum(list(st,2),zivor__geq,10)).\nrequired(zivor__lt(st(1,a),st(2,a))).\n",
+     {}},
+    {"sum with a partly given pattern",
+     "cspvar(st(2,a),0,5).\ncspvar(st(1,a),0,5).\ncspvar(st(1,b),0,9).\n"
+     "required(zivor__sum(list(st(1),2),zivor__eq,14)).\nrequired(zivor__eq(st(2,a),0)).\n"
+     "required(zivor__geq(st(1,a),5)).\n",
+     {"[(st(1,a),5),(st(1,b),9),(st(2,a),0)]"}},
+    {"list of values from facts",
+     "q(3).\nq(1).\ncspvar(x,0,1).\nrequired(all_different(list(q,1))).\n",
+     {"[(x,0)]", "[(x,1)]"}},
+    {"explicit list with a variable and numbers",
+     "cspvar(x,0,1).\ncspvar(i,1,3).\ncspvar(v,0,9).\n"
+     "required(element(i,extlist(x,5,7),v)).\nrequired(zivor__neq(v,x)).\n",
+     {"[(i,2),(v,5),(x,0)]", "[(i,2),(v,5),(x,1)]", "[(i,3),(v,7),(x,0)]",
+      "[(i,3),(v,7),(x,1)]"}},
+    {"explicit list with a value taken from a fact",
+     "cost(a,4).\ncspvar(i,1,2).\ncspvar(v,0,9).\n"
+     "required(element(i,extlist(cost(a,4),2),v)).\n",
+     {"[(i,1),(v,4)]", "[(i,2),(v,2)]"}},
+    {"reified comparison inside an expression",
+     "cspvar(x,0,3).\ncspvar(b,0,1).\nrequired(zivor__eq(b,zivor__gt(x,1))).\n",
+     {"[(b,0),(x,0)]", "[(b,0),(x,1)]", "[(b,1),(x,2)]", "[(b,1),(x,3)]"}},
+    {"logical connectives",
+     "cspvar(x,0,3).\ncspvar(y,0,1).\n"
+     "required(zivor__or(zivor__geq(x,3),zivor__lt(y,1))).\n"
+     "required(zivor__diff(zivor__eq(y,1),zivor__eq(x,3))).\n"
+     "required(zivor__not(zivor__eq(x,1))).\n",
+     {"[(x,0),(y,0)]", "[(x,2),(y,0)]", "[(x,3),(y,1)]"}},
+    {"count, scalar product, minimum",
+     "c(1,2).\nc(2,3).\ncspvar(n(1),0,5).\ncspvar(n(2),0,5).\ncspvar(m,0,5).\n"
+     "required(scalar_product(list(c,2),list(n,1),zivor__eq,10)).\n"
+     "required(count(0,list(n,1),zivor__eq,1)).\nrequired(minimum(m,list(n,1))).\n",
+     {"[(m,0),(n(1),5),(n(2),0)]"}},
+    {"labeling order and options do not change the solutions",
+     "cspvar(x,0,2).\ncspvar(y,0,2).\ncspvar(z,0,1).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
+     "label_order(z,2).\nlabel_order(y,2).\nlabel_option(ff).\nlabel_option(zivor__max).\n"
+     "label_option(down).\nlabel_option(bisect).\n",
+     {"[(x,0),(y,2),(z,0)]", "[(x,0),(y,2),(z,1)]", "[(x,1),(y,1),(z,0)]",
+      "[(x,1),(y,1),(z,1)]", "[(x,2),(y,0),(z,0)]", "[(x,2),(y,0),(z,1)]"}},
+    {"quoted names and a string",
+     "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
+     {"[('a b',0),(v('c\\'d'),1)]"}},
+    {"no variables", "cspdomain(fd).\n", {"[]"}},
+    {"no solution", "cspvar(x,0,3).\nrequired(zivor__gt(x,5)).\n", {}},
+    {"rationals with a residual constraint",
+     "cspdomain(q).\ncspvar(x,0,10).\ncspvar(y,0,10).\n"
+     "required(zivor__eq(zivor__tm(3,x),2)).\nrequired(zivor__neq(y,5)).\n",
+     {"[(x,rat(2,3)),y=<10,y=\\=5,y>=0]"}},
+    {"reals: values and residual constraints",
+     "cspdomain(r).\ncspvar(x,0,10).\ncspvar(y,0,10).\n"
+     "required(zivor__eq(zivor__tm(2,x),5)).\nrequired(zivor__geq(zivor__pl(x,y),4)).\n",
+     {"[(x,2.5),y=<10.0,y>=1.5]"}},
+};
+
+TEST_F(Translators, AgreeOnSolutions) {
+  for (const auto& c : CASES) {
+    solutions quick = separate(c.facts, true);
+    solutions prolog = separate(c.facts, false);
+    solutions comb = combined(c.facts);
+    ASSERT_TRUE(quick.ok) << c.what << "\n" << quick.out;
+    ASSERT_TRUE(prolog.ok) << c.what << "\n" << prolog.out;
+    ASSERT_TRUE(comb.ok) << c.what << "\n" << comb.out;
+    std::set<std::string> expected(c.expected.begin(), c.expected.end());
+    if (!expected.empty() || std::string(c.what) == "no solution")
+      EXPECT_EQ(quick.found, expected) << c.what;
+    EXPECT_EQ(prolog.found, quick.found) << c.what;
+    EXPECT_EQ(comb.found, quick.found) << c.what;
+  }
+}
+
+TEST_F(Translators, BPrologProgramGivesTheSameSolutions) {
+  for (const auto& c : CASES) {
+    solutions sics = separate(c.facts, true);
+    solutions bp = separate(c.facts, true, 2);
+    ASSERT_TRUE(bp.ok) << c.what;
+    EXPECT_EQ(bp.found, sics.found) << c.what;
+  }
+}
+
+struct failure_case {
+  const char* what;
+  const char* facts;
+  const char* message;  // the "***" line both translators print, or ""
+};
+
+const failure_case FAILURES[] = {
+    {"constant in an expression", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n",
+     "***unhandled expression foo"},
+    {"unknown function", "cspvar(x,0,3).\nrequired(zivor__gt(x,sqrt(x))).\n",
+     "***unhandled expression sqrt(x)"},
+    {"unknown constraint", "cspvar(x,0,3).\nrequired(between(x,1,2)).\n",
+     "***unhandled constraint: between(x,1,2)"},
+    {"local constraint with three arguments", "cspvar(x,0,3).\nrequired(zivor__lt(x,1,2)).\n",
+     "***unhandled constraint: zivor__lt(x,1,2)"},
+    {"explicit list item without a fact", "cspvar(x,0,3).\nrequired(all_different(extlist(x,f(1)))).\n",
+     "***unhandled expression extlist(x,f(1))"},
+    {"unknown labeling option", "cspvar(x,0,3).\nlabel_option(fastest).\n",
+     "***unknown labeling option fastest"},
+    {"labeling option that is a function", "cspvar(x,0,3).\nlabel_option(zivor__abs).\n",
+     "***unknown labeling option zivor__abs"},
+    {"label order for no variable", "cspvar(x,0,3).\nlabel_order(y,1).\n", ""},
+    {"unknown domain", "cspdomain(z).\ncspvar(x,0,3).\n", ""},
+};
+
+TEST_F(Translators, AgreeOnFailures) {
+  for (const auto& c : FAILURES) {
+    solutions prolog = separate(c.facts, false);
+    EXPECT_FALSE(prolog.ok) << c.what;
+    auto messages = [](const std::string& out) {
+      std::vector<std::string> m;
+      for (const auto& l : ztest::lines(out))
+        if (l.rfind("***", 0) == 0) m.push_back(l);
+      return m;
+    };
+    auto pm = messages(prolog.shown);
+    std::vector<std::string> want;
+    if (*c.message) want.push_back(c.message);
+    EXPECT_EQ(std::vector<std::string>(pm.begin(), pm.begin() + std::min(pm.size(), want.size())),
+              want)
+        << c.what << "\n" << prolog.shown;
+    EXPECT_EQ(pm.size(), want.size()) << c.what << "\n" << prolog.shown;
+    EXPECT_NE(prolog.out.find("++failed"), std::string::npos) << c.what;
+    // The quick translator's failure ends the process, so it is run directly.
+    std::string f = dir.write("facts", c.facts);
+    auto r = ztest::run(ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 " + ztest::q(f));
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_EQ(r.out, *c.message ? std::string(c.message) + "\n" : "") << c.what;
+  }
+}
+
+TEST_F(Translators, PrintedProgramFollowsLabelingOrder) {
+  std::string f = dir.write("facts",
+                            "cspvar(x,0,10).\ncspvar(y,0,10).\ncspvar(z,0,1).\n"
+                            "required(zivor__lt(x,y)).\nrequired(zivor__lt(y,z)).\n"
+                            "required(zivor__lt(x,z)).\nlabel_order(y,1).\n");
+  std::string out = dir.path() + "/printed.pl";
+  ASSERT_EQ(translate("sicstus", 0, f, false, out), 0);
+  std::string p = ztest::read_file(out);
+  auto at = [&](const std::string& s) { return p.find(s); };
+  EXPECT_NE(at("length(Q384, 3)"), std::string::npos) << p;
+  EXPECT_LT(at("dom(2, Q384, 0, 10)"), at("dom(1, Q384, 0, 10)")) << p;
+  EXPECT_LT(at("constr(2, Q384)"), at("constr(1, Q384)")) << p;
+  EXPECT_LT(at("constr(1, Q384)"), at("constr(0, Q384)")) << p;
+  EXPECT_NE(at("labeling([], Q384)"), std::string::npos) << p;
+  EXPECT_NE(at("form_result(Q384, [y, x, z], A)"), std::string::npos) << p;
+  EXPECT_NE(at("constr(2, A) :-\n    nth1(2, A, B),\n    nth1(1, A, C),\n    B#<C."),
+            std::string::npos)
+      << p;
+}
+
+TEST_F(Translators, UnreadableFactsAndBadUsageOfPelvane) {
+  std::string pel = ztest::q(ztest::helpers_dir() + "/pelvane");
+  auto missing = ztest::run(pel + " -4 " + ztest::q(dir.path() + "/none"));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot read fact file"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.out, "");
+  auto usage = ztest::run(pel + " -5 x");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("usage"), std::string::npos);
+  std::string broken = dir.write("broken", "cspvar(x,0,3).\nrequired(zivor__gt(x,.\n");
+  auto r = ztest::run(pel + " -4 " + ztest::q(broken));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("***cannot read the fact on line 2"), std::string::npos) << r.out;
+  // Facts outside the constraint relations that it cannot read are skipped.
+  std::string other = dir.write("other", "cspvar(x,0,3).\nweird(#sup).\n%*** no models found\n");
+  auto ok = ztest::run(pel + " -4 " + ztest::q(other));
+  EXPECT_EQ(ok.status, 0) << ok.out;
+}
+
+}  // namespace
