@@ -1,0 +1,5 @@
+/*  SICStus library(clpr). */
+
+:- module(sics_clpr, []).
+
+:- reexport(library(clp/clpr)).

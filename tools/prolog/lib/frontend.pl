@@ -1,0 +1,206 @@
+/*  Command-line front end that runs SICStus-style and B-Prolog-style
+    programs on SWI-Prolog.
+
+    sicstus -l FILE             load FILE, then run its goal directives
+    bp -g "['FILE']" [-s N]     the same through a consult goal; -s (a stack
+                                size) is accepted and ignored
+    bp -l FILE                  as sicstus -l FILE, in the B-Prolog dialect
+
+    SWI-Prolog loads a file with signals deferred, so a time-out or a
+    termination signal would have no effect while a directive runs.  The
+    goal directives of FILE are therefore recorded while it loads and run
+    in file order once loading has finished; declarations (operators,
+    modules, flags, dynamic ...) still take effect at load time because the
+    rest of the file depends on them.
+
+    Exit status: whatever the program passes to halt/1; 0 when it ends
+    without halting; 1 after a load error or an uncaught error in a
+    directive; termination signals end the process at once.
+*/
+
+:- module(frontend, [frontend_main/0]).
+
+:- use_module(library(lists)).
+:- use_module(library(apply)).
+:- use_module(library(option)).
+:- use_module(sicstus_libraries).
+:- use_module(user_builtins).
+:- use_module(bprolog, []).
+
+:- initialization(frontend_main, main).
+
+frontend_main :-
+    end_on_termination_signals,
+    set_prolog_flag(autoload, true),     % a saved state starts without it
+    current_prolog_flag(argv, Argv),
+    (   command_line(Argv, Dialect, Goals)
+    ->  enter_dialect(Dialect),
+        maplist(run_top_goal, Goals),
+        halt(0)
+    ;   usage
+    ).
+
+% Default actions: the kernel ends the process at once, wherever it is.
+end_on_termination_signals :-
+    forall(member(Sig, [int, term, hup]), on_signal(Sig, _, default)).
+
+%   Programs of both dialects read double-quoted text as code lists.
+enter_dialect(Dialect) :-
+    set_prolog_flag(user:double_quotes, codes),
+    (   Dialect == bprolog
+    ->  import_library(bprolog, user, [])
+    ;   true
+    ).
+
+%   command_line(+Argv, -Dialect, -Goals)
+
+command_line([Dialect0|Args], Dialect, Goals) :-
+    atom_concat('--dialect=', Dialect, Dialect0),
+    phrase(options(Dialect, Goals), Args).
+
+options(D, Goals) --> [Opt], { ignored_option(D, Opt) }, !, options(D, Goals).
+options(D, Goals) --> [Opt, _], { ignored_option_with_value(D, Opt) }, !, options(D, Goals).
+options(D, [load(File)|Goals]) --> ['-l', File0], !,
+    { atom(File0) -> File = File0 ; atom_string(File, File0) },
+    options(D, Goals).
+options(bprolog, [goal(Goal)|Goals]) --> ['-g', Text], !,
+    { goal_text(Text, Goal) },
+    options(bprolog, Goals).
+options(_, []) --> [].
+
+ignored_option(sicstus, Opt) :- memberchk(Opt, ['-f', '--noinfo', '--nologo', '-q']).
+ignored_option(bprolog, Opt) :- memberchk(Opt, ['-q']).
+% B-Prolog's -s sets a stack size; SWI-Prolog grows its stacks itself.
+ignored_option_with_value(bprolog, '-s').
+
+goal_text(Text, Goal) :-
+    catch(term_string(Goal, Text), E, (print_message(error, E), halt(1))),
+    (   callable(Goal)
+    ->  true
+    ;   print_message(error, type_error(callable, Goal)), halt(1)
+    ).
+
+usage :-
+    format(user_error, "usage: sicstus -l FILE | bp -l FILE | bp -g \"['FILE']\" [-s N]~n", []),
+    halt(2).
+
+%   run_top_goal(+Goal)
+%   A file is loaded with its goal directives deferred; a consult goal
+%   [F1, ...] loads each file so; any other goal runs as a directive.
+
+run_top_goal(load(File)) :-
+    load_deferred(File).
+run_top_goal(goal(Files)) :-
+    is_list(Files), Files \== [], !,
+    maplist(load_deferred, Files).
+run_top_goal(goal(Goal)) :-
+    run_directive(user:Goal).
+
+load_deferred(File) :-
+    (   absolute_file_name(File, Path,
+                           [file_type(prolog), access(read), file_errors(fail)])
+    ->  true
+    ;   print_message(error, error(existence_error(source_sink, File), _)),
+        halt(1)
+    ),
+    flag(frontend_load_errors, _, 0),
+    setup_call_cleanup(nb_setval(frontend_deferring, Path),
+                       load_files(user:Path, [silent(true)]),
+                       nb_setval(frontend_deferring, [])),
+    (   flag(frontend_load_errors, 0, 0)
+    ->  true
+    ;   halt(1)
+    ),
+    run_deferred.
+
+:- dynamic deferred/3.          % deferred(Kind, Module, Goal)
+
+
+directive_goal((:- G), G).
+directive_goal((?- G), G).
+
+initialization_goal(initialization(G), G).
+initialization_goal(initialization(G, _), G).
+
+deferring_this_source :-
+    nb_current(frontend_deferring, Path),
+    Path \== [],
+    prolog_load_context(source, Path).
+
+%   Directives that change how the rest of the file is read or compiled.
+declaration(G) :- var(G), !, fail.
+declaration((A, B)) :- declaration(A), declaration(B).
+declaration(G) :-
+    functor(G, Name, Arity),
+    declaration_name(Name, Arity).
+
+declaration_name(op, 3).
+declaration_name(module, 2).
+declaration_name(use_module, 1).
+declaration_name(use_module, 2).
+declaration_name(ensure_loaded, 1).
+declaration_name(reexport, 1).
+declaration_name(reexport, 2).
+declaration_name(include, 1).
+declaration_name(dynamic, 1).
+declaration_name(discontiguous, 1).
+declaration_name(multifile, 1).
+declaration_name(meta_predicate, 1).
+declaration_name(module_transparent, 1).
+declaration_name(public, 1).
+declaration_name(set_prolog_flag, 2).
+declaration_name(prolog_flag, 3).
+declaration_name(style_check, 1).
+declaration_name(block, 1).
+declaration_name(mode, 1).
+declaration_name(volatile, 1).
+declaration_name(if, 1).
+declaration_name(elif, 1).
+declaration_name(else, 0).
+declaration_name(endif, 0).
+
+run_deferred :-
+    run_deferred(directive),
+    run_deferred(initialization).
+
+run_deferred(Kind) :-
+    (   retract(deferred(Kind, M, G))
+    ->  run_directive(M:G),
+        run_deferred(Kind)
+    ;   true
+    ).
+
+%   An uncaught error ends the run with status 1; a failure is reported
+%   and the run goes on, as after a failed directive while loading.
+run_directive(M:G) :-
+    (   catch(M:G, E, directive_error(E))
+    ->  true
+    ;   print_message(warning, goal_failed(directive, M:G))
+    ).
+
+directive_error(E) :-
+    print_message(error, E),
+    halt(1).
+
+%   Load errors are counted so that a program that did not load cleanly
+%   does not run as if it had.
+:- multifile user:message_hook/3.
+user:message_hook(_, error, _) :-
+    nb_current(frontend_deferring, Path),
+    Path \== [],
+    flag(frontend_load_errors, N, N+1),
+    fail.
+
+%   (Last in this file, so that it does not apply to the file itself.)
+%   Goal directives of the file being loaded are recorded, not run.
+:- multifile user:term_expansion/2.
+user:term_expansion(Directive, []) :-
+    nonvar(Directive),
+    directive_goal(Directive, Goal),
+    deferring_this_source,
+    \+ declaration(Goal),
+    prolog_load_context(module, M),
+    (   initialization_goal(Goal, G)
+    ->  assertz(deferred(initialization, M, G))
+    ;   assertz(deferred(directive, M, Goal))
+    ).

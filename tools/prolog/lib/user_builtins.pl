@@ -1,0 +1,76 @@
+/*  What SICStus programs find built in, set up in module user.
+
+    A program that sets the flag unknown to fail switches SWI-Prolog's
+    autoloader off for module user, so the libraries that programs use
+    without loading them are imported now.
+*/
+
+:- module(user_builtins, [nth/3, nth/4]).
+
+:- use_module(library(lists)).
+:- use_module(library(apply)).
+
+preloaded([ lists, apply, listing, error, pairs, ordsets, terms, charsio,
+            codesio, aggregate, readutil, occurs, sort, debug, gensym,
+            random, assoc, ugraphs, yall, backcomp ]).
+
+:- preloaded(Libraries),
+   forall(member(L, Libraries), user:use_module(library(L))).
+:- user:import(user_builtins:nth/3),
+   user:import(user_builtins:nth/4).
+
+%   SICStus 3 list access, counted from 1.
+nth(N, List, Elem) :- nth1(N, List, Elem).
+nth(N, List, Elem, Rest) :- nth1(N, List, Elem, Rest).
+
+%   unknown=fail is what the programs want; SWI-Prolog's warning about it
+%   would only add noise to their output.
+:- multifile user:message_hook/3.
+user:message_hook(unknown_in_module_user, warning, _).
+
+%   Rational numbers of library(clpq) are written as SICStus writes them,
+%   rat(N,D), and a recorded solution that holds rat(N,D) is read back as
+%   the rational number, so that it matches the solver's value again.
+:- redefine_system_predicate(user:write(_)).
+:- redefine_system_predicate(user:writeq(_)).
+:- redefine_system_predicate(user:print(_)).
+:- redefine_system_predicate(user:write(_, _)).
+:- redefine_system_predicate(user:writeq(_, _)).
+:- redefine_system_predicate(user:print(_, _)).
+
+user:write(T) :- rat_terms(T, S), system:write(S).
+user:writeq(T) :- rat_terms(T, S), system:writeq(S).
+user:print(T) :- rat_terms(T, S), system:print(S).
+user:write(Out, T) :- rat_terms(T, S), system:write(Out, S).
+user:writeq(Out, T) :- rat_terms(T, S), system:writeq(Out, S).
+user:print(Out, T) :- rat_terms(T, S), system:print(Out, S).
+
+rat_terms(T, S) :-
+    (   var(T)
+    ->  S = T
+    ;   rational(T), \+ integer(T)
+    ->  rational(T, N, D),
+        S = rat(N, D)
+    ;   compound(T)
+    ->  compound_name_arguments(T, F, Args0),
+        maplist(rat_terms, Args0, Args),
+        compound_name_arguments(S, F, Args)
+    ;   S = T
+    ).
+
+:- multifile user:term_expansion/2.
+user:term_expansion(skip_solution(L0), skip_solution(L)) :-
+    rationals(L0, L),
+    L0 \== L.
+
+rationals(T, R) :-
+    (   var(T)
+    ->  R = T
+    ;   T = rat(N, D), integer(N), integer(D), D > 1
+    ->  R is N rdiv D
+    ;   compound(T)
+    ->  compound_name_arguments(T, F, Args0),
+        maplist(rationals, Args0, Args),
+        compound_name_arguments(R, F, Args)
+    ;   R = T
+    ).
