@@ -8,7 +8,7 @@
 namespace sorvane {
 namespace {
 
-TEST(ParseOptions, TheHandOverCommandLine) {
+TEST(SorvaneOptions, TheHandOverCommandLine) {
   options o = parse_options({"--tarnex", "-a", "--cputime-aware-solver", "--cputime", "30",
                              "--grounder", "gringo --output=smodels", "--solver",
                              "zivor --pre-grounded -a --cpsolver 'swipl' ",
@@ -23,7 +23,7 @@ TEST(ParseOptions, TheHandOverCommandLine) {
   EXPECT_EQ(o.file, "/tmp/tzivor-2-Ab3xYz");
 }
 
-TEST(ParseOptions, Defaults) {
+TEST(SorvaneOptions, Defaults) {
   options o = parse_options({"prog.lp"});
   EXPECT_FALSE(o.style.tarnex);
   EXPECT_FALSE(o.budget_aware_solver);
@@ -33,7 +33,7 @@ TEST(ParseOptions, Defaults) {
   EXPECT_TRUE(parse_options({"--help"}).help);
 }
 
-TEST(ParseOptions, RejectsUnusableCommandLines) {
+TEST(SorvaneOptions, RejectsUnusableCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {},
       {"--cputime"},

@@ -7,7 +7,7 @@
 namespace sorvane {
 namespace {
 
-TEST(ReadSolverOutput, SplitsAnswersAndSetsAsideBookkeeping) {
+TEST(SorvaneSolverOutput, SplitsAnswersAndSetsAsideBookkeeping) {
   solver_output out = read_solver_output(
       "q.\nsorvane__appl(1,t(2)).\np(\"a b\").\nsorvane__appl(0,t).\ncspeq(x,3).\n%%endmodel\n"
       "%%endmodel\n"
@@ -23,20 +23,20 @@ TEST(ReadSolverOutput, SplitsAnswersAndSetsAsideBookkeeping) {
   EXPECT_EQ(out.messages, std::vector<std::string>{"***zivor: a message"});
 }
 
-TEST(ReadSolverOutput, NoModelsLineIsNoAnswer) {
+TEST(SorvaneSolverOutput, NoModelsLineIsNoAnswer) {
   solver_output out = read_solver_output("%*** no models found.\n");
   EXPECT_TRUE(out.answers.empty());
   EXPECT_TRUE(out.messages.empty());
   EXPECT_FALSE(out.encodings);
 }
 
-TEST(ReadSolverOutput, NoticesEncodingsInsteadOfAnswers) {
+TEST(SorvaneSolverOutput, NoticesEncodingsInsteadOfAnswers) {
   solver_output out = read_solver_output("% Encoding: 1\n% Program: \n:- use_module(library(clpfd)).\n");
   EXPECT_TRUE(out.encodings);
   EXPECT_TRUE(out.answers.empty());
 }
 
-TEST(StyledItem, ValuesAndAtomsPerStyle) {
+TEST(SorvaneStyledItem, ValuesAndAtomsPerStyle) {
   const output_style numbered{false, false}, numbered_a{false, true}, lines{true, false},
       facts{true, true};
   const struct {
@@ -62,7 +62,7 @@ TEST(StyledItem, ValuesAndAtomsPerStyle) {
 }
 
 
-TEST(PrintAnswer, ThreeStyles) {
+TEST(SorvanePrintAnswer, ThreeStyles) {
   const std::vector<std::string> items = {"p", "q(1)", "cspeq(x,3)"};
   auto answer = [&](const output_style& s) {
     testing::internal::CaptureStdout();
@@ -74,7 +74,7 @@ TEST(PrintAnswer, ThreeStyles) {
   EXPECT_EQ(answer({true, true}), "p.\nq(1).\ncspeq(x,3).\n%%endmodel\n");
 }
 
-TEST(PrintEndOfRun, TrueFalseOrNoModelsLine) {
+TEST(SorvaneEndOfRun, TrueFalseOrNoModelsLine) {
   auto end = [](const output_style& s, int n, bool limit) {
     testing::internal::CaptureStdout();
     print_end_of_run(s, n, limit);

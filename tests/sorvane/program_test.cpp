@@ -15,7 +15,7 @@ struct cr_case {
   std::vector<std::string> variables;
 };
 
-TEST(ReadCrProgram, TakesCrRulesApart) {
+TEST(SorvaneReadProgram, TakesCrRulesApart) {
   const cr_case cases[] = {
       {"r1: a +-\n  b.\n\n", "r1", "a", "b", {}},
       {"a +-\n  .\n\n", "", "a", "", {}},
@@ -40,7 +40,7 @@ TEST(ReadCrProgram, TakesCrRulesApart) {
   }
 }
 
-TEST(ReadCrProgram, KeepsRegularStatementsInOrder) {
+TEST(SorvaneReadProgram, KeepsRegularStatementsInOrder) {
   cr_program p = read_cr_program(
       "% a comment. with dots\n"
       "p(1..3).\n"
@@ -62,7 +62,7 @@ TEST(ReadCrProgram, KeepsRegularStatementsInOrder) {
   EXPECT_FALSE(p.uses_prefer);
 }
 
-TEST(ReadCrProgram, NoticesRestrictedShowAndPreferences) {
+TEST(SorvaneReadProgram, NoticesRestrictedShowAndPreferences) {
   const struct {
     const char* text;
     bool restricts_show;
@@ -86,7 +86,7 @@ TEST(ReadCrProgram, NoticesRestrictedShowAndPreferences) {
   }
 }
 
-TEST(SizeProgram, AppliesCrRulesThroughBookkeepingAtoms) {
+TEST(SorvaneSizeProgram, AppliesCrRulesThroughBookkeepingAtoms) {
   cr_program p = read_cr_program("p(1..2).\nr(X): ab(X) +- p(X).\nc +- .\n:- not ab(1), not c.\n");
   std::string text = size_program(p, 2, size_bound::exactly, {});
   EXPECT_EQ(text,
@@ -100,7 +100,7 @@ TEST(SizeProgram, AppliesCrRulesThroughBookkeepingAtoms) {
             ":- #count{ I,T : sorvane__appl(I,T) } != 2.\n");
 }
 
-TEST(SizeProgram, ExcludesSupersetsAndShowsBookkeepingWhenShowIsRestricted) {
+TEST(SorvaneSizeProgram, ExcludesSupersetsAndShowsBookkeepingWhenShowIsRestricted) {
   cr_program p = read_cr_program("a +- .\nb +- .\n#show a/0.\n");
   std::vector<applied_set> found = {{"sorvane__appl(0,t)"},
                                     {"sorvane__appl(1,t)", "sorvane__appl(2,t(\"x\"))"}};
@@ -111,7 +111,7 @@ TEST(SizeProgram, ExcludesSupersetsAndShowsBookkeepingWhenShowIsRestricted) {
   EXPECT_NE(text.find("#show sorvane__appl/2.\n"), std::string::npos);
 }
 
-TEST(SizeProgram, RecognisesBookkeepingAtoms) {
+TEST(SorvaneSizeProgram, RecognisesBookkeepingAtoms) {
   EXPECT_TRUE(is_applied_atom("sorvane__appl(3,t(a,\"b c\"))"));
   EXPECT_FALSE(is_applied_atom("sorvane__applied"));
   EXPECT_FALSE(is_applied_atom("appl(1,t)"));
