@@ -30,8 +30,9 @@ void display_rule_connectives() {
 }
 
 // Parses one literal at str into `lit`; prints the syntax error message when
-// there is none.
+// there is none, with the position where the literal should begin.
 static char* literal_or_message(char* str, item_ptr& lit) {
+  str = skipBlanks(str);
   char* s = recognizeExtLit(str, lit);
   if (!s) printf("%s: SYNTAX ERROR AT: '%s'\n", error_position(str), str);
   return s;

@@ -1,0 +1,190 @@
+// Rules, directives, signatures and programs of several files.
+#include <gtest/gtest.h>
+
+#include "parse_helpers.h"
+
+namespace {
+
+std::vector<std::string> shapes(const std::vector<item_ptr>& lits) {
+  std::vector<std::string> s;
+  for (const item_ptr& lit : lits) s.push_back(shape(lit.get()));
+  return s;
+}
+
+using strings = std::vector<std::string>;
+
+TEST(Rules, KindsOfStatement) {
+  parsed p = parse_text(
+      "a v b :- c, not d.\n"
+      "r1: a +- b.\n"
+      "a +- .\n"
+      ":~ p(X).\n"
+      "a v b.\n"
+      ":- a, b.\n"
+      "#const n=10.\n"
+      "#show p/1.\n"
+      "fact.\n");
+  ASSERT_EQ(p.rules.size(), 9u) << p.out;
+  const rule* r = p.rules[0];
+  EXPECT_EQ(r->type, RULE_ORDINARY);
+  EXPECT_EQ(shapes(r->head), (strings{"a", "b"}));
+  EXPECT_EQ(shapes(r->body), (strings{"c", "not d"}));
+
+  r = p.rules[1];
+  EXPECT_EQ(r->type, RULE_CR);
+  ASSERT_NE(r->name, nullptr);
+  EXPECT_EQ(shape(r->name.get()), "r1");
+  EXPECT_EQ(shapes(r->head), (strings{"a"}));
+  EXPECT_EQ(shapes(r->body), (strings{"b"}));
+
+  EXPECT_EQ(p.rules[2]->type, RULE_CR);
+  EXPECT_EQ(p.rules[2]->body_size(), 0);
+  EXPECT_EQ(p.rules[2]->name, nullptr);
+
+  EXPECT_EQ(p.rules[3]->type, RULE_WEAK);
+  EXPECT_EQ(p.rules[3]->head_size(), 0);
+  EXPECT_EQ(shapes(p.rules[3]->body), (strings{"p(X)"}));
+
+  EXPECT_EQ(p.rules[4]->type, RULE_ORDINARY);
+  EXPECT_EQ(p.rules[4]->head_size(), 2);
+  EXPECT_EQ(p.rules[4]->body_size(), 0);
+
+  EXPECT_EQ(p.rules[5]->head_size(), 0);
+  EXPECT_EQ(p.rules[5]->body_size(), 2);
+
+  EXPECT_EQ(p.rules[6]->type, RULE_DIRECTIVE);
+  EXPECT_EQ(p.rules[6]->system_directive, "#const n=10.");
+  EXPECT_EQ(p.rules[7]->system_directive, "#show p/1.");
+  EXPECT_EQ(shapes(p.rules[8]->head), (strings{"fact"}));
+  EXPECT_EQ(p.out, "");
+}
+
+TEST(Rules, DisjunctionMayBeWrittenWithABar) {
+  parsed p = parse_text("a | b | c :- d.\n");
+  ASSERT_EQ(p.rules.size(), 1u) << p.out;
+  EXPECT_EQ(shapes(p.rules[0]->head), (strings{"a", "b", "c"}));
+}
+
+TEST(Rules, WeakConstraintKeepsItsWeight) {
+  parsed p = parse_text(":~ p(X), q. [X@2, a]\n:~ r.\ns.\n");
+  ASSERT_EQ(p.rules.size(), 3u) << p.out;
+  EXPECT_EQ(p.rules[0]->weight, "[X@2, a]");
+  EXPECT_EQ(p.rules[1]->weight, "");
+  EXPECT_EQ(shapes(p.rules[2]->head), (strings{"s"}));
+}
+
+TEST(Rules, DirectiveIsOneLine) {
+  parsed p = parse_text("#const n=10. % comment\na.\n#show p/1.\r\nb.\n  #external q.");
+  ASSERT_EQ(p.rules.size(), 5u) << p.out;
+  EXPECT_EQ(p.rules[0]->system_directive, "#const n=10. % comment");
+  EXPECT_EQ(p.rules[2]->system_directive, "#show p/1.");
+  EXPECT_EQ(p.rules[4]->system_directive, "#external q.");
+  EXPECT_EQ(shapes(p.rules[3]->head), (strings{"b"}));
+}
+
+TEST(Rules, CommentsOfBothKindsAndEmptyInputs) {
+  for (const char* text : {"", "% only a comment", "/* a block\n comment */\n", "  \n\t\n"}) {
+    parsed p = parse_text(text);
+    EXPECT_TRUE(p.rules.empty()) << text;
+    EXPECT_EQ(p.out, "") << text;
+  }
+  parsed p = parse_text("a. % one\n/* two\n */ b :- /* in */ c.\n% last without newline");
+  ASSERT_EQ(p.rules.size(), 2u) << p.out;
+  EXPECT_EQ(shapes(p.rules[1]->body), (strings{"c"}));
+  parsed q = parse_text("a :- b. % no newline at the end");
+  ASSERT_EQ(q.rules.size(), 1u);
+}
+
+TEST(Rules, LongCommentsBetweenStatementsDoNotCountAsStatementText) {
+  std::string text = "a.\n";
+  for (int k = 0; k < 600; ++k) text += "% a line of commentary that is long enough to matter\n";
+  text += "/* " + std::string(20000, '*') + " */\nb :- a.\n";
+  parsed p = parse_text(text);
+  ASSERT_EQ(p.rules.size(), 2u) << p.out.substr(0, 200);
+  EXPECT_EQ(shapes(p.rules[1]->body), (strings{"a"}));
+}
+
+TEST(Rules, SyntaxErrorSkipsTheRestOfThatFileOnly) {
+  ztest::scratch_dir dir;
+  reset_signatures();
+  parsed p = parse_files(dir, {"a.\nb :- c.\nd :- (e).\nlost.\n", "x.\n#show x/0.", "y.\n\n z :- (w).\n"});
+  strings heads;
+  for (const rule* r : p.rules)
+    heads.push_back(r->type == RULE_DIRECTIVE ? r->system_directive : shape(r->head[0].get()));
+  EXPECT_EQ(heads, (strings{"a", "b", "x", "#show x/0.", "y"}));
+  EXPECT_EQ(p.out, dir.path() + "/file1.lp, line 3: SYNTAX ERROR AT: '(e).'\n" + dir.path() +
+                       "/file3.lp, line 3: SYNTAX ERROR AT: '(w).'\n");
+}
+
+TEST(Rules, PositionCountsLinesOfStatementsAndComments) {
+  ztest::scratch_dir dir;
+  reset_signatures();
+  parsed p = parse_files(dir, {"% one\n/* two\nthree */\na :-\n  b,\n  (c).\n"});
+  EXPECT_EQ(p.out, dir.path() + "/file1.lp, line 6: SYNTAX ERROR AT: '(c).'\n");
+}
+
+TEST(Signatures, GiveDomainAtoms) {
+  parsed p = parse_text(
+      "q :- p(X, Y).\n"
+      "#sig p(person, city), f(thing).\n"
+      "r(X) :- not p(X, f(Y)), s.\n"
+      "p(a, b).\n"
+      "#sig r(person).\n");
+  ASSERT_EQ(p.rules.size(), 3u) << p.out;
+  add_domains_to_program(p.program.get());
+  EXPECT_EQ(p.rules[0]->domain_decl, "person(X), city(Y)");
+  EXPECT_EQ(p.rules[1]->domain_decl, "person(X), person(X), city(f(Y)), thing(Y)");
+  EXPECT_EQ(p.rules[2]->domain_decl, "person(a), city(b)");
+  EXPECT_EQ(printed(p.program.get()).substr(0, 37), "q :-\n  person(X), city(Y),\n  p(X, Y).");
+}
+
+TEST(Signatures, FirstMatchingSignatureWinsAndArityCounts) {
+  parsed p = parse_text("#sig p(a), p(b), p(c, d).\nx :- p(1), p(1, 2), p.\n#SIG p(z).\n");
+  ASSERT_EQ(p.rules.size(), 2u) << p.out;
+  EXPECT_EQ(p.rules[1]->system_directive, "#SIG p(z).");
+  add_domains_to_program(p.program.get());
+  EXPECT_EQ(p.rules[0]->domain_decl, "a(1), c(1), d(2)");
+}
+
+TEST(Signatures, FailingSignatureAtomEndsTheInputSilently) {
+  parsed p = parse_text("a.\n#sig P(x).\nb.\n");
+  ASSERT_EQ(p.rules.size(), 1u);
+  EXPECT_EQ(p.out, "");
+}
+
+TEST(Signatures, DomainTextOfARuleMayExceedTenKilobytes) {
+  std::string sig = "#sig p(" + std::string(300, 'd');
+  std::string body;
+  for (int k = 0; k < 60; ++k) body += std::string(body.empty() ? "" : ", ") + "p(X" + std::to_string(k) + ")";
+  parsed p = parse_text(sig + ").\nh :- " + body + ".\n");
+  ASSERT_EQ(p.rules.size(), 1u) << p.out;
+  add_domains_to_program(p.program.get());
+  EXPECT_GT(p.rules[0]->domain_decl.size(), 10240u);
+  EXPECT_EQ(p.rules[0]->domain_decl.substr(p.rules[0]->domain_decl.size() - 10), "ddddd(X59)");
+}
+
+TEST(Parsing, DeepNestingIsParsed) {
+  std::string deep = "p(" + std::string(5000, '[') + "a" + std::string(5000, ']') + ").";
+  parsed p = parse_text(deep);
+  ASSERT_EQ(p.rules.size(), 1u) << p.out.substr(0, 200);
+  std::string text = printed(p.program.get());
+  EXPECT_EQ(text.size(), deep.size() + 2);
+  std::string unclosed = "a :- " + std::string(10200, '(');
+  parsed q = parse_text(unclosed);
+  EXPECT_TRUE(q.rules.empty());
+}
+
+TEST(Parsing, TraceShowsTheRecognizers) {
+  set_debug_parse(true);
+  parsed p = parse_text("a.");
+  set_debug_parse(false);
+  ASSERT_EQ(p.rules.size(), 1u);
+  EXPECT_EQ(p.out.rfind("recognizeExtLit(a.)\n  recognizeWord(a.=?not)\n  FAIL\n", 0), 0u) << p.out;
+  EXPECT_NE(p.out.find("recognizeAtom(a.)\n"), std::string::npos);
+  EXPECT_NE(p.out.find("whatever recognizeCloseParen(recognizeAndFillCommaList(recognizeOpenParen())) returned\n"),
+            std::string::npos);
+  EXPECT_EQ(indent, 0);
+  EXPECT_EQ(parse_text("b.").out, "");
+}
+
+}  // namespace
