@@ -1,0 +1,3 @@
+% One answer set without atoms.
+a :- b.
+b :- a.

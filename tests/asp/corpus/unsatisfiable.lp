@@ -1,0 +1,5 @@
+% No answer set.
+{ a; b }.
+:- not a.
+:- not b.
+:- a, b.
