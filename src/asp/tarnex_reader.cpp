@@ -70,7 +70,7 @@ class atom_printer {
     if (A_prolog_like_) std::fputc('.', out_);
     std::fputc(at_end_of_file || one_per_line_ ? '\n' : ' ', out_);
   }
-  // Part of an atom too long for the buffer, printed as it comes.
+  // The beginning of an atom too long for the buffer, printed as it comes.
   void fragment(const char* text, size_t len) const {
     if (out_) std::fwrite(text, 1, len, out_);
   }
