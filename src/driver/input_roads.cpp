@@ -49,11 +49,15 @@ void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string&
 }
 
 // TFILE1 becomes the input files (or standard input) one after the other.
+// A file that cat cannot read ends the run with the open error rather than
+// being grounded as an empty program.
 void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1) {
   if (FILES.empty()) FILES.push_back("-");
   bool first = true;
   for (const auto& file : FILES) {
-    phpemu::cppsystem("cat " + file_word(file) + " " + (first ? ">" : ">>") + " " + TFILE1);
+    if (phpemu::cppsystem("cat " + file_word(file) + " " + (first ? ">" : ">>") + " " +
+                          TFILE1) != 0)
+      open_err(file);
     first = false;
   }
 }

@@ -82,8 +82,12 @@ void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
       s.csp_state_valid = true;
       some_solution_found = constraint_solutions(p, f, s);
     }
-    if (p.NMODELS != 0 && s.MODELS >= p.NMODELS) return;
-    append_denial(p, f.ASP_MOD, f.PARSED, f.TFILE1, f.PREV_ASP_MODELS, some_solution_found);
+    bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
+    // A saved search state must not offer again an answer set that is done
+    // with; one cut short inside its constraint problem resumes from CP_SOLS.
+    if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
+      append_denial(p, f.ASP_MOD, f.PARSED, f.TFILE1, f.PREV_ASP_MODELS, some_solution_found);
+    if (limit_reached) return;
   }
 }
 

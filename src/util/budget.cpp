@@ -40,9 +40,10 @@ long long total_cpu_usecs() {
   return secs * 1000000 + usecs;
 }
 
-// The kernel stops a command at its "ulimit -t" limit by its own, finer
-// clock; the usage report may then still be some milliseconds short.
-constexpr long long CPU_LIMIT_SLACK_USECS = 250000;
+// The kernel stops a command at its "ulimit -t" limit by its own sampled
+// clock; the usage report of the killed command may then fall short of the
+// limit by some percent.
+long long cpu_limit_slack_usecs(int secs_given) { return 250000 + secs_given * 50000LL; }
 
 }  // namespace
 
@@ -60,9 +61,9 @@ void set_cputime_limit(int cputime_l) {
 
 bool budget_armed() { return cputime_limit > 0; }
 
-void note_cpu_limit_kill() {
+void note_timed_command_end(int secs_given) {
   if (cputime_limit > 0 &&
-      total_cpu_usecs() + CPU_LIMIT_SLACK_USECS >= cputime_limit * 1000000LL)
+      total_cpu_usecs() + cpu_limit_slack_usecs(secs_given) >= cputime_limit * 1000000LL)
     timeout_pending = 1;
 }
 

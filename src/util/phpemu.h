@@ -23,9 +23,10 @@ void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
 int get_cputime_left();
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
-// Called after a timed command was killed the way its CPU limit kills: marks
-// the budget as used up when the usage report is within a small slack of it.
-void note_cpu_limit_kill();
+// Called after a timed command that was given secs_given CPU seconds: marks
+// the budget as used up when the usage report comes within a small slack of
+// it, since a command stopped by its limit may be reported a little short.
+void note_timed_command_end(int secs_given);
 void verify_cputime(std::string cmd);
 void alarm_function(int sig);
 

@@ -130,15 +130,12 @@ int exit_status_of(int status) {
   return WEXITSTATUS(status);
 }
 
-// Whether the command was stopped the way the CPU limit of its "ulimit -t"
-// prefix stops it: SIGXCPU at the soft limit, SIGKILL at the hard one, seen
-// on the shell itself or as the shell's report of its command (128 + signal).
+// Whether the shell was stopped the way the CPU limit of its "ulimit -t"
+// prefix stops it: SIGXCPU at the soft limit, SIGKILL at the hard one.
 // Forwarding those signals to ourselves would kill the run without its
 // clean-up; the budget check after the command ends the run properly.
 bool killed_like_cpu_limit(int status) {
-  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL;
-  return WIFEXITED(status) &&
-         (WEXITSTATUS(status) == 128 + SIGXCPU || WEXITSTATUS(status) == 128 + SIGKILL);
+  return WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
 }
 
 }  // namespace
@@ -169,9 +166,11 @@ int cppsystem(std::string cmd) {
 int timed_cppsystem(std::string cmd) {
   std::string text = cmd;
   bool budget = budget_armed();
+  int secs_given = 0;
   if (budget) {
     verify_cputime("");
-    text = "ulimit -t " + std::to_string(get_cputime_left()) + " ; " + cmd;
+    secs_given = get_cputime_left();
+    text = "ulimit -t " + std::to_string(secs_given) + " ; " + cmd;
   }
   echo("Exec: ", cmd);
   int status = run_shell(text);
@@ -180,7 +179,7 @@ int timed_cppsystem(std::string cmd) {
   if (status != -1 && WIFSIGNALED(status) && !limit_kill) {
     raise(WTERMSIG(status));
   } else if (budget) {
-    if (limit_kill) note_cpu_limit_kill();
+    note_timed_command_end(secs_given);
     verify_cputime(cmd);
   }
   return exit_status_of(status);

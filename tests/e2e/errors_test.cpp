@@ -1,0 +1,89 @@
+// Bad input and failing programs: the messages, exit status 1, no
+// temporary file left and nothing of the user's changed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+
+using testing::HasSubstr;
+using ztest::q;
+
+TEST(Errors, FailingGrounderShowsItsOutputBetweenMarkers) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a :- b(.\n");
+  auto g = d.write("q.lp", "{a}.\n");
+  struct {
+    std::string args;
+    std::string must_show;
+  } cases[] = {
+      {"--pure -n 0 " + q(f), "syntax error"},
+      {"--pure -n 0 --grounder no-such-grounder-zivor " + q(g), "not found"},
+      {"--pure -n 0 --grounder " + q("sh -c 'echo partial; echo oops >&2; exit 3'") + " " + q(g),
+       "partial\noops\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::new_temp_files tmp;
+    auto r = e2e::run_zivor("-q " + c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    auto ls = ztest::lines(r.out);
+    ASSERT_GE(ls.size(), 2u) << r.out;
+    EXPECT_EQ(ls.front(), "*** Error during execution of the grounder:");
+    EXPECT_EQ(ls.back(), "***<---- End of output");
+    EXPECT_THAT(r.out, HasSubstr(c.must_show));
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << c.args;
+  }
+}
+
+TEST(Errors, UnreadableInputFiles) {
+  ztest::scratch_dir d;
+  auto missing = d.path() + "/missing.lp";
+  struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--pre-grounded -n 0 " + q(missing),
+       "***Unable to open file " + missing + ". Aborting.\n"},
+      {"-n 0 " + q(missing), "Error: unable to open '" + missing + "'"},
+      {"--pure -n 0 " + q(missing), "***Unable to open file " + missing + ". Aborting.\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::new_temp_files tmp;
+    auto r = e2e::run_zivor("-q " + c.args);
+    EXPECT_EQ(r.status, 1) << c.args << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
+    EXPECT_THAT(r.out, testing::Not(testing::EndsWith("True\n")));
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << c.args;
+  }
+}
+
+TEST(Errors, MissingSolverEndsTheRun) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a}.\n");
+  for (const char* mode : {"--pure -n 0", "--pure", "-n 0"}) {
+    e2e::new_temp_files tmp;
+    auto r = e2e::run_zivor(std::string("-q --solver no-such-solver-zivor ") + mode + " " + q(f));
+    EXPECT_NE(r.status, -1) << mode;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << mode;
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << mode;
+  }
+}
+
+TEST(Errors, SaveStateToUnwritablePlaceIsReported) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  e2e::new_temp_files tmp;
+  auto r = e2e::run_zivor("-q --pure -n 0 --save-search-state /nonexistent/dir/s " + q(f));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.out, HasSubstr("***Unable to open file /nonexistent/dir/s. Aborting."));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
+
+TEST(Errors, UserFilesAreNeverWritten) {
+  ztest::scratch_dir d;
+  const std::string text = "{a;b}.\n";
+  auto f = d.write("p.lp", text);
+  e2e::run_zivor("-q -n 0 " + q(f));
+  e2e::run_zivor("-q --pure -n 0 " + q(f) + " " + q(f));
+  e2e::run_zivor("-q --pure " + q(f));
+  EXPECT_EQ(ztest::read_file(f), text);
+}

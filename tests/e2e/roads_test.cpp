@@ -1,0 +1,162 @@
+// The input roads: pre-grounded, shortcut, plain and constraint, with files
+// or standard input, and file names that shells would misread.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+
+using ztest::q;
+using testing::HasSubstr;
+
+namespace {
+
+const char* const CHOICE = "{a;b}.\n:- a, b.\nc :- not a.\n";
+
+ztest::answer_sets all_of_choice() {
+  return {{"c"}, {"b", "c"}, {"a"}};
+}
+
+}  // namespace
+
+TEST(Startup, BannerUnlessQuiet) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  auto r = e2e::run_zivor("--pure " + q(f));
+  EXPECT_EQ(ztest::lines(r.err).at(0), "zivor version 1.6.20b30...");
+  EXPECT_EQ(e2e::run_zivor("-q --pure " + q(f)).err, "");
+}
+
+TEST(Startup, UsageTextAndNoTemporaryFilesLeft) {
+  e2e::new_temp_files tmp;
+  auto r = e2e::run_zivor("-h");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ztest::lines(r.out).size(), 32u);
+  EXPECT_EQ(r.err, "");
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+  // "-h" among other arguments is a file name, not the usage request.
+  auto s = e2e::run_zivor("-q -h x.lp");
+  EXPECT_THAT(s.out, testing::Not(HasSubstr("Usage")));
+  EXPECT_NE(s.status, 0);
+}
+
+TEST(Roads, PlainProgramEveryRoadGivesTheSameAnswerSets) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", CHOICE);
+  auto ground = d.path() + "/p.sm";
+  ASSERT_EQ(ztest::run("gringo --output=smodels " + q(f) + " > " + q(ground)).status, 0);
+  struct {
+    std::string args, stdin_text;
+  } cases[] = {
+      {"--pure -n 0 " + q(f), ""},                       // plain road
+      {"--pure -n 0", CHOICE},                           // plain road on standard input
+      {"-n 0 " + q(f), ""},                              // constraint road
+      {"-n 0", CHOICE},                                  // constraint road on standard input
+      {"--pure --pre-grounded -n 0 " + q(ground), ""},   // pre-grounded road
+      {"--pure --pre-grounded -n 0", ztest::read_file(ground)},
+      {"--pure --cmodels -n 0 " + q(f), ""},             // plain road with the linked solver
+  };
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor("-q " + c.args, c.stdin_text);
+    EXPECT_EQ(r.status, 0) << c.args << r.out;
+    EXPECT_EQ(ztest::numbered_listing(r.out), all_of_choice()) << c.args << r.out;
+    EXPECT_EQ(ztest::lines(r.out).back(), "False") << c.args;
+  }
+}
+
+TEST(Roads, ShortcutPrintsOneAnswerSet) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a;b}.\n");
+  auto g = d.write("q.lp", ":- not a.\n");
+  struct {
+    std::string args, stdin_text;
+  } cases[] = {
+      {"--pure " + q(f) + " " + q(g), ""},
+      {"--pure", "{a;b}.\n:- not a.\n"},
+      {"--pure-monolithic --solver clingo " + q(f) + " " + q(g), ""},
+  };
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor("-q " + c.args, c.stdin_text);
+    EXPECT_EQ(r.status, 0) << c.args;
+    auto sets = ztest::numbered_listing(r.out);
+    ASSERT_EQ(sets.size(), 1u) << c.args << r.out;
+    EXPECT_TRUE(sets.begin()->count("a")) << c.args << r.out;
+    EXPECT_EQ(ztest::lines(r.out).back(), "True") << c.args;
+  }
+  auto none = e2e::run_zivor("-q --pure", "a.\n:- a.\n");
+  EXPECT_EQ(none.out, "False\n");
+  auto none_tarnex = e2e::run_zivor("-q --pure --tarnex -a", "a.\n:- a.\n");
+  EXPECT_EQ(none_tarnex.out, "%*** no models found.\n");
+}
+
+TEST(Roads, MonolithicRunsNoGrounder) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  auto r = e2e::run_zivor("-q --debug-exec --pure-monolithic --grounder false --solver clingo "
+                          "--gopts --quiet=0 " + q(f));
+  EXPECT_THAT(r.err, HasSubstr("Exec: clingo --quiet=0 "));
+  EXPECT_THAT(r.err, testing::Not(HasSubstr("false")));
+  EXPECT_EQ(ztest::numbered_listing(r.out), (ztest::answer_sets{{"a"}}));
+}
+
+TEST(Roads, FileNamesReachCommandsUnchanged) {
+  ztest::scratch_dir d;
+  const std::string names[] = {"with blank.lp", "quote'single.lp", "quote\"double.lp",
+                               "dollar$HOME.lp", "back`tick`.lp", "new\nline.lp", "-dash.lp"};
+  std::string args;
+  int i = 0;
+  ztest::answer_set atoms;
+  for (const auto& n : names) {
+    std::string atom = "p" + std::to_string(i++);
+    d.write(n, atom + ".\n");
+    atoms.insert(atom);
+    args += " " + q(n);
+  }
+  // Relative names, so that the one beginning with "-" stays one.
+  for (const char* road : {"--pure", "--pure -n 0", "-n 0"}) {
+    auto r = ztest::run("cd " + q(d.path()) + " && " + e2e::zivor() + " -q " + road + args);
+    EXPECT_EQ(r.status, 0) << road << r.out << r.err;
+    EXPECT_EQ(ztest::numbered_listing(r.out), ztest::answer_sets{atoms}) << road << r.out;
+  }
+}
+
+TEST(Roads, PureFilesGoBehindThePreParsedProgram) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  auto g = d.write("raw.lp", "b :- a.\n");
+  auto r = e2e::run_zivor("-q --preparse-only " + q(f) + " --pure-file " + q(g));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.out, HasSubstr("b :- a."));
+  EXPECT_LT(r.out.find("a."), r.out.find("b :- a."));
+}
+
+TEST(Roads, PreparseOnlyActsOnlyOnTheConstraintRoad) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  auto only = e2e::run_zivor("-q --preparse-only " + q(f));
+  EXPECT_EQ(only.status, 0);
+  EXPECT_THAT(only.out, testing::Not(HasSubstr("True")));
+  EXPECT_THAT(only.out, testing::StartsWith("a."));
+  auto plain = e2e::run_zivor("-q --pure -n 2 --preparse-only " + q(f));
+  EXPECT_EQ(plain.out, "Answer: 1\nStable Model: a \nFalse\n");
+}
+
+TEST(Roads, GrounderMessagesOnRequest) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a :- b.\n");  // gringo warns that b is never defined
+  auto quiet = e2e::run_zivor("-q -n 0 --pure " + q(f));
+  EXPECT_EQ(quiet.out, "Answer: 1\nStable Model: \nFalse\n");
+  auto shown = e2e::run_zivor("-q -n 0 --pure --show-grounder-stderr " + q(f));
+  EXPECT_THAT(shown.out, HasSubstr("b"));
+  EXPECT_THAT(shown.out, HasSubstr("info"));
+  EXPECT_THAT(shown.out, testing::EndsWith("Answer: 1\nStable Model: \nFalse\n"));
+}
+
+TEST(Roads, DebugExecEchoesEveryCommand) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "a.\n");
+  auto r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(f));
+  EXPECT_THAT(r.err, testing::ContainsRegex("Exec: cat '.*p.lp' > /tmp/tzivor-2-"));
+  EXPECT_THAT(r.err, testing::ContainsRegex(
+                         "Exec: gringo --output=smodels  < \"/tmp/tzivor-2-[^\"]*\"  > "
+                         "\"/tmp/tzivor-0-[^\"]*\" 2> \"/tmp/tzivor-6-[^\"]*\"\nDone: "));
+}

@@ -1,0 +1,92 @@
+// Termination signals while a grounder or solver runs: "*** Aborted",
+// status 1, no temporary file left, the command gone; Ctrl-C and typed input
+// on a terminal.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "e2e/e2e_support.h"
+
+using ztest::q;
+
+namespace {
+
+// A command that writes its process id to pidfile, then sleeps.
+std::string sleeper(const std::string& pidfile) {
+  return q("sh -c 'echo $$ > " + pidfile + "; exec sleep 30'");
+}
+
+struct signal_case {
+  const char* where;  // the option that runs the sleeper
+  const char* mode;   // the rest of the command line
+};
+
+const signal_case WHERE[] = {
+    {"--grounder", "--pure -n 0"},
+    {"--solver", "--pure -n 0"},
+    {"--solver", "--pure"},  // shortcut road
+    {"--solver", "-n 0"},
+};
+
+}  // namespace
+
+TEST(Signals, TerminationDuringACommandAbortsCleanly) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a}.\n");
+  int n = 0;
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const auto& w : WHERE) {
+      std::string pidfile = d.path() + "/pid" + std::to_string(n++);
+      e2e::new_temp_files tmp;
+      e2e::background z("", std::string("-q ") + w.mode + " " + w.where + " " +
+                                sleeper(pidfile) + " " + q(f));
+      std::string child = ztest::lines(e2e::wait_for_file(pidfile, 10)).at(0);
+      kill(z.pid(), sig);
+      EXPECT_EQ(z.wait(5), 1) << sig << w.where << w.mode;
+      EXPECT_EQ(z.err(), "*** Aborted\n");
+      EXPECT_TRUE(e2e::ended_within(child, 1)) << sig << w.where << w.mode;
+      EXPECT_THAT(tmp.now(), testing::IsEmpty()) << sig << w.where << w.mode;
+    }
+  }
+}
+
+TEST(Signals, IgnoredInterruptStaysIgnored) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a}.\n");
+  std::string pidfile = d.path() + "/pid";
+  e2e::new_temp_files tmp;
+  e2e::background z("trap '' INT;", "-q --pure -n 0 --grounder " + sleeper(pidfile) + " " + q(f));
+  std::string child = ztest::lines(e2e::wait_for_file(pidfile, 10)).at(0);
+  kill(z.pid(), SIGINT);
+  EXPECT_EQ(z.wait(1), -1);  // still running
+  EXPECT_FALSE(e2e::ended(child));
+  kill(z.pid(), SIGTERM);
+  EXPECT_EQ(z.wait(5), 1);
+  EXPECT_EQ(z.err(), "*** Aborted\n");
+  EXPECT_TRUE(e2e::ended_within(child, 1));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
+
+TEST(Signals, CtrlCAtTheTerminalEndsTheRun) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a}.\n");
+  std::string pidfile = d.path() + "/pid";
+  e2e::new_temp_files tmp;
+  e2e::on_terminal t("-q --pure -n 0 --grounder " + sleeper(pidfile) + " " + q(f));
+  std::string child = ztest::lines(e2e::wait_for_file(pidfile, 10)).at(0);
+  t.type("\x03");
+  EXPECT_EQ(t.finish(5), 1);
+  EXPECT_THAT(t.screen(), testing::HasSubstr("*** Aborted"));
+  EXPECT_TRUE(e2e::ended_within(child, 1));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
+
+TEST(Signals, ProgramTypedAtTheTerminalIsRead) {
+  for (const char* mode : {"--pure -n 0", "-n 0", "--pure"}) {
+    e2e::on_terminal t(std::string("-q ") + mode);
+    t.type("p. q :- p.\n");
+    t.type("\x04");
+    EXPECT_EQ(t.finish(10), 0) << mode << t.screen();
+    EXPECT_THAT(t.screen(), testing::ContainsRegex("Stable Model: (p q|q p) ")) << mode;
+  }
+}

@@ -1,0 +1,80 @@
+// The solve loop: limits, end-of-run lines, output styles and search states.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+
+using ztest::q;
+
+TEST(SolveLoop, LimitsAndEndLines) {
+  ztest::scratch_dir d;
+  auto three = d.write("three.lp", "1 {a;b;c} 1.\n");
+  auto none = d.write("none.lp", "a.\n:- a.\n");
+  struct {
+    std::string args;
+    size_t sets;
+    std::string last;
+  } cases[] = {
+      {"--pure -n 0 " + q(three), 3, "False"},
+      {"--pure -n 2 " + q(three), 2, "True"},
+      {"--pure -n 3 " + q(three), 3, "True"},
+      {"--pure -n 4 " + q(three), 3, "False"},
+      {"--pure -n -1 " + q(three), 0, "True"},
+      {"--pure -n 0 " + q(none), 0, "False"},
+      {"-n 2 " + q(three), 2, "True"},
+      {"--cmodels -n 0 " + q(three), 3, "False"},
+  };
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor("-q " + c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    auto sets = ztest::numbered_listing(r.out);
+    EXPECT_EQ(sets.size(), c.sets) << c.args << r.out;
+    EXPECT_EQ(std::set<ztest::answer_set>(sets.begin(), sets.end()).size(), sets.size());
+    EXPECT_EQ(ztest::lines(r.out).back(), c.last) << c.args;
+  }
+}
+
+TEST(SolveLoop, TarnexStyleEndsWithoutTrueOrFalse) {
+  ztest::scratch_dir d;
+  auto one = d.write("one.lp", "a.\n");
+  auto none = d.write("none.lp", "a.\n:- a.\n");
+  EXPECT_EQ(e2e::run_zivor("-q --tarnex -n 0 --pure " + q(one)).out, "a\n::endmodel\n");
+  EXPECT_EQ(e2e::run_zivor("-q --tarnex -a -n 0 --pure " + q(one)).out, "a.\n%%endmodel\n");
+  EXPECT_EQ(e2e::run_zivor("-q --tarnex -a -n 0 " + q(none)).out, "%*** no models found.\n");
+  EXPECT_EQ(e2e::run_zivor("-q --tarnex -n 0 " + q(none)).out, "*** no models found.\n");
+}
+
+TEST(SolveLoop, SavedStateResumesWithoutRepeats) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a;b;c}.\n");
+  auto state = d.path() + "/state";
+  auto first = e2e::run_zivor("-q --pure -n 3 --save-search-state " + q(state) + " " + q(f));
+  auto rest = e2e::run_zivor("-q --pure -n 0 --load-search-state " + q(state) + " " + q(f));
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(rest.status, 0);
+  auto a = ztest::numbered_listing(first.out);
+  auto b = ztest::numbered_listing(rest.out);
+  EXPECT_EQ(a.size(), 3u);
+  EXPECT_EQ(b.size(), 5u);
+  ztest::answer_sets all(a);
+  all.insert(b.begin(), b.end());
+  EXPECT_EQ(all, ztest::clingo_answer_sets(f));
+}
+
+TEST(SolveLoop, ConstraintAnswerSetsInAspOnlyAndEncodingModes) {
+  ztest::scratch_dir d;
+  auto f = d.write("c.lp",
+                   "cspdomain(fd).\ncspvar(x,1,3).\n{p}.\n"
+                   "required(x > 1) :- p.\nrequired(x < 3) :- not p.\n");
+  auto asp_only = e2e::run_zivor("-q --run-asp-only -n 0 " + q(f));
+  EXPECT_EQ(asp_only.status, 0) << asp_only.out;
+  EXPECT_EQ(ztest::numbered_listing(asp_only.out).size(), 2u) << asp_only.out;
+  EXPECT_EQ(ztest::lines(asp_only.out).back(), "False");
+
+  auto encodings = e2e::run_zivor("-q --show-encoding-only -n 2 " + q(f));
+  EXPECT_EQ(encodings.status, 0) << encodings.out;
+  EXPECT_THAT(encodings.out, testing::StartsWith("% Encoding: 1\n% Program: \n"));
+  EXPECT_THAT(encodings.out, testing::HasSubstr("\n% Encoding: 2\n% Program: \n"));
+  EXPECT_THAT(encodings.out, testing::Not(testing::HasSubstr("True")));
+  EXPECT_THAT(encodings.out, testing::Not(testing::HasSubstr("False")));
+}
