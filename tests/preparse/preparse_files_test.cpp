@@ -1,0 +1,125 @@
+// The pre-parser's files: inputs parsed or copied, standard input, the
+// output and error files, the show lines.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "preparse_helpers.h"
+#include "ruleparser/parser.h"
+
+namespace {
+
+const std::string constraint_shows =
+    "#show cspvar/3.\n#show required/1.\n#show cspdomain/1.\n#show label_order/2.\n#show label_option/1.\n";
+
+TEST(ShowLines, FollowAShowThatHidesOtherAtoms) {
+  for (const char* show : {"#show p/1.", "#show -p/2.", "#show.", "#show p / 1 .", "  #show q/0. % why", "#showp/1."}) {
+    std::string text = preparsed(std::string("p(1).\n") + show + "\n");
+    EXPECT_EQ(text.substr(text.size() - constraint_shows.size()), constraint_shows) << show;
+    EXPECT_EQ(text.find(constraint_shows), text.size() - constraint_shows.size()) << show;
+  }
+}
+
+TEST(ShowLines, AreLeftOutWhenEveryAtomIsShownAnyway) {
+  for (const char* show : {"", "#show X : p(X).", "#const n = 1.", "% #show p/1.", "#show p(1)."}) {
+    std::string text = preparsed(std::string("p(1).\n") + show + "\n");
+    EXPECT_EQ(text.find("#show cspvar/3."), std::string::npos) << show;
+  }
+}
+
+TEST(Files, ParsedFilesThenShowLinesThenCopiedFiles) {
+  ztest::scratch_dir dir;
+  const std::string a = dir.write("a.lp", "a :- b.\n#show a/0.\n");
+  const std::string raw = dir.write("raw.lp", "x(X) :- y(X) : z(X).\n% kept as is\n");
+  const std::string c = dir.write("c.lp", "required(x > 1).\n");
+  const std::string raw2 = dir.write("raw2.lp", "w.");
+  const std::string out = dir.path() + "/out.lp";
+  zivor_preparse({a, raw, c, raw2}, {true, false, true, false}, out, "-");
+  EXPECT_EQ(ztest::read_file(out), "a :-\n  b.\n\n#show a/0.\n\nrequired(zivor__gt(x, 1)).\n\n" +
+                                       constraint_shows + "x(X) :- y(X) : z(X).\n% kept as is\nw.");
+}
+
+TEST(Files, NoFileToParseGivesAnEmptyProgram) {
+  ztest::scratch_dir dir;
+  const std::string raw = dir.write("raw.lp", "raw.\n");
+  const std::string out = dir.path() + "/out.lp";
+  zivor_preparse({raw}, {false}, out, "-");
+  EXPECT_EQ(ztest::read_file(out), "raw.\n");
+}
+
+TEST(Files, OutputIsReplacedAndErrorFileCreatedEmpty) {
+  ztest::scratch_dir dir;
+  const std::string in = dir.write("in.lp", "p.\n");
+  const std::string out = dir.write("out.lp", std::string(5000, 'x'));
+  const std::string err = dir.path() + "/err.txt";
+  bool cr = true;
+  zivor_preparse({in}, {true}, out, err, &cr);
+  EXPECT_EQ(ztest::read_file(out), "p.\n\n");
+  EXPECT_EQ(ztest::read_file(err), "");
+  EXPECT_FALSE(cr);
+}
+
+TEST(Files, NoFilesMeansStandardInput) {
+  ztest::scratch_dir dir;
+  const std::string in = dir.write("in.lp", "q(X) :- required(X > 2).\n");
+  const std::string out = dir.path() + "/out.lp";
+  const int saved = dup(0);
+  const int fd = open(in.c_str(), O_RDONLY);
+  dup2(fd, 0);
+  close(fd);
+  zivor_preparse({}, {}, out, "-");
+  dup2(saved, 0);
+  close(saved);
+  clearerr(stdin);
+  EXPECT_EQ(ztest::read_file(out), "q(X) :-\n  required(zivor__gt(X, 2)).\n\n");
+}
+
+TEST(Files, StandardOutputForDash) {
+  ztest::scratch_dir dir;
+  const std::string in = dir.write("in.lp", "a.\n");
+  const std::string raw = dir.write("raw.lp", "b.\n");
+  testing::internal::CaptureStdout();
+  zivor_preparse({in, raw}, {true, false}, "-", "-");
+  fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "a.\n\nb.\n");
+}
+
+TEST(FilesDeathTest, UnwritableOutputOrErrorFile) {
+  ztest::scratch_dir dir;
+  const std::string in = dir.write("in.lp", "a.\n");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        zivor_preparse({in}, {true}, "/nonexistent/out.lp", "-");
+      },
+      testing::ExitedWithCode(1), "(^|\n)ERROR\n$");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        zivor_preparse({in}, {true}, dir.path() + "/out.lp", "/nonexistent/err.txt");
+      },
+      testing::ExitedWithCode(1), "(^|\n)ERROR\n$");
+}
+
+TEST(FilesDeathTest, UnreadableInputFile) {
+  ztest::scratch_dir dir;
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        zivor_preparse({dir.path() + "/missing.lp"}, {true}, dir.path() + "/out.lp", "-");
+      },
+      testing::ExitedWithCode(1), "Error: unable to open '.*/missing\\.lp'\n$");
+}
+
+TEST(Files, UnreadableCopiedFileRaisesTheOpenError) {
+  ztest::scratch_dir dir;
+  const std::string missing = dir.path() + "/missing.lp";
+  try {
+    zivor_preparse({missing}, {false}, dir.path() + "/out.lp", "-");
+    FAIL() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "***Unable to open file " + missing + ". Aborting.");
+  }
+}
+
+}  // namespace
