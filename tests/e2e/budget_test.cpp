@@ -12,7 +12,7 @@ const std::string BURN = q("sh -c 'while :; do :; done'");
 
 }  // namespace
 
-TEST(Budget, CpuBurningCommandEndsTheRunWithStatusTwo) {
+TEST(RunBudget, CpuBurningCommandEndsTheRunWithStatusTwo) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
   for (const char* where : {"--grounder", "--solver"}) {
@@ -35,7 +35,7 @@ TEST(Budget, CpuBurningCommandEndsTheRunWithStatusTwo) {
   }
 }
 
-TEST(Budget, GenerousBudgetChangesNothing) {
+TEST(RunBudget, GenerousBudgetChangesNothing) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a;b}.\n");
   auto r = e2e::run_zivor("-q --cputime 100 --pure -n 0 " + q(f));

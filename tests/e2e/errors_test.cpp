@@ -8,7 +8,7 @@
 using testing::HasSubstr;
 using ztest::q;
 
-TEST(Errors, FailingGrounderShowsItsOutputBetweenMarkers) {
+TEST(RunErrors, FailingGrounderShowsItsOutputBetweenMarkers) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a :- b(.\n");
   auto g = d.write("q.lp", "{a}.\n");
@@ -34,7 +34,7 @@ TEST(Errors, FailingGrounderShowsItsOutputBetweenMarkers) {
   }
 }
 
-TEST(Errors, UnreadableInputFiles) {
+TEST(RunErrors, UnreadableInputFiles) {
   ztest::scratch_dir d;
   auto missing = d.path() + "/missing.lp";
   struct {
@@ -56,7 +56,7 @@ TEST(Errors, UnreadableInputFiles) {
   }
 }
 
-TEST(Errors, MissingSolverEndsTheRun) {
+TEST(RunErrors, MissingSolverEndsTheRun) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
   for (const char* mode : {"--pure -n 0", "--pure", "-n 0"}) {
@@ -68,7 +68,7 @@ TEST(Errors, MissingSolverEndsTheRun) {
   }
 }
 
-TEST(Errors, SaveStateToUnwritablePlaceIsReported) {
+TEST(RunErrors, SaveStateToUnwritablePlaceIsReported) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   e2e::new_temp_files tmp;
@@ -78,7 +78,7 @@ TEST(Errors, SaveStateToUnwritablePlaceIsReported) {
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
-TEST(Errors, UserFilesAreNeverWritten) {
+TEST(RunErrors, UserFilesAreNeverWritten) {
   ztest::scratch_dir d;
   const std::string text = "{a;b}.\n";
   auto f = d.write("p.lp", text);

@@ -18,7 +18,7 @@ ztest::answer_sets all_of_choice() {
 
 }  // namespace
 
-TEST(Startup, BannerUnlessQuiet) {
+TEST(RunStartup, BannerUnlessQuiet) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto r = e2e::run_zivor("--pure " + q(f));
@@ -26,7 +26,7 @@ TEST(Startup, BannerUnlessQuiet) {
   EXPECT_EQ(e2e::run_zivor("-q --pure " + q(f)).err, "");
 }
 
-TEST(Startup, UsageTextAndNoTemporaryFilesLeft) {
+TEST(RunStartup, UsageTextAndNoTemporaryFilesLeft) {
   e2e::new_temp_files tmp;
   auto r = e2e::run_zivor("-h");
   EXPECT_EQ(r.status, 0);
@@ -39,7 +39,7 @@ TEST(Startup, UsageTextAndNoTemporaryFilesLeft) {
   EXPECT_NE(s.status, 0);
 }
 
-TEST(Roads, PlainProgramEveryRoadGivesTheSameAnswerSets) {
+TEST(RunRoads, PlainProgramEveryRoadGivesTheSameAnswerSets) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", CHOICE);
   auto ground = d.path() + "/p.sm";
@@ -63,7 +63,7 @@ TEST(Roads, PlainProgramEveryRoadGivesTheSameAnswerSets) {
   }
 }
 
-TEST(Roads, ShortcutPrintsOneAnswerSet) {
+TEST(RunRoads, ShortcutPrintsOneAnswerSet) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a;b}.\n");
   auto g = d.write("q.lp", ":- not a.\n");
@@ -88,7 +88,7 @@ TEST(Roads, ShortcutPrintsOneAnswerSet) {
   EXPECT_EQ(none_tarnex.out, "%*** no models found.\n");
 }
 
-TEST(Roads, MonolithicRunsNoGrounder) {
+TEST(RunRoads, MonolithicRunsNoGrounder) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto r = e2e::run_zivor("-q --debug-exec --pure-monolithic --grounder false --solver clingo "
@@ -98,7 +98,7 @@ TEST(Roads, MonolithicRunsNoGrounder) {
   EXPECT_EQ(ztest::numbered_listing(r.out), (ztest::answer_sets{{"a"}}));
 }
 
-TEST(Roads, FileNamesReachCommandsUnchanged) {
+TEST(RunRoads, FileNamesReachCommandsUnchanged) {
   ztest::scratch_dir d;
   const std::string names[] = {"with blank.lp", "quote'single.lp", "quote\"double.lp",
                                "dollar$HOME.lp", "back`tick`.lp", "new\nline.lp", "-dash.lp"};
@@ -119,7 +119,7 @@ TEST(Roads, FileNamesReachCommandsUnchanged) {
   }
 }
 
-TEST(Roads, PureFilesGoBehindThePreParsedProgram) {
+TEST(RunRoads, PureFilesGoBehindThePreParsedProgram) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto g = d.write("raw.lp", "b :- a.\n");
@@ -129,7 +129,7 @@ TEST(Roads, PureFilesGoBehindThePreParsedProgram) {
   EXPECT_LT(r.out.find("a."), r.out.find("b :- a."));
 }
 
-TEST(Roads, PreparseOnlyActsOnlyOnTheConstraintRoad) {
+TEST(RunRoads, PreparseOnlyActsOnlyOnTheConstraintRoad) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto only = e2e::run_zivor("-q --preparse-only " + q(f));
@@ -140,7 +140,7 @@ TEST(Roads, PreparseOnlyActsOnlyOnTheConstraintRoad) {
   EXPECT_EQ(plain.out, "Answer: 1\nStable Model: a \nFalse\n");
 }
 
-TEST(Roads, GrounderMessagesOnRequest) {
+TEST(RunRoads, GrounderMessagesOnRequest) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a :- b.\n");  // gringo warns that b is never defined
   auto quiet = e2e::run_zivor("-q -n 0 --pure " + q(f));
@@ -151,7 +151,7 @@ TEST(Roads, GrounderMessagesOnRequest) {
   EXPECT_THAT(shown.out, testing::EndsWith("Answer: 1\nStable Model: \nFalse\n"));
 }
 
-TEST(Roads, DebugExecEchoesEveryCommand) {
+TEST(RunRoads, DebugExecEchoesEveryCommand) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(f));

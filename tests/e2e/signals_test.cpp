@@ -30,7 +30,7 @@ const signal_case WHERE[] = {
 
 }  // namespace
 
-TEST(Signals, TerminationDuringACommandAbortsCleanly) {
+TEST(RunSignals, TerminationDuringACommandAbortsCleanly) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
   int n = 0;
@@ -50,7 +50,7 @@ TEST(Signals, TerminationDuringACommandAbortsCleanly) {
   }
 }
 
-TEST(Signals, IgnoredInterruptStaysIgnored) {
+TEST(RunSignals, IgnoredInterruptStaysIgnored) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
   std::string pidfile = d.path() + "/pid";
@@ -67,7 +67,7 @@ TEST(Signals, IgnoredInterruptStaysIgnored) {
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
-TEST(Signals, CtrlCAtTheTerminalEndsTheRun) {
+TEST(RunSignals, CtrlCAtTheTerminalEndsTheRun) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
   std::string pidfile = d.path() + "/pid";
@@ -81,7 +81,7 @@ TEST(Signals, CtrlCAtTheTerminalEndsTheRun) {
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
-TEST(Signals, ProgramTypedAtTheTerminalIsRead) {
+TEST(RunSignals, ProgramTypedAtTheTerminalIsRead) {
   for (const char* mode : {"--pure -n 0", "-n 0", "--pure"}) {
     e2e::on_terminal t(std::string("-q ") + mode);
     t.type("p. q :- p.\n");

@@ -6,7 +6,7 @@
 
 using ztest::q;
 
-TEST(SolveLoop, LimitsAndEndLines) {
+TEST(RunSolveLoop, LimitsAndEndLines) {
   ztest::scratch_dir d;
   auto three = d.write("three.lp", "1 {a;b;c} 1.\n");
   auto none = d.write("none.lp", "a.\n:- a.\n");
@@ -34,7 +34,7 @@ TEST(SolveLoop, LimitsAndEndLines) {
   }
 }
 
-TEST(SolveLoop, TarnexStyleEndsWithoutTrueOrFalse) {
+TEST(RunSolveLoop, TarnexStyleEndsWithoutTrueOrFalse) {
   ztest::scratch_dir d;
   auto one = d.write("one.lp", "a.\n");
   auto none = d.write("none.lp", "a.\n:- a.\n");
@@ -44,7 +44,7 @@ TEST(SolveLoop, TarnexStyleEndsWithoutTrueOrFalse) {
   EXPECT_EQ(e2e::run_zivor("-q --tarnex -n 0 " + q(none)).out, "*** no models found.\n");
 }
 
-TEST(SolveLoop, SavedStateResumesWithoutRepeats) {
+TEST(RunSolveLoop, SavedStateResumesWithoutRepeats) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a;b;c}.\n");
   auto state = d.path() + "/state";
@@ -61,7 +61,7 @@ TEST(SolveLoop, SavedStateResumesWithoutRepeats) {
   EXPECT_EQ(all, ztest::clingo_answer_sets(f));
 }
 
-TEST(SolveLoop, ConstraintAnswerSetsInAspOnlyAndEncodingModes) {
+TEST(RunSolveLoop, ConstraintAnswerSetsInAspOnlyAndEncodingModes) {
   ztest::scratch_dir d;
   auto f = d.write("c.lp",
                    "cspdomain(fd).\ncspvar(x,1,3).\n{p}.\n"
