@@ -243,4 +243,21 @@ TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
   EXPECT_EQ(ztest::read_file(cp_sols), "skip_solution([\n ( x, 1 )\n]).\n");
 }
 
+// Whole runs, successful or not, leave no file of their own behind.
+TEST(WholeRuns, NoTemporaryFilesAreLeft) {
+  auto before = ztest::leftover_temp_files();
+  std::string zivor = ztest::q(ztest::zivor()) + " ";
+  std::string puzzle = ztest::q(ztest::source_dir() + "/examples/puzzle.lp");
+  ztest::scratch_dir dir;
+  std::string bad = ztest::q(dir.write("bad.lp", "cspvar(x,0,3).\nrequired(x > foo).\n"));
+  for (const char* config : {"", "--no-quick-trans ", "--no-separate-translation-step "}) {
+    EXPECT_EQ(ztest::run(zivor + "-n 0 " + config + puzzle).status, 0) << config;
+    EXPECT_EQ(ztest::run(zivor + config + bad).status, 1) << config;
+  }
+  std::vector<std::string> added;
+  for (const auto& f : ztest::leftover_temp_files())
+    if (!before.count(f)) added.push_back(f);
+  EXPECT_TRUE(added.empty()) << added.front();
+}
+
 }  // namespace

@@ -35,15 +35,9 @@ int usage() {
 
 // Facts of the constraint relations must be readable; other atoms of the
 // answer set only matter as data and are skipped when they are not.
-bool relevant_line(const std::string& text, size_t line) {
-  std::istringstream in(text);
-  std::string l;
-  for (size_t i = 0; i < line && std::getline(in, l); ++i) {
-  }
-  size_t start = l.find_first_not_of(" \t");
-  if (start == std::string::npos) return false;
+bool relevant(const std::string& fact) {
   for (const char* p : {"cspdomain(", "cspvar(", "required(", "label_order(", "label_option("})
-    if (l.compare(start, std::strlen(p), p) == 0) return true;
+    if (fact.compare(0, std::strlen(p), p) == 0) return true;
   return false;
 }
 
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
       if (!reader.next(t)) break;
       facts.push_back(std::move(t));
     } catch (const pelvane::syntax_error& e) {
-      if (relevant_line(text, reader.line())) {
+      if (relevant(reader.fact_text())) {
         std::cout << "***cannot read the fact on line " << reader.line() << " of " << argv[2]
                   << ": " << e.what() << "\n";
         return 1;

@@ -97,8 +97,8 @@ std::string to_text(const term& t, bool quoted) {
 
 // ---- reading ----------------------------------------------------------------
 
-int fact_reader::current_line() const {
-  return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + pos_, '\n'));
+int fact_reader::line() const {
+  return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + start_, '\n'));
 }
 
 void fact_reader::fail(const std::string& what) { throw syntax_error(what); }
@@ -119,6 +119,11 @@ void fact_reader::skip_layout() {
   }
 }
 
+std::string fact_reader::fact_text() const {
+  size_t end = text_.find('\n', start_);
+  return text_.substr(start_, end == std::string::npos ? std::string::npos : end - start_);
+}
+
 void fact_reader::skip_rest_of_line() {
   while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
 }
@@ -126,7 +131,7 @@ void fact_reader::skip_rest_of_line() {
 bool fact_reader::next(term& t) {
   skip_layout();
   if (pos_ >= text_.size()) return false;
-  line_ = current_line();
+  start_ = pos_;
   try {
     t = read_term();
     skip_layout();
@@ -144,13 +149,13 @@ bool fact_reader::next(term& t) {
 
 std::string fact_reader::read_quoted() {
   std::string out;
-  ++pos_;  // opening quote
+  const char quote = text_[pos_++];
   while (true) {
     if (pos_ >= text_.size()) fail("unterminated quoted atom");
     char c = text_[pos_++];
-    if (c == '\'') {
-      if (pos_ < text_.size() && text_[pos_] == '\'') {
-        out += '\'';
+    if (c == quote) {
+      if (pos_ < text_.size() && text_[pos_] == quote) {
+        out += quote;
         ++pos_;
         continue;
       }
@@ -214,7 +219,7 @@ term fact_reader::read_primary() {
     return t;
   }
   std::string name;
-  if (c == '\'') {
+  if (c == '\'' || c == '"') {  // strings of the answer set count as quoted atoms
     name = read_quoted();
   } else if (std::islower(static_cast<unsigned char>(c))) {
     while (pos_ < text_.size() && is_alnum_(text_[pos_])) name += text_[pos_++];

@@ -46,12 +46,14 @@ class fact_reader {
   // Reads the next fact into t; false at the end of the text. A fact that
   // cannot be read raises syntax_error after skipping to the end of its line.
   bool next(term& t);
-  int line() const { return line_; }  // line where the last fact began
+  int line() const;  // line where the last fact began
+  // Text of the last fact read, from its beginning to the end of its line.
+  std::string fact_text() const;
 
  private:
   std::string text_;
   size_t pos_ = 0;
-  int line_ = 1;
+  size_t start_ = 0;
 
   void skip_layout();
   void skip_rest_of_line();
@@ -59,7 +61,6 @@ class fact_reader {
   term read_primary();
   std::string read_quoted();
   [[noreturn]] void fail(const std::string& what);
-  int current_line() const;
 };
 
 }  // namespace pelvane

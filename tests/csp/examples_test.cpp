@@ -1,0 +1,295 @@
+// The constraint examples end to end: every solution that zivor prints
+// equals one found by a brute-force enumeration here, in every translation
+// configuration and for every kind of Prolog system; choice stacks and
+// search states inside a constraint problem.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+
+namespace {
+
+using solution_set = std::multiset<std::set<std::string>>;
+
+// Calls f on every tuple of the ranges.
+void each_tuple(const std::vector<std::pair<int, int>>& ranges,
+                const std::function<void(const std::vector<int>&)>& f) {
+  std::vector<int> t;
+  std::function<void(size_t)> rec = [&](size_t i) {
+    if (i == ranges.size()) return f(t);
+    for (int v = ranges[i].first; v <= ranges[i].second; ++v) {
+      t.push_back(v);
+      rec(i + 1);
+      t.pop_back();
+    }
+  };
+  rec(0);
+}
+
+// Brute force: the items name=value of every tuple that passes ok.
+solution_set enumerate(const std::vector<std::string>& names,
+                       const std::vector<std::pair<int, int>>& ranges,
+                       const std::function<bool(const std::vector<int>&)>& ok,
+                       const std::set<std::string>& extra = {}) {
+  solution_set out;
+  each_tuple(ranges, [&](const std::vector<int>& t) {
+    if (!ok(t)) return;
+    std::set<std::string> s = extra;
+    for (size_t i = 0; i < names.size(); ++i) s.insert(names[i] + "=" + std::to_string(t[i]));
+    out.insert(s);
+  });
+  return out;
+}
+
+// The items of the printed solutions that carry values, and the atoms named
+// in keep.
+solution_set printed(const std::string& out, const std::set<std::string>& keep = {}) {
+  solution_set result;
+  for (const auto& s : ztest::one_per_line(out)) {
+    std::set<std::string> items;
+    for (const auto& a : s) {
+      bool value = a.find_first_of("=<>") != std::string::npos && a.rfind("required(", 0) != 0;
+      if (value || keep.count(a)) items.insert(a);
+    }
+    result.insert(items);
+  }
+  return result;
+}
+
+std::string example(const std::string& name) {
+  return ztest::source_dir() + "/examples/" + name;
+}
+
+ztest::result zivor(const std::string& args) {
+  return ztest::run(ztest::q(ztest::zivor()) + " " + args);
+}
+
+struct example_case {
+  std::string file;
+  std::function<solution_set()> expected;
+  std::set<std::string> keep;
+};
+
+void add(std::vector<example_case>& c, std::string file, std::function<solution_set()> expected,
+         std::set<std::string> keep = {}) {
+  c.push_back(example_case{std::move(file), std::move(expected), std::move(keep)});
+}
+
+std::string q(int i) { return "q(" + std::to_string(i) + ")"; }
+
+std::vector<example_case> cases() {
+  std::vector<example_case> c;
+  add(c, "queens.lp", [] {
+                 std::vector<std::string> n;
+                 for (int i = 1; i <= 6; ++i) n.push_back(q(i));
+                 return enumerate(n, std::vector<std::pair<int, int>>(6, {1, 6}),
+                                  [](const std::vector<int>& t) {
+                                    for (int i = 0; i < 6; ++i)
+                                      for (int j = i + 1; j < 6; ++j)
+                                        if (t[i] == t[j] || std::abs(t[i] - t[j]) == j - i)
+                                          return false;
+                                    return true;
+                                  });
+               });
+  add(c, "jobshop.lp", [] {
+                 const int dur[] = {2, 3, 2}, use[] = {1, 2, 1};
+                 return enumerate({"st(1)", "st(2)", "st(3)"}, {{0, 3}, {0, 3}, {0, 3}},
+                                  [&](const std::vector<int>& s) {
+                                    for (int k = 0; k < 3; ++k)
+                                      if (s[k] + dur[k] > 5) return false;
+                                    for (int time = 0; time < 6; ++time) {
+                                      int load = 0;
+                                      for (int k = 0; k < 3; ++k)
+                                        if (s[k] <= time && time < s[k] + dur[k]) load += use[k];
+                                      if (load > 2) return false;
+                                    }
+                                    return true;
+                                  });
+               });
+  add(c, "puzzle.lp", [] {
+                 return enumerate({"d(1)", "d(2)", "d(3)"}, {{1, 6}, {1, 6}, {1, 6}},
+                                  [](const std::vector<int>& d) {
+                                    return d[0] < d[1] && d[1] < d[2] && d[0] + d[1] + d[2] == 10;
+                                  });
+               });
+  add(c, "reified.lp", [] {
+                 return enumerate({"x", "y", "b", "n"}, {{0, 4}, {0, 4}, {0, 1}, {0, 2}},
+                                  [](const std::vector<int>& v) {
+                                    return (v[2] == 1) == (v[0] > 2) &&
+                                           v[3] == (v[0] > 2) + (v[1] > 2) && v[0] + v[1] == 5;
+                                  });
+               });
+  add(c, "element.lp", [] {
+                 const int list[] = {3, 1, 4, 1, 5};
+                 const int price_by_item[] = {6, 2, 9};  // price(a,6), price(b,2), price(c,9)
+                 return enumerate({"i", "v", "j", "w"}, {{1, 5}, {0, 9}, {1, 3}, {0, 9}},
+                                  [&](const std::vector<int>& t) {
+                                    return t[1] == list[t[0] - 1] &&
+                                           t[3] == price_by_item[t[2] - 1] && t[1] > 2 && t[3] > 2;
+                                  });
+               });
+  add(c, "count.lp", [] {
+                 return enumerate({"x(1)", "x(2)", "x(3)"}, {{0, 2}, {0, 2}, {0, 2}},
+                                  [](const std::vector<int>& x) {
+                                    return std::count(x.begin(), x.end(), 1) == 2;
+                                  });
+               });
+  add(c, "scalar.lp", [] {
+                 return enumerate({"n(1)", "n(2)"}, {{0, 5}, {0, 5}},
+                                  [](const std::vector<int>& n) { return 2 * n[0] + 3 * n[1] == 10; });
+               });
+  add(c, "rational.lp", [] {
+                 // 3x = 2, y = x + 1, as reduced fractions.
+                 int xn = 2, xd = 3, yn = xn + xd, yd = xd;
+                 auto rat = [](int n, int d) {
+                   return "rat(" + std::to_string(n) + "," + std::to_string(d) + ")";
+                 };
+                 return solution_set{{"x=" + rat(xn, xd), "y=" + rat(yn, yd)}};
+               });
+  add(c, "real.lp", [] {
+                 // 2x = 5 fixes x; x + y >= 4 and y =< 10 remain on y.
+                 double x = 5.0 / 2, low = 4 - x;
+                 auto num = [](double v) {
+                   std::string s = std::to_string(v);
+                   s.erase(s.find_last_not_of('0') + 1);
+                   return s.back() == '.' ? s + "0" : s;
+                 };
+                 return solution_set{{"x=" + num(x), "y>=" + num(low), "y=<" + num(10)}};
+               });
+  add(c, "labeling.lp", [] {
+                 return enumerate({"x", "y"}, {{0, 3}, {0, 3}},
+                                  [](const std::vector<int>& v) { return v[0] + v[1] == 3; });
+               });
+  add(c, "nosolution.lp",
+               [] {
+                 // Answer set {p}: x > 5 has no solution; answer set {q}: x >= 2.
+                 return enumerate({"x"}, {{0, 3}}, [](const std::vector<int>& x) { return x[0] >= 2; },
+                                  {"q"});
+               },
+               {"p", "q"});
+  add(c, "strings.lp", [] {
+                 return enumerate({"\"my var\"", "v(\"a b\")"}, {{0, 2}, {0, 2}},
+                                  [](const std::vector<int>& v) { return v[0] + v[1] == 3; });
+               });
+  return c;
+}
+
+const char* const CONFIGURATIONS[] = {
+    "",                                                 // quick, separate
+    "--no-quick-trans",                                 // Prolog translator, separate
+    "--no-separate-translation-step",                   // combined
+    "--no-separate-translation-step --no-quick-trans",  // combined
+    "--sicstus3",
+    "--bprolog",
+    "--bprolog --no-quick-trans",
+};
+
+class Examples : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Examples, PrintedSolutionsEqualBruteForceInEveryConfiguration) {
+  for (const auto& c : cases()) {
+    if (c.file != GetParam()) continue;
+    solution_set want = c.expected();
+    ASSERT_FALSE(want.empty()) << c.file;
+    for (const char* config : CONFIGURATIONS) {
+      auto r = zivor("-n 0 --tarnex " + std::string(config) + " " + ztest::q(example(c.file)));
+      EXPECT_EQ(r.status, 0) << c.file << " " << config << "\n" << r.out << r.err;
+      EXPECT_EQ(printed(r.out, c.keep), want) << c.file << " " << config << "\n" << r.out;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Examples,
+                         ::testing::Values("queens.lp", "jobshop.lp", "puzzle.lp", "reified.lp",
+                                           "element.lp", "count.lp", "scalar.lp", "rational.lp",
+                                           "real.lp", "labeling.lp", "nosolution.lp",
+                                           "strings.lp"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           return n.substr(0, n.find('.'));
+                         });
+
+// The labeling order and option decide which solution comes first: y is
+// labeled first, from its largest value down.
+TEST(ExampleEffects, LabelingOrderAndOptionChooseTheFirstSolution) {
+  std::vector<std::pair<int, int>> sols;  // (y, x)
+  each_tuple({{0, 3}, {0, 3}}, [&](const std::vector<int>& v) {
+    if (v[0] + v[1] == 3) sols.emplace_back(v[1], v[0]);
+  });
+  auto first = *std::max_element(sols.begin(), sols.end());
+  solution_set want{{"x=" + std::to_string(first.second), "y=" + std::to_string(first.first)}};
+  for (const char* config : CONFIGURATIONS) {
+    auto r = zivor("-n 1 --tarnex " + std::string(config) + " " + ztest::q(example("labeling.lp")));
+    EXPECT_EQ(printed(r.out), want) << config << "\n" << r.out;
+  }
+}
+
+TEST(ExampleEffects, ErrorsInTheConstraintPartAreReported) {
+  ztest::scratch_dir dir;
+  std::string bad = dir.write("bad.lp", "cspvar(x,0,3).\nrequired(x > foo).\n");
+  std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\nlabel_option(fastest).\n");
+  for (const char* config : {"", "--no-quick-trans"}) {
+    auto r = zivor(std::string(config) + " " + ztest::q(bad));
+    EXPECT_EQ(r.status, 1) << config;
+    EXPECT_NE(r.out.find("***unhandled expression foo"), std::string::npos) << config << r.out;
+    auto o = zivor(std::string(config) + " " + ztest::q(opt));
+    EXPECT_EQ(o.status, 1) << config;
+    EXPECT_NE(o.out.find("***unknown labeling option fastest"), std::string::npos) << o.out;
+  }
+  auto c = zivor("--no-separate-translation-step " + ztest::q(bad));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.out.find("***unhandled expression foo"), std::string::npos) << c.out;
+}
+
+// A run cut short inside the solutions of an answer set resumes where it
+// stopped: together the two runs print every solution exactly once.
+TEST(ExampleEffects, SearchStateResumesInsideTheConstraintProblem) {
+  ztest::scratch_dir dir;
+  std::string state = dir.path() + "/state";
+  for (const char* config : {"", "--no-separate-translation-step"}) {
+    auto first = zivor("-n 2 --tarnex " + std::string(config) + " --save-search-state " +
+                       ztest::q(state) + " " + ztest::q(example("queens.lp")));
+    auto rest = zivor("-n 0 --tarnex " + std::string(config) + " --load-search-state " +
+                      ztest::q(state) + " " + ztest::q(example("queens.lp")));
+    solution_set all = printed(first.out);
+    EXPECT_EQ(all.size(), 2u) << first.out;
+    for (const auto& s : printed(rest.out)) all.insert(s);
+    std::set<std::set<std::string>> distinct(all.begin(), all.end());
+    EXPECT_EQ(all.size(), distinct.size()) << rest.out;
+    auto everything = printed(zivor("-n 0 --tarnex " + ztest::q(example("queens.lp"))).out);
+    EXPECT_EQ(all, everything) << config;
+  }
+}
+
+TEST(ExampleEffects, ChoiceStacksAreSavedAppendedAndReplayed) {
+  ztest::scratch_dir dir;
+  std::string saved = dir.path() + "/saved.txt";
+  std::string appended = dir.path() + "/appended.txt";
+  const std::string combined = "--no-separate-translation-step --tarnex ";
+  std::string prog = ztest::q(example("puzzle.lp"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(zivor(combined + "--save-csp-choices " + ztest::q(saved) + " " + prog).status, 0);
+    EXPECT_EQ(zivor(combined + "--append-csp-choices " + ztest::q(appended) + " " + prog).status, 0);
+  }
+  EXPECT_EQ(ztest::lines(ztest::read_file(saved)).size(), 1u);
+  auto lines = ztest::lines(ztest::read_file(appended));
+  EXPECT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines.at(0).rfind("[bisect(", 0), 0u) << lines.at(0);
+  auto all = printed(zivor("-n 0 --tarnex " + prog).out);
+  auto replayed = zivor(combined + "-n 0 --load-csp-choices " + ztest::q(saved) + " " + prog);
+  EXPECT_EQ(replayed.status, 0) << replayed.out;
+  EXPECT_EQ(printed(replayed.out), all);
+  std::string merged = dir.write("merged.txt", "[[(bisect(d(3),>,5),4),(bisect2(d(1),<),1)]].\n");
+  auto m = zivor(combined + "-n 0 --merged-csp-choices --load-csp-choices " + ztest::q(merged) +
+                 " " + prog);
+  EXPECT_EQ(m.status, 0) << m.out;
+  EXPECT_EQ(printed(m.out), all);
+}
+
+}  // namespace
