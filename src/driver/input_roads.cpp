@@ -34,11 +34,21 @@ void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string&
   for (const auto& file : FILES) myreadfile(file, out.get(), false);
 }
 
+// Raises the open error unless file can be read. The grounder would only
+// warn about it and go on with the other files.
+void check_readable(const std::string& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (!fp) open_err(file);
+}
+
 // Grounder and solver in one command line for the single answer set wanted.
 [[noreturn]] void shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
                            const run_files& f, run_state& s) {
   std::string file_list;
-  for (const auto& file : FILES) file_list += file_word(file) + " ";
+  for (const auto& file : FILES) {
+    check_readable(file);
+    file_list += file_word(file) + " ";
+  }
   std::string cmd = p.pure_monolithic
                         ? p.SOLVER + " " + p.GOPTS + " " + file_list
                         : p.GROUNDER + " " + p.GOPTS + " " + file_list + " | " + p.SOLVER;

@@ -45,6 +45,7 @@ TEST(RunErrors, UnreadableInputFiles) {
        "***Unable to open file " + missing + ". Aborting.\n"},
       {"-n 0 " + q(missing), "Error: unable to open '" + missing + "'"},
       {"--pure -n 0 " + q(missing), "***Unable to open file " + missing + ". Aborting.\n"},
+      {"--pure " + q(missing), "***Unable to open file " + missing + ". Aborting.\n"},
   };
   for (const auto& c : cases) {
     e2e::new_temp_files tmp;
