@@ -150,26 +150,20 @@ TEST(Limits, FirstKAnswerSetsThenTrue) {
   EXPECT_EQ(last_line(r.out), "False");
 }
 
-// The resumed run finds every answer set the first run did not print. The
-// last answer set of the first run got no denial (the run stopped at the
-// limit right after it), so the resumed run meets it once more, first.
-TEST(SearchState, ResumedRunFindsTheRest) {
+TEST(SearchState, SavedRunAndResumedRunPrintEachAnswerSetOnce) {
   ztest::scratch_dir dir;
   auto state = dir.path() + "/state";
   auto program = ztest::q(corpus("choice.lp"));
   auto first = run_clean(zivor("--pure -n 3 --save-search-state " + ztest::q(state) + " " + program));
   EXPECT_EQ(last_line(first.out), "True");
   auto lines = ztest::lines(ztest::read_file(state));
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);  // a denial for each printed answer set
   EXPECT_EQ(lines.back(), "+-+-+-+-");
   auto second = run_clean(zivor("--pure -n 0 --load-search-state " + ztest::q(state) + " " + program));
   EXPECT_EQ(last_line(second.out), "False");
   auto printed = asptest::numbered_answer_sets(first.out);
   auto more = asptest::numbered_answer_sets(second.out);
   ASSERT_EQ(printed.size(), 3u);
-  ASSERT_FALSE(more.empty());
-  EXPECT_EQ(asptest::as_sets({printed[2]}), asptest::as_sets({more[0]}));
-  printed.pop_back();
   printed.insert(printed.end(), more.begin(), more.end());
   expect_same_answer_sets(printed, corpus("choice.lp"));
 }
@@ -210,8 +204,8 @@ TEST(DenialLines, WholeAnswerSets) {
   auto printed = asptest::numbered_answer_sets(r.out);
   ASSERT_EQ(printed.size(), 4u);
   auto lines = ztest::lines(ztest::read_file(state));
-  ASSERT_EQ(lines.size(), 4u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i], denial(printed[i], table, false)) << i;
+  ASSERT_EQ(lines.size(), 5u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[i], denial(printed[i], table, false)) << i;
 }
 
 // Answer sets shown without solving their constraint problems are excluded
