@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace e2e {
@@ -43,6 +44,15 @@ std::set<std::string> new_temp_files::now() const {
   std::set<std::string> out;
   for (const auto& f : ztest::leftover_temp_files())
     if (!before_.count(f) && f.compare(0, 7, "tzivor-") == 0) out.insert(f);
+  // Other runs on the machine make such files too, for a moment: only files
+  // that stay are counted.
+  auto end = deadline(3);
+  while (!out.empty() && clock_type::now() < end) {
+    nap();
+    auto still = ztest::leftover_temp_files();
+    for (auto it = out.begin(); it != out.end();)
+      it = still.count(*it) ? std::next(it) : out.erase(it);
+  }
   return out;
 }
 

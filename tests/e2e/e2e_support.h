@@ -19,7 +19,7 @@ std::string zivor();
 ztest::result run_zivor(const std::string& args, const std::string& stdin_text = "");
 
 // Temporary files of zivor that appeared since the object was made and
-// are still there.
+// are still there (a few seconds later, when other runs are about).
 class new_temp_files {
  public:
   new_temp_files();
