@@ -79,6 +79,27 @@ sigset_t termination_signals() {
   _exit(127);
 }
 
+// Hands the terminal to the command's group again, if it was handed over.
+void hand_terminal_to(pid_t pgid) {
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(STDIN_FILENO, pgid);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  terminal_handed_over = 1;
+}
+
+// The command that has the terminal was stopped from it (Ctrl-Z). Were it in
+// our own process group, the whole run would stop: so we take the terminal
+// back and stop too; once continued, the command is continued with us.
+void follow_stopped_command(pid_t pgid) {
+  take_back_terminal();
+  raise(SIGTSTP);
+  hand_terminal_to(pgid);
+  kill(-pgid, SIGCONT);
+}
+
 // Starts "/bin/sh -c text" and waits for it; returns the raw wait status, or
 // -1 when the shell could not be started.
 int run_shell(const std::string& text) {
@@ -99,16 +120,22 @@ int run_shell(const std::string& text) {
   setpgid(pid, pid);  // also done by the child; whichever runs first wins
   running_pgid = pid;
   if (hand_over) {
-    terminal_handed_over = 1;
     tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
+    terminal_handed_over = 1;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 
   int status = 0;
   pid_t r;
-  do {
-    r = waitpid(pid, &status, 0);
-  } while (r < 0 && errno == EINTR);
+  for (;;) {
+    r = waitpid(pid, &status, hand_over ? WUNTRACED : 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == pid && WIFSTOPPED(status)) {
+      follow_stopped_command(pid);
+      continue;
+    }
+    break;
+  }
   running_pgid = 0;
   take_back_terminal();
   if (r < 0) return -1;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "e2e/e2e_support.h"
 
@@ -89,4 +90,17 @@ TEST(RunSignals, ProgramTypedAtTheTerminalIsRead) {
     EXPECT_EQ(t.finish(10), 0) << mode << t.screen();
     EXPECT_THAT(t.screen(), testing::ContainsRegex("Stable Model: (p q|q p) ")) << mode;
   }
+}
+
+TEST(RunSignals, StopAtTheTerminalDoesNotHangTheRun) {
+  // Ctrl-Z stops the command that reads the terminal; the run stops with it
+  // where job control allows it, and both go on afterwards.
+  e2e::on_terminal t("-q --pure -n 0");
+  t.type("p.\n");
+  usleep(300000);  // let cat read the line: a stop flushes unread input
+  t.type("\x1a");
+  t.type("q.\n");
+  t.type("\x04");
+  EXPECT_EQ(t.finish(10), 0) << t.screen();
+  EXPECT_THAT(t.screen(), testing::ContainsRegex("Stable Model: (p q|q p) "));
 }
