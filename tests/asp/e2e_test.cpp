@@ -57,6 +57,8 @@ struct style {
   bool facts;
 };
 
+void PrintTo(const style& s, std::ostream* os) { *os << s.name; }
+
 const std::vector<style> styles = {
     {"numbered", "", "", false},
     {"numbered_a", "-a", "", false},
