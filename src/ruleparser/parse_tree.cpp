@@ -16,22 +16,6 @@ item_ptr maketerm(int arity) {
   return i;
 }
 
-item_ptr copy_item(const item& a) {
-  item_ptr c = std::make_unique<item>();
-  c->relation = a.relation;
-  c->is_variable = a.is_variable;
-  c->is_term = a.is_term;
-  c->is_infix = a.is_infix;
-  c->is_parenthesis = a.is_parenthesis;
-  c->arglist_end = a.arglist_end;
-  c->skip_parentheses = a.skip_parentheses;
-  c->default_negation = a.default_negation;
-  c->strong_negation = a.strong_negation;
-  c->args.reserve(a.args.size());
-  for (const item_ptr& arg : a.args) c->args.push_back(arg ? copy_item(*arg) : nullptr);
-  return c;
-}
-
 node::~node() {
   std::unique_ptr<node> rest = std::move(next);
   while (rest) rest = std::move(rest->next);

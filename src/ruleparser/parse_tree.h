@@ -30,8 +30,6 @@ struct item {
 item_ptr makeitem(int arity);
 // The same with is_term set.
 item_ptr maketerm(int arity);
-// A deep copy of a tree.
-item_ptr copy_item(const item& a);
 
 // Rule types.
 enum { RULE_ORDINARY = 0, RULE_WEAK = 1, RULE_DIRECTIVE = 2, RULE_CR = 3 };

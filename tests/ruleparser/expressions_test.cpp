@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_helpers.h"
+#include "ruleparser/recognizers.h"
 
 namespace {
 
@@ -130,5 +131,88 @@ TEST_P(NotALiteral, IsASyntaxErrorThatDropsTheRestOfTheInput) {
 INSTANTIATE_TEST_SUITE_P(Grammar, NotALiteral,
                          testing::Values("a :- (X > Y).", "a :- 1{b.", "a :- .", "X.",
                                          "a :- - 3 > 1.", "(a).", "a :- b, [c]."));
+
+}  // namespace
+
+namespace {
+
+// Runs check on a statement buffer that reads `text`. The buffer holds only
+// what the recognizers looked at, so checks compare positions.
+template <class Check>
+void on_text(std::string text, Check check) {
+  text += '\0';  // a stream of at least one byte; the NUL reads as the end of input
+  FILE* fp = fmemopen(text.data(), text.size(), "r");
+  ASSERT_NE(fp, nullptr);
+  {
+    statement_buffer buffer;
+    begin_input(fp, "mem");
+    check(buff_start);
+  }
+  fclose(fp);
+}
+
+TEST(Lexer, OperatorsTakeTheLongestMatch) {
+  on_text(" #<=> x", [](char* s) {
+    item_ptr op;
+    char* end = recognizeMultiCharOP(s, op);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(op->relation, "#<=>");
+    EXPECT_EQ(recognizeOP_highPrec(s, op), nullptr);
+    EXPECT_EQ(recognizeOP_lowPrec(s, op), s + 5);
+  });
+  on_text("\\=1", [](char* s) {
+    item_ptr op;
+    EXPECT_EQ(recognizeMultiCharOP(s, op), s + 2);
+    EXPECT_EQ(op->relation, "\\=");
+  });
+  on_text("=<", [](char* s) {
+    item_ptr op;
+    EXPECT_NE(recognizeOP_highPrec(s, op), nullptr);
+    EXPECT_EQ(op->relation, "=<");
+  });
+}
+
+TEST(Lexer, EndOfInputReadsAsNul) {
+  on_text("ab", [](char* s) {
+    make_char_available(s, 5);
+    EXPECT_EQ(to_read, 3);  // the characters and the NUL
+    EXPECT_EQ(std::string(s), "ab");
+    EXPECT_EQ(s[4], '\0');
+    EXPECT_EQ(skipBlanks(s + 2), s + 2);
+  });
+}
+
+TEST(Lexer, CommentsAndBlanks) {
+  on_text("  /* x */ % y\n\t z", [](char* s) {
+    EXPECT_FALSE(isCommentStart(s));
+    EXPECT_TRUE(isCommentStart(s + 2));
+    EXPECT_EQ(skipComments(s + 2), s + 10);
+    EXPECT_EQ(*skipBlanks(s), 'z');
+  });
+  on_text("/* never closed", [](char* s) { EXPECT_EQ(*skipBlanks(s), '\0'); });
+}
+
+TEST(Lexer, BraceTextNeedsItsClosingBrace) {
+  on_text(" {a. b", [](char* s) {
+    item_ptr text;
+    EXPECT_EQ(recognizeDelimitedString(s, '{', '}', true, text), nullptr);
+  });
+}
+
+TEST(Lexer, PositionMessageCountsLinesBeforeThePosition) {
+  on_text("a\nb\n\nc", [](char* s) {
+    make_char_available(s, 6);
+    EXPECT_STREQ(error_position(s + 5), "mem, line 4");
+    EXPECT_STREQ(error_position(s), "mem, line 1");
+  });
+}
+
+TEST(Lexer, NullPositionFailsAtOnce) {
+  item_ptr i;
+  EXPECT_EQ(recognizeExtLit(nullptr, i), nullptr);
+  EXPECT_EQ(recognizeSingleChar(nullptr, 'a'), nullptr);
+  EXPECT_EQ(recognizeWord(nullptr, "not"), nullptr);
+  EXPECT_EQ(i, nullptr);
+}
 
 }  // namespace
