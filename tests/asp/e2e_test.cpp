@@ -152,7 +152,7 @@ TEST(Limits, FirstKAnswerSetsThenTrue) {
   EXPECT_EQ(last_line(r.out), "False");
 }
 
-TEST(SearchState, SavedRunAndResumedRunPrintEachAnswerSetOnce) {
+TEST(ResumedSearch, SavedRunAndResumedRunPrintEachAnswerSetOnce) {
   ztest::scratch_dir dir;
   auto state = dir.path() + "/state";
   auto program = ztest::q(corpus("choice.lp"));
