@@ -1,6 +1,7 @@
 // The answer-set text reader: forms, form lock, atoms and quoting, line ends,
 // lines longer than the read buffer.
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,43 @@ TEST(TarnexReader, LineThreeTimesTheBufferKeepsAtomsWhole) {
   std::string last = atoms.back();
   atoms.pop_back();
   EXPECT_EQ(r.out, "Answer: 5\nStable Model: " + join(atoms, " ") + last + "\n");
+}
+
+// Random atoms with strings holding blanks, braces, escaped quotes and
+// backslashes, on lines a few buffers long: whatever the position of the
+// piece boundaries, every atom comes out whole.
+TEST(TarnexReader, RandomLongLinesKeepAtomsWhole) {
+  std::mt19937 rng(20261216);
+  const std::string string_chars = " }{ab\\\"";
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> atoms;
+    size_t total = 0;
+    while (total < 25000) {
+      std::string a = "f" + std::to_string(rng() % 1000) + "(";
+      int parts = 1 + rng() % 3;
+      for (int i = 0; i < parts; ++i) {
+        if (i) a += ",";
+        if (rng() % 2) {
+          a += '"';
+          for (int n = rng() % 40; n > 0; --n) {
+            char c = string_chars[rng() % string_chars.size()];
+            if (c == '\\' || c == '"') a += '\\';
+            a += c;
+          }
+          a += '"';
+        } else {
+          a += std::string(rng() % 60, 'x');
+        }
+      }
+      a += ")";
+      total += a.size() + 1;
+      atoms.push_back(a);
+    }
+    std::string line = join(atoms, " ");
+    line.pop_back();
+    auto r = read_text("Answer: 1\n" + line + "\n", true, false, 1);
+    ASSERT_TRUE(r.out == join(atoms, "\n")) << "round " << round;
+  }
 }
 
 TEST(TarnexReader, AtomLongerThanTheBufferIsPrintedWhole) {
