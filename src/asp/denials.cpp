@@ -35,7 +35,7 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::string&
   std::string line;
   while (read_line(fp, line)) {
     std::string atom = phpemu::trim(line);
-    if (!full_model && !is_relevant_atom(atom)) continue;
+    if (atom.empty() || (!full_model && !is_relevant_atom(atom))) continue;
     int id = retrieve_id(PARSED, atom);
     if (id < 0) {
       // Without its number the answer set cannot be excluded; going on would

@@ -36,8 +36,9 @@ class Denials : public testing::Test {
 TEST_F(Denials, FullModelNamesEveryOtherNamedAtomFalse) {
   auto parsed = dir.write("p.sm", "1 2 0 0\n0\n1 a\n2 b\n3 c\n4 d\n0\nB+\n0\nB-\n1\n0\n1\n");
   EXPECT_EQ(deny(parsed, "Answer: 1\nb c\nSATISFIABLE\n", true), "1 1 4 2 1 4 2 3\n");
-  // A second call appends; positive literals keep the answer set's order.
-  EXPECT_EQ(deny(parsed, "Answer: 1\nd a\n", true), "1 1 4 2 1 4 2 3\n1 1 4 2 2 3 4 1\n");
+  // A second call appends; positive literals keep the answer set's order;
+  // the empty entry of a double blank is no atom.
+  EXPECT_EQ(deny(parsed, "Answer: 1\nd  a\n", true), "1 1 4 2 1 4 2 3\n1 1 4 2 2 3 4 1\n");
 }
 
 TEST_F(Denials, UnnamedAtomsAreLeftOut) {
