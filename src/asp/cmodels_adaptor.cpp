@@ -75,6 +75,7 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
 }
 
 void append_denial_cmodels(std::string PARSED, bool full_model) {
+  ensure_names_loaded(PARSED);
   int N = names_table_size();
   std::vector<int> lits;
   std::vector<bool> taken(std::max(N, ctable.getNumberGroundedAtoms()) + 1, false);

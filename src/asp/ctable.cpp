@@ -114,10 +114,13 @@ bool Ctable::read(FILE* in) {
     error_ = e.what();
     return false;
   }
-  // Enumerate every answer set in one solve; clasp's defaults otherwise.
-  const char* const args[] = {"--models=0"};
+  // Enumerate every answer set in one solve. Without equivalence
+  // preprocessing every atom keeps a variable of its own: a denial clause
+  // over two atoms merged into one variable would repeat that variable,
+  // which the library does not expect and which loses answer sets.
+  const char* const args[] = {"--models=0", "--eq=0"};
   clingo_backend* backend = nullptr;
-  if (!clingo_control_new(args, 1, nullptr, nullptr, 20, &control_)) {
+  if (!clingo_control_new(args, 2, nullptr, nullptr, 20, &control_)) {
     error_ = library_message("cannot start the solver");
     control_ = nullptr;
     return false;

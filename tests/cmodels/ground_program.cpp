@@ -71,7 +71,13 @@ std::string random_program(std::mt19937& rng) {
   int rules = std::uniform_int_distribution<int>(3, 12)(rng);
   std::ostringstream p;
   for (int i = 0; i < rules; ++i) {
-    switch (rng() % 7) {
+    switch (rng() % 9) {
+      case 7:  // a fact
+        p << atom(rng, n) << ".\n";
+        break;
+      case 8:  // a chain through one positive atom: equivalent atoms
+        p << rule(atom(rng, n), atom(rng, n));
+        break;
       case 0:
       case 1:
         p << rule("{" + atom(rng, n) + "; " + atom(rng, n) + "}", body(rng, n, 2));

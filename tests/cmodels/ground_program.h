@@ -19,7 +19,8 @@ std::string ground(const ztest::scratch_dir& dir, const std::string& name,
 std::map<int, std::string> symbol_table(const std::string& path);
 
 // A random program over atoms p1..pN with choice, normal, disjunctive,
-// cardinality and weight rules and integrity constraints.
+// cardinality and weight rules, integrity constraints, facts and rules with
+// one positive body atom (which make atoms equivalent).
 std::string random_program(std::mt19937& rng);
 
 }  // namespace cmtest

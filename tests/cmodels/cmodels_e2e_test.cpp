@@ -1,0 +1,185 @@
+// zivor --cmodels end to end, against clingo on the same programs.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "ground_program.h"
+#include "support/run.h"
+
+namespace {
+
+using ztest::answer_set;
+using ztest::answer_sets;
+using ztest::q;
+
+std::string corpus_file(const std::string& name) {
+  return ztest::source_dir() + "/tests/cmodels/corpus/" + name;
+}
+
+// Programs of our corpus and of the answer-set corpus, if present.
+std::vector<std::string> corpus() {
+  std::vector<std::string> files;
+  for (std::string dir : {"/tests/cmodels/corpus", "/tests/asp/corpus"}) {
+    std::string path = ztest::source_dir() + dir;
+    if (DIR* d = opendir(path.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 3 && n.compare(n.size() - 3, 3, ".lp") == 0) files.push_back(path + "/" + n);
+      }
+      closedir(d);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::set<answer_set> as_set(const answer_sets& sets) { return {sets.begin(), sets.end()}; }
+
+ztest::result zivor(const std::string& args) {
+  return ztest::run(q(ztest::zivor()) + " --cmodels " + args);
+}
+
+std::string last_line(const std::string& out) {
+  auto ls = ztest::lines(out);
+  return ls.empty() ? "" : ls.back();
+}
+
+// Answer sets in the order printed.
+std::vector<answer_set> printed_in_order(const std::string& out) {
+  std::vector<answer_set> sets;
+  const std::string prefix = "Stable Model: ";
+  for (const auto& l : ztest::lines(out)) {
+    if (l.compare(0, prefix.size(), prefix) != 0) continue;
+    std::istringstream in(l.substr(prefix.size()));
+    answer_set s;
+    for (std::string w; in >> w;) s.insert(w);
+    sets.push_back(s);
+  }
+  return sets;
+}
+
+TEST(CmodelsRun, EveryCorpusProgramGivesTheAnswerSetsOfClingo) {
+  std::vector<std::string> files = corpus();
+  ASSERT_GE(files.size(), 6u);
+  for (const auto& f : files) {
+    ztest::result r = zivor("--pure -n 0 " + q(f));
+    EXPECT_EQ(r.status, 0) << f << "\n" << r.err;
+    EXPECT_EQ(last_line(r.out), "False") << f;
+    // As sets: answer sets that differ only in atoms without a name (hidden
+    // or auxiliary) look the same in the output.
+    EXPECT_EQ(as_set(ztest::numbered_listing(r.out)), as_set(ztest::clingo_answer_sets(f))) << f;
+  }
+}
+
+TEST(CmodelsRun, OutputStylesAndPreGroundedInput) {
+  ztest::scratch_dir dir;
+  std::string f = corpus_file("coloring.lp");
+  answer_sets expected = ztest::clingo_answer_sets(f);
+  ztest::result r = zivor("--pure -n 0 --tarnex " + q(f));
+  EXPECT_EQ(ztest::one_per_line(r.out), expected);
+  std::string ground = cmtest::ground(dir, "coloring", ztest::read_file(f));
+  r = zivor("--pure -n 0 --pre-grounded " + q(ground));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ztest::numbered_listing(r.out), expected);
+}
+
+TEST(CmodelsRun, StopsAfterTheRequestedNumberWithTrue) {
+  std::string f = corpus_file("coloring.lp");
+  answer_sets all = ztest::clingo_answer_sets(f);
+  ztest::result r = zivor("--pure -n 4 " + q(f));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(last_line(r.out), "True");
+  std::vector<answer_set> got = printed_in_order(r.out);
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(std::set<answer_set>(got.begin(), got.end()).size(), 4u);
+  for (const auto& s : got) EXPECT_TRUE(all.count(s));
+  std::vector<std::string> headers;
+  for (const auto& l : ztest::lines(r.out))
+    if (l.compare(0, 7, "Answer:") == 0) headers.push_back(l);
+  EXPECT_EQ(headers, (std::vector<std::string>{"Answer: 1", "Answer: 2", "Answer: 3", "Answer: 4"}));
+}
+
+TEST(CmodelsRun, ProgramsWithOneOrNoAnswerSet) {
+  ztest::result r = zivor("--pure -n 0 " + q(corpus_file("facts_only.lp")));
+  EXPECT_EQ(r.out, "Answer: 1\nStable Model: a b c e \nFalse\n");
+  r = zivor("--pure -n 0 " + q(corpus_file("denied_everything.lp")));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "False\n");
+  r = zivor("--pure -n 0 --tarnex " + q(corpus_file("denied_everything.lp")));
+  EXPECT_EQ(r.out, "*** no models found.\n");
+  r = zivor("--pure -n 1 " + q(corpus_file("denied_everything.lp")));
+  EXPECT_EQ(r.out, "False\n");
+}
+
+// The saved state holds one denial line per answer set printed, each
+// excluding exactly that answer set (its atoms true, every other named atom
+// false); a run that loads it prints every other answer set.
+TEST(CmodelsRun, SavedSearchStateHoldsTheDenialsAndResumes) {
+  ztest::scratch_dir dir;
+  std::string f = corpus_file("hamilton.lp");
+  answer_sets all = ztest::clingo_answer_sets(f);
+  ASSERT_GE(all.size(), 4u);
+  std::string state = dir.path() + "/state";
+  ztest::result r = zivor("--pure -n 3 --save-search-state " + q(state) + " " + q(f));
+  std::vector<answer_set> first = printed_in_order(r.out);
+  ASSERT_EQ(first.size(), 3u);
+
+  std::map<int, std::string> names =
+      cmtest::symbol_table(cmtest::ground(dir, "h", ztest::read_file(f)));
+  std::vector<std::string> state_lines = ztest::lines(ztest::read_file(state));
+  ASSERT_EQ(state_lines.size(), 4u);
+  EXPECT_EQ(state_lines[3], "+-+-+-+-");
+  for (int i = 0; i < 3; ++i) {
+    std::istringstream in(state_lines[i]);
+    int type, head, total, neg;
+    in >> type >> head >> total >> neg;
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(head, 1);
+    answer_set falses, trues;
+    for (int k = 0, a; k < total && in >> a; ++k) (k < neg ? falses : trues).insert(names[a]);
+    EXPECT_EQ(trues, first[i]);
+    answer_set others;
+    for (const auto& [a, name] : names)
+      if (!first[i].count(name)) others.insert(name);
+    EXPECT_EQ(falses, others);
+  }
+
+  r = zivor("--pure -n 0 --load-search-state " + q(state) + " " + q(f));
+  answer_sets expected = all;
+  for (const auto& s : first) expected.erase(expected.find(s));
+  EXPECT_EQ(ztest::numbered_listing(r.out), expected);
+}
+
+// clasp's default on a program with minimize statements: models of improving
+// cost, the last one optimal; then the enumeration ends.
+TEST(CmodelsRun, MinimizePrintsImprovingAnswerSetsEndingWithAnOptimum) {
+  ztest::scratch_dir dir;
+  std::string f = dir.write("m.lp",
+                            "1 { color(N,C) : col(C) } 1 :- N = 1..4.\n"
+                            "col(r; g; b).\n"
+                            ":- color(N,C), color(N+1,C).\n"
+                            "#minimize { 1,N : color(N,r); 2,N : color(N,g) }.\n");
+  ztest::result r = zivor("--pure -n 0 " + q(f));
+  EXPECT_EQ(last_line(r.out), "False");
+  std::vector<answer_set> got = printed_in_order(r.out);
+  ASSERT_FALSE(got.empty());
+  answer_sets all = ztest::clingo_output(ztest::run("clingo --opt-mode=ignore 0 " + q(f)).out);
+  for (const auto& s : got) EXPECT_TRUE(all.count(s));
+  answer_sets optimal = ztest::clingo_output(ztest::run("clingo --opt-mode=optN -q1 0 " + q(f)).out);
+  EXPECT_TRUE(optimal.count(got.back()));
+}
+
+TEST(CmodelsRun, LeavesNoTemporaryFiles) {
+  std::set<std::string> before = ztest::leftover_temp_files();
+  zivor("--pure -n 0 " + q(corpus_file("coloring.lp")));
+  zivor("--pure -n 0 " + q(corpus_file("denied_everything.lp")));
+  std::set<std::string> after = ztest::leftover_temp_files();
+  for (const auto& f : after) EXPECT_TRUE(before.count(f)) << "left behind: " << f;
+}
+
+}  // namespace
