@@ -1,19 +1,23 @@
 // Recursive-descent recognizers of terms, arithmetic, comparisons, logical
 // connections, aggregates and literals, with backtracking.
-#include <cstring>
-
 #include "ruleparser/parser_state.h"
 #include "ruleparser/recognizers.h"
 
 namespace {
 
-item_ptr make_operation(const std::string& op, item_ptr left, item_ptr right) {
-  item_ptr n = maketerm(0);
-  n->is_infix = 1;
-  n->relation = op;
-  n->args.push_back(std::move(left));
-  n->args.push_back(std::move(right));
-  return n;
+// An infix node of arity 2 holding left and right.
+item_ptr infix_node(item_ptr op, item_ptr left, item_ptr right) {
+  op->is_infix = 1;
+  op->args.clear();
+  op->args.push_back(std::move(left));
+  op->args.push_back(std::move(right));
+  return op;
+}
+
+item_ptr symbol_term(const std::string& text) {
+  item_ptr t = maketerm(0);
+  t->relation = text;
+  return t;
 }
 
 // An arithmetic sign at str that is not the beginning of a comparison or a
@@ -55,18 +59,9 @@ char* left_associative(char* str, item_ptr& i, operand_parser operand, operator_
     item_ptr right;
     char* after = operand(op_parser(s, op), right);
     if (!after) return s;
-    i = make_operation(op, std::move(i), std::move(right));
+    i = infix_node(symbol_term(op), std::move(i), std::move(right));
     s = after;
   }
-}
-
-// An infix node of arity 2 holding left and right.
-item_ptr infix_node(item_ptr op, item_ptr left, item_ptr right) {
-  op->is_infix = 1;
-  op->args.clear();
-  op->args.push_back(std::move(left));
-  op->args.push_back(std::move(right));
-  return op;
 }
 
 // Several alternatives of the grammar begin with the same expression
@@ -107,8 +102,7 @@ char* semicolon_list_after(item_ptr& first, char* s, item_ptr& i) {
     i = std::move(first);
     return s;
   }
-  item_ptr pool = maketerm(0);
-  pool->relation = ";";
+  item_ptr pool = symbol_term(";");
   pool->skip_parentheses = 1;
   i = infix_node(std::move(pool), std::move(first), std::move(rest));
   return t;
@@ -126,8 +120,7 @@ char* recognizeTerm(char* str, item_ptr& i) {
     return s;
   }
   if ((s = recognizeSingleChar(str, '['))) {
-    i = maketerm(0);
-    i->relation = "[";
+    i = symbol_term("[");
     i->is_parenthesis = 1;
     i->arglist_end = ']';
     s = recognizeSingleChar(recognizeAndFillCommaList(s, i.get()), ']');
@@ -157,8 +150,7 @@ char* recognizeF(char* str, item_ptr& i) {
   item_ptr inner;
   char* s = recognizeSingleChar(recognizeBiggerE(recognizeSingleChar(str, '('), inner), ')');
   if (s) {
-    i = maketerm(0);
-    i->relation = "(";
+    i = symbol_term("(");
     i->is_parenthesis = 1;
     i->arglist_end = ')';
     i->args.push_back(std::move(inner));
@@ -243,8 +235,7 @@ char* recognizeExprList(char* str, item_ptr& i) {
   }
   char* t = recognizeBiggerE(recognizeSingleChar(recognizeSingleChar(s, '.'), '.'), right);
   if (t) {
-    item_ptr interval = maketerm(0);
-    interval->relation = "..";
+    item_ptr interval = symbol_term("..");
     interval->skip_parentheses = 1;
     i = infix_node(std::move(interval), std::move(left), std::move(right));
   } else {
