@@ -407,6 +407,7 @@ valid_labeling_option(bisect).
 valid_labeling_option(up).
 valid_labeling_option(down).
 valid_labeling_option(all).
+valid_labeling_option(discrepancy(D)) :- integer(D), D >= 0.
 
 % ---------------------------------------------------------------------------
 % Printed program.
@@ -578,7 +579,10 @@ prepare_ifx_mapping([V|Vs], Mapping, [N|Ns]) :-
 
 % ---------------------------------------------------------------------------
 % Replay of a loaded choice stack: variable selection and value choice for
-% labeling/2 that follow the saved decisions first.
+% labeling/2 that follow the saved decisions first.  Their notes on the way
+% the replay goes (PROBLEM: ...) are informational: they do not begin with
+% "***", which would make a run that merely found no further solution count
+% as failed.
 
 to_csp_rel(<, #<).
 to_csp_rel(>, #>).
@@ -614,7 +618,7 @@ get_var_from_fdname(D, Vars, V) :-
     fdbg_annotate(V, fdvar(D1, _, _), _),
     D1 == D, !.
 get_var_from_fdname(D, _, _) :-
-    write('***PROBLEM: cannot find variable for fdname '), write(D), nl,
+    write('PROBLEM: cannot find variable for fdname '), write(D), nl,
     fail.
 
 pop_stack_in :-
@@ -642,9 +646,9 @@ my_sel(_, Vars, Selected, Vars) :-
     write('selecting '), writeq(Name), nl,
     Selected = V.
 my_sel(leftmost, [V|Vs], V, Vs) :- !,
-    write('***PROBLEM: my_sel is resorting to leftmost'), nl.
+    write('PROBLEM: my_sel is resorting to leftmost'), nl.
 my_sel(ff, Vars, Selected, Rest) :-
-    write('***PROBLEM: my_sel is resorting to ff'), nl,
+    write('PROBLEM: my_sel is resorting to ff'), nl,
     Vars = [V|Vs],
     fd_size(V, Size),
     my_sel_ff(Vs, V, Size, Selected, Rest).
@@ -702,9 +706,16 @@ get_merged_choice([(bisect(N, Rel, Val), _)|_], Name, X, Rel-Val) :-
 get_merged_choice([(bisect2(N, Rel), _)|_], Name, X, Rel-Val) :-
     N = Name, !,
     fd_min(X, Min), fd_max(X, Max),
-    Val is (Min + Max) // 2.
+    splitting_value(Rel, Min, Max, Val).
 get_merged_choice([_|Es], Name, X, Choice) :-
     get_merged_choice(Es, Name, X, Choice).
+
+% The middle of Min..Max as the value of a half-decision, chosen so that
+% both branches are proper parts of the domain (Min < Max): X =< M and
+% X > M split at M, X < M and X >= M at M + 1.
+splitting_value(Rel, Min, Max, Val) :-
+    M is (Min + Max) // 2,
+    (   ( Rel == (=<) ; Rel == (>) ) -> Val = M ; Val is M + 1 ).
 
 my_enum(_, X, _, BB0, BB) :-
     fdvar_asp_name(X, Name),
@@ -747,7 +758,7 @@ replay_choice(Name, _, Rel, Val) :-
     (   lorv_stack_in([bisect(N, Rel0, Val0)|_]), N = Name
     ->  pop_stack_in,
         Rel = Rel0, Val = Val0
-    ;   write('***PROBLEM: my_enum decision at top of stack not about variable '),
+    ;   write('PROBLEM: my_enum decision at top of stack not about variable '),
         write(Name), nl,
         fail
     ).

@@ -164,4 +164,17 @@ TEST_F(ChoiceStack, MergedReplaySkipsSatisfiedDecisions) {
   EXPECT_NE(r.out.find("[(x,3),(y,7)]"), std::string::npos) << r.out;
 }
 
+TEST_F(ChoiceStack, MergedHalfDecisionsAlwaysSplitTheDomain) {
+  // A half-decision takes the middle of the domain as its value; on a domain
+  // of two values each relation must still leave one value per branch.
+  for (const char* rel : {"<", "=<", ">", ">="}) {
+    std::string file =
+        dir.write("chain.txt", std::string("[[(bisect2(a,") + rel + "),1)]].\n");
+    auto r = run("cspvar(a,1,2).\n", control(file, "", false, true),
+                 "findall(S, solve(S), L), msort(L, M), writeq(M), nl, halt.");
+    ASSERT_EQ(r.status, 0) << rel << r.err.substr(0, 300);
+    EXPECT_EQ(ztest::lines(r.out).back(), "[[(a,1)],[(a,2)]]") << rel;
+  }
+}
+
 }  // namespace

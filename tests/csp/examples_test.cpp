@@ -272,7 +272,9 @@ TEST(ExampleEffects, ChoiceStacksAreSavedAppendedAndReplayed) {
   std::string saved = dir.path() + "/saved.txt";
   std::string appended = dir.path() + "/appended.txt";
   const std::string combined = "--no-separate-translation-step --tarnex ";
-  std::string prog = ztest::q(example("puzzle.lp"));
+  // Decisions are recorded for labeling by bisection.
+  std::string prog = ztest::q(dir.write(
+      "puzzle.lp", ztest::read_file(example("puzzle.lp")) + "label_option(bisect).\n"));
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(zivor(combined + "--save-csp-choices " + ztest::q(saved) + " " + prog).status, 0);
     EXPECT_EQ(zivor(combined + "--append-csp-choices " + ztest::q(appended) + " " + prog).status, 0);

@@ -130,6 +130,10 @@ const agreement_case CASES[] = {
      "label_option(down).\nlabel_option(bisect).\n",
      {"[(x,0),(y,2),(z,0)]", "[(x,0),(y,2),(z,1)]", "[(x,1),(y,1),(z,0)]",
       "[(x,1),(y,1),(z,1)]", "[(x,2),(y,0),(z,0)]", "[(x,2),(y,0),(z,1)]"}},
+    {"limited discrepancy keeps the leftmost branches only",
+     "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
+     "label_option(discrepancy(0)).\n",
+     {"[(x,0),(y,2)]"}},
     {"quoted names and a string",
      "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
      {"[('a b',0),(v('c\\'d'),1)]"}},
@@ -191,6 +195,8 @@ const failure_case FAILURES[] = {
      "***unknown labeling option fastest"},
     {"labeling option that is a function", "cspvar(x,0,3).\nlabel_option(zivor__abs).\n",
      "***unknown labeling option zivor__abs"},
+    {"negative discrepancy", "cspvar(x,0,3).\nlabel_option(discrepancy(-1)).\n",
+     "***unknown labeling option discrepancy(-1)"},
     {"label order for no variable", "cspvar(x,0,3).\nlabel_order(y,1).\n", ""},
     {"unknown domain", "cspdomain(z).\ncspvar(x,0,3).\n", ""},
 };

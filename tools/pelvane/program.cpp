@@ -292,16 +292,19 @@ void translator::read_label_options() {
   for (const auto& f : facts_) {
     if (!f.is_callable("label_option", 1)) continue;
     const term& o = f.args[0];
-    std::string name;
     if (o.kind == term::atom) {
       const char* mapped = find_function(o.name);
-      name = mapped ? mapped : o.name;
-      bool valid = std::any_of(std::begin(LABELING_OPTIONS), std::end(LABELING_OPTIONS),
-                               [&](const char* l) { return name == l; });
-      if (valid) {
+      std::string name = mapped ? mapped : o.name;
+      if (std::any_of(std::begin(LABELING_OPTIONS), std::end(LABELING_OPTIONS),
+                      [&](const char* l) { return name == l; })) {
         options_.push_back(name);
         continue;
       }
+    }
+    if (o.is_callable("discrepancy", 1) && o.args[0].kind == term::integer &&
+        o.args[0].value >= 0) {
+      options_.push_back(to_text(o));
+      continue;
     }
     fail("***unknown labeling option " + to_text(o, false));
   }
