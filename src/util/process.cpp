@@ -37,16 +37,21 @@ bool owns_terminal() {
   return fg != -1 && fg == getpgrp();
 }
 
-// Gives the terminal's foreground back to our own process group. SIGTTOU is
-// blocked meanwhile, because we are a background group at that moment.
-void take_back_terminal() {
-  if (!terminal_handed_over) return;
+// Makes pgid the terminal's foreground group. SIGTTOU is blocked meanwhile,
+// because we may be a background group at that moment.
+void set_terminal_foreground(pid_t pgid) {
   sigset_t block, old;
   sigemptyset(&block);
   sigaddset(&block, SIGTTOU);
   sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetpgrp(STDIN_FILENO, getpgrp());
+  tcsetpgrp(STDIN_FILENO, pgid);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Gives the terminal's foreground back to our own process group.
+void take_back_terminal() {
+  if (!terminal_handed_over) return;
+  set_terminal_foreground(getpgrp());
   terminal_handed_over = 0;
 }
 
@@ -54,9 +59,10 @@ void echo(const char* what, const std::string& cmd) {
   if (cppsystem_debug) std::cerr << what << cmd << std::endl;
 }
 
-// Signals whose handlers must not run between fork() and the moment the
-// child's process group is recorded, or the child could be left running.
-sigset_t termination_signals() {
+// Signals held while the child is set up: a termination handler must not run
+// before the child's process group is recorded (the child would be left
+// running), nor the alarm; SIGTTOU would stop us when handing the terminal over.
+sigset_t signals_held_during_fork() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU}) sigaddset(&set, sig);
@@ -79,24 +85,14 @@ sigset_t termination_signals() {
   _exit(127);
 }
 
-// Hands the terminal to the command's group again, if it was handed over.
-void hand_terminal_to(pid_t pgid) {
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetpgrp(STDIN_FILENO, pgid);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  terminal_handed_over = 1;
-}
-
 // The command that has the terminal was stopped from it (Ctrl-Z). Were it in
 // our own process group, the whole run would stop: so we take the terminal
 // back and stop too; once continued, the command is continued with us.
 void follow_stopped_command(pid_t pgid) {
   take_back_terminal();
   raise(SIGTSTP);
-  hand_terminal_to(pgid);
+  set_terminal_foreground(pgid);
+  terminal_handed_over = 1;
   kill(-pgid, SIGCONT);
 }
 
@@ -109,7 +105,7 @@ int run_shell(const std::string& text) {
   std::fflush(stderr);
 
   bool hand_over = owns_terminal();
-  sigset_t block = termination_signals(), old;
+  sigset_t block = signals_held_during_fork(), old;
   sigprocmask(SIG_BLOCK, &block, &old);
   pid_t pid = fork();
   if (pid < 0) {
