@@ -73,7 +73,7 @@ TEST(Rewriting, RequiredInABodyIsRewrittenWhateverItsNegation) {
             "ok :-\n  not required(zivor__gt(X, 1)), q(X).\n\n");
 }
 
-TEST(Rewriting, SpecExampleFile) {
+TEST(Rewriting, SmallConstraintProgramFile) {
   EXPECT_EQ(preparsed("cspdomain(fd).\ncspvar(x,0,10). cspvar(y,0,10).\nrequired(x > y + 1).\n"),
             "cspdomain(fd).\n\ncspvar(x, 0, 10).\n\ncspvar(y, 0, 10).\n\n"
             "required(zivor__gt(x, zivor__pl(y, 1))).\n\n");
