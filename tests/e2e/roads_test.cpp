@@ -159,4 +159,8 @@ TEST(RunRoads, DebugExecEchoesEveryCommand) {
   EXPECT_THAT(r.err, testing::ContainsRegex(
                          "Exec: gringo --output=smodels  < \"/tmp/tzivor-2-[^\"]*\"  > "
                          "\"/tmp/tzivor-0-[^\"]*\" 2> \"/tmp/tzivor-6-[^\"]*\"\nDone: "));
+  auto shortcut = e2e::run_zivor("-q --debug-exec --pure " + q(f) + " " + q(f));
+  EXPECT_THAT(shortcut.err, testing::ContainsRegex(
+                                "Exec: gringo --output=smodels  '[^']*p.lp' '[^']*p.lp'  \\| "
+                                "clasp > \"/tmp/tzivor-1-[^\"]*\"\n"));
 }

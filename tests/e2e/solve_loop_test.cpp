@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "e2e/e2e_support.h"
 
 using ztest::q;
@@ -77,4 +81,74 @@ TEST(RunSolveLoop, ConstraintAnswerSetsInAspOnlyAndEncodingModes) {
   EXPECT_THAT(encodings.out, testing::HasSubstr("\n% Encoding: 2\n% Program: \n"));
   EXPECT_THAT(encodings.out, testing::Not(testing::HasSubstr("True")));
   EXPECT_THAT(encodings.out, testing::Not(testing::HasSubstr("False")));
+}
+
+namespace {
+
+// The values of x in the solutions of a numbered listing, in order.
+std::vector<std::string> x_values(const std::string& out) {
+  std::vector<std::string> values;
+  for (const auto& set : ztest::lines(out)) {
+    auto at = set.find(" x=");
+    if (set.rfind("Stable Model:", 0) == 0 && at != std::string::npos)
+      values.push_back(set.substr(at + 3, set.find(' ', at + 1) - at - 3));
+  }
+  return values;
+}
+
+const char* const FIVE_VALUES = "cspdomain(fd).\ncspvar(x,1,5).\nrequired(x > 0).\n";
+
+}  // namespace
+
+TEST(RunSolveLoop, UnsolvableConstraintProblemIsSkipped) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp",
+                   "cspdomain(fd).\ncspvar(x,1,3).\n1 {p; q} 1.\n"
+                   "required(x > 5) :- p.\nrequired(x == 2) :- q.\n");
+  for (const char* n : {"1", "0"}) {
+    auto r = e2e::run_zivor(std::string("-q -n ") + n + " " + q(f));
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto sets = ztest::numbered_listing(r.out);
+    ASSERT_EQ(sets.size(), 1u) << r.out;
+    EXPECT_TRUE(sets.begin()->count("q")) << r.out;
+    EXPECT_TRUE(sets.begin()->count("x=2")) << r.out;
+    EXPECT_EQ(ztest::lines(r.out).back(), std::string(n) == "1" ? "True" : "False");
+  }
+}
+
+TEST(RunSolveLoop, LimitCountsConstraintSolutions) {
+  ztest::scratch_dir d;
+  auto five = d.write("five.lp", FIVE_VALUES);
+  auto one = d.write("one.lp", "cspdomain(fd).\ncspvar(x,1,1).\n");
+  struct {
+    std::string args;
+    size_t solutions;
+    std::string last;
+  } cases[] = {
+      {"-n 3 " + q(five), 3, "True"},
+      {"-n 0 " + q(five), 5, "False"},
+      {"-n 2 " + q(one), 1, "False"},
+  };
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor("-q " + c.args);
+    EXPECT_EQ(r.status, 0) << c.args << r.out;
+    auto xs = x_values(r.out);
+    EXPECT_EQ(xs.size(), c.solutions) << c.args << r.out;
+    EXPECT_EQ(std::set<std::string>(xs.begin(), xs.end()).size(), xs.size()) << r.out;
+    EXPECT_EQ(ztest::lines(r.out).back(), c.last) << c.args;
+  }
+}
+
+TEST(RunSolveLoop, SavedStateResumesInsideAConstraintProblem) {
+  ztest::scratch_dir d;
+  auto f = d.write("five.lp", FIVE_VALUES);
+  auto state = d.path() + "/state";
+  auto first = e2e::run_zivor("-q -n 2 --save-search-state " + q(state) + " " + q(f));
+  auto rest = e2e::run_zivor("-q -n 0 --load-search-state " + q(state) + " " + q(f));
+  auto a = x_values(first.out), b = x_values(rest.out);
+  EXPECT_EQ(a.size(), 2u) << first.out;
+  EXPECT_EQ(b.size(), 3u) << rest.out;
+  std::set<std::string> all(a.begin(), a.end());
+  all.insert(b.begin(), b.end());
+  EXPECT_EQ(all, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
