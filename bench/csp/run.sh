@@ -43,7 +43,7 @@ LP
 
 # The facts of the program's answer set, as the translation step reads them.
 facts() {
-  "$zivor" --preparse-only "$1" > "$work/pre.lp"
+  "$zivor" --preparse-only "$1" > "$work/pre.lp" 2>/dev/null
   gringo --output=smodels "$work/pre.lp" | clasp 2>/dev/null > "$work/asp.txt" || true
   tarnex -a < "$work/asp.txt" | sed "s/\"/'/g" > "$2"
 }
@@ -62,7 +62,7 @@ bench() {
   { cat "$src/src/prolog/exec.pl"
     printf "lorv_prolog_stack_load(no).\nlorv_prolog_stack_save(no).\n"
     printf "lorv_prolog_stack_type(single).\n?- batch(sicstus).\n"; } >> "$work/$name.pl"
-  n=$("$zivor" -n 0 --tarnex "$work/$name.lp" | grep -c endmodel || true)
+  n=$("$zivor" -n 0 --tarnex "$work/$name.lp" 2>/dev/null | grep -c endmodel || true)
   quick=$(median3 "$zivor" -n 0 "$work/$name.lp")
   slow=$(median3 "$zivor" -n 0 --no-quick-trans "$work/$name.lp")
   combined=$(median3 "$zivor" -n 0 --no-separate-translation-step "$work/$name.lp")

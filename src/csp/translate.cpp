@@ -112,7 +112,6 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
     rm_all_files(ALL_FILES);
     std::exit(1);
   }
-  w.out_fp = open_or_raise(w.out, "rb");
   myreadfile(w.out, ofp, false);
 }
 
