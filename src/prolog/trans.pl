@@ -90,7 +90,7 @@ parse(CSPDomain, Vars, Mapping, Domains, Constraints, LabelOptions) :-
     parse_cspvar(CSPDomain, Mapping, FactVars, Domains),
     parse_required(CSPDomain, Mapping, Constraints),
     parse_label_order(Mapping, FactVars, _OrderList, Vars),
-    parse_label_options(LabelOptions).
+    parse_label_options(Mapping, LabelOptions).
 
 parse_cspdomain(D) :-
     findall_or_empty(X, cspdomain(X), Ds),
@@ -380,21 +380,31 @@ distinct_vars([V|Vs], Seen, Ds) :-
 distinct_vars([V|Vs], Seen, [V|Ds]) :-
     distinct_vars(Vs, [V|Seen], Ds).
 
-parse_label_options(Options) :-
+% An objective to minimize or maximize is an expression over the variables.
+parse_label_options(Mapping, Options) :-
     findall_or_empty(O, label_option(O), Os),
-    map_label_options(Os, Options).
+    map_label_options(Os, Mapping, Options).
 
-map_label_options([], []).
-map_label_options([O|Os], [L|Ls]) :-
-    labeling_option(O, L),
-    map_label_options(Os, Ls).
+map_label_options([], _, []).
+map_label_options([O|Os], Mapping, [L|Ls]) :-
+    labeling_option(O, Mapping, L),
+    map_label_options(Os, Mapping, Ls).
 
 % min and max come encoded as functions; the other options as written.
-labeling_option(O, L) :- atom(O), map_csp_function(O, L), valid_labeling_option(L), !.
-labeling_option(O, O) :- valid_labeling_option(O), !.
-labeling_option(O, _) :-
+labeling_option(O, _, L) :- atom(O), map_csp_function(O, L), valid_labeling_option(L), !.
+labeling_option(O, _, O) :- valid_labeling_option(O), !.
+labeling_option(O, Mapping, L) :-
+    compound(O),
+    O =.. [Goal, E],
+    objective(Goal), !,
+    map_expr(E, Mapping, E1),
+    L =.. [Goal, E1].
+labeling_option(O, _, _) :-
     write('***unknown labeling option '), write(O), nl,
     fail.
+
+objective(minimize).
+objective(maximize).
 
 valid_labeling_option(leftmost).
 valid_labeling_option(min).
@@ -424,7 +434,7 @@ translate([(:- Directive), Solve]) :-
     length(Vars, NVars),
     prepare_domains(Domains, Vars, L, DomGoals),
     prepare_constraints(Domain, Constraints, Vars, L, ConstrGoals, ConstrClauses),
-    prepare_labeling(Domain, LabelOptions, L, LabelGoals),
+    prepare_labeling(Domain, LabelOptions, Vars, L, LabelGoals),
     append([[length(L, NVars)], DomGoals, ConstrGoals, LabelGoals,
             [form_result(L, Names, R)]], Goals),
     turn_into_commas(Goals, Body),
@@ -478,8 +488,12 @@ posted_constraint(fd, C, C) :- !.
 posted_constraint(_, C, {C}).
 
 % The linear solvers find values without labeling.
-prepare_labeling(fd, Options, L, [labeling(Options, L)]) :- !.
-prepare_labeling(_, _, _, []).
+% An objective's variables are taken from L before labeling.
+prepare_labeling(fd, Options, Vars, L, Goals) :- !,
+    term_variables(Options, OVars),
+    select_goals(OVars, Vars, L, Selects),
+    append(Selects, [labeling(Options, L)], Goals).
+prepare_labeling(_, _, _, _, []).
 
 dom_clause(Domain, (dom(I, L, Min, Max) :- Select, Post)) :-
     nth_name(Nth),

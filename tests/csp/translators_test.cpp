@@ -197,6 +197,8 @@ const failure_case FAILURES[] = {
      "***unknown labeling option zivor__abs"},
     {"negative discrepancy", "cspvar(x,0,3).\nlabel_option(discrepancy(-1)).\n",
      "***unknown labeling option discrepancy(-1)"},
+    {"objective that is no expression", "cspvar(x,0,3).\nlabel_option(minimize(foo)).\n",
+     "***unhandled expression foo"},
     {"label order for no variable", "cspvar(x,0,3).\nlabel_order(y,1).\n", ""},
     {"unknown domain", "cspdomain(z).\ncspvar(x,0,3).\n", ""},
 };
@@ -245,6 +247,23 @@ TEST_F(Translators, PrintedProgramFollowsLabelingOrder) {
   EXPECT_NE(at("constr(2, A) :-\n    nth1(2, A, B),\n    nth1(1, A, C),\n    B#<C."),
             std::string::npos)
       << p;
+}
+
+TEST_F(Translators, ObjectiveVariablesComeFromTheVariableList) {
+  std::string f = dir.write("facts",
+                            "cspvar(x,0,3).\ncspvar(y,0,3).\nlabel_option(ff).\n"
+                            "label_option(maximize(zivor__mn(y,x))).\n");
+  std::string out = dir.path() + "/printed.pl";
+  ASSERT_EQ(translate("sicstus", 0, f, false, out), 0);
+  std::string p = ztest::read_file(out);
+  EXPECT_NE(p.find("    nth1(2, Q384, B),\n    nth1(1, Q384, C),\n"
+                   "    labeling([ff, maximize(B-C)], Q384),"),
+            std::string::npos)
+      << p;
+  ASSERT_EQ(translate("sicstus", 0, f, true, out), 0);
+  EXPECT_NE(ztest::read_file(out).find("labeling([ff,maximize('-'(V2,V1))],L)"),
+            std::string::npos)
+      << ztest::read_file(out);
 }
 
 TEST_F(Translators, UnreadableFactsAndBadUsageOfPelvane) {

@@ -306,6 +306,11 @@ void translator::read_label_options() {
       options_.push_back(to_text(o));
       continue;
     }
+    // An objective to minimize or maximize is an expression over the variables.
+    if (o.is_callable("minimize", 1) || o.is_callable("maximize", 1)) {
+      options_.push_back(o.name + "(" + expr(o.args[0]) + ")");
+      continue;
+    }
     fail("***unknown labeling option " + to_text(o, false));
   }
 }
