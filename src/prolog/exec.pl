@@ -1,0 +1,124 @@
+
+/* Execution program: runs the problem's solve/1, passes over the solutions
+   recorded in skip_solution/1 facts, writes the accepted solution as lines
+   that begin with "++" and ends the Prolog process. */
+
+batch(sicstus) :-
+	use_module(library(system)),
+	set_prolog_flag(fileerrors, off),
+	nodebug,
+	set_prolog_flag(unknown, fail),
+	solve(S),
+	massage_solution(S, S2),
+	\+ skip_solution(S2),
+	output_assignments(S),
+	halt.
+batch(bprolog) :-
+	set_prolog_flag(debug, off),
+	set_prolog_flag(unknown, fail),
+	solve(S),
+	massage_solution(S, S2),
+	\+ skip_solution(S2),
+	output_assignments(S),
+	halt.
+batch(_) :-
+	write('++failed'), nl,
+	halt.
+
+/* batch/1 ends the process itself, so time_out/3 comes back only when the
+   time ran out. */
+batch_to(bprolog, Ms) :-
+	time_out(batch(bprolog), Ms, success),
+	halt.
+batch_to(sicstus, Ms) :-
+	use_module(library(timeout)),
+	time_out(user:batch(sicstus), Ms, success),
+	halt.
+batch_to(_, _) :-
+	write('++failed (TIMEOUT)'), nl,
+	halt.
+
+/* Equalities A = B become pairs (A, B), the form in which a result line
+   "++A=B" is recorded. */
+massage_solution([], []).
+massage_solution([E|Es], [M|Ms]) :-
+	massage_element(E, M),
+	massage_solution(Es, Ms).
+
+massage_element(E, (A, B)) :-
+	nonvar(E), E = (A = B), !.
+massage_element(E, E).
+
+output_assignments([]).
+output_assignments([E|Es]) :-
+	write('++'),
+	output_element(E),
+	nl,
+	output_assignments(Es).
+
+output_element(E) :-
+	nonvar(E), E = (Name, Value), !,
+	output_equality(Name, Value).
+output_element(E) :-
+	nonvar(E), E = (Name = Value), !,
+	output_equality(Name, Value).
+output_element(E) :-
+	writeq(E).
+
+/* A negative number is written right after the "=" (x=-4, not x= -4), so
+   that the line is read back as the pair it came from. */
+output_equality(Name, Value) :-
+	number(Value), Value < 0, !,
+	writeq(Name), write('='), writeq(Value).
+output_equality(Name, Value) :-
+	writeq(Name = Value).
+
+/* Non-overlapping rectangles from four lists: origins and lengths in x
+   and in y. */
+disjoint2(Xs, Ws, Ys, Hs) :-
+	prepare_disjoint2_list(Xs, Ws, Ys, Hs, Rects),
+	disjoint2(Rects).
+
+prepare_disjoint2_list([], [], [], [], []).
+prepare_disjoint2_list([X|Xs], [W|Ws], [Y|Ys], [H|Hs], [t(X, W, Y, H)|Rects]) :-
+	prepare_disjoint2_list(Xs, Ws, Ys, Hs, Rects).
+
+bp_disjoint2(Xs, Ws, Ys, Hs) :-
+	bp_prepare_disjoint2_list(Xs, Ws, Ys, Hs, Rects),
+	diffn(Rects).
+
+bp_prepare_disjoint2_list([], [], [], [], []).
+bp_prepare_disjoint2_list([X|Xs], [W|Ws], [Y|Ys], [H|Hs], [[X, Y, W, H]|Rects]) :-
+	bp_prepare_disjoint2_list(Xs, Ws, Ys, Hs, Rects).
+
+/* Task identifiers, unique over all cumulative constraints of the run. */
+:- dynamic curr_tid/1.
+
+get_tid(Id) :-
+	curr_tid(Id0), !,
+	Id = Id0.
+get_tid(0).
+
+set_tid(Id) :-
+	retractall(curr_tid(_)),
+	assertz(curr_tid(Id)).
+
+/* The constraints are written in canonical form: the finite-domain
+   operators need not be declared when this text is read. */
+prepare_cumulative_list([], [], [], []).
+prepare_cumulative_list([S|Ss], [D|Ds], [R|Rs], [task(S, D, E, R, Id)|Tasks]) :-
+	#=(E, S + D),
+	prepare_cumulative_list(Ss, Ds, Rs, Tasks),
+	get_tid(Id),
+	Next is Id + 1,
+	set_tid(Next).
+
+sics4_cumulative(Starts, Durations, Resources, Limit) :-
+	prepare_cumulative_list(Starts, Durations, Resources, Tasks),
+	cumulative(Tasks, [limit(Limit)]).
+
+/* A single task only has to fit under the limit. */
+bp_cumulative([_], [_], [Resource], Limit) :- !,
+	Resource =< Limit.
+bp_cumulative(Starts, Durations, Resources, Limit) :-
+	cumulative(Starts, Durations, Resources, Limit).

@@ -14,7 +14,7 @@
 
 :- reexport(clpfd, except([(in)/2])).
 :- use_module(library(clp/clpfd), []).
-:- use_module(library(dialect/sicstus/timeout)).
+:- use_module(timeout).
 :- use_module(library(apply)).
 :- use_module(library(lists)).
 

@@ -36,7 +36,7 @@ frontend_main :-
     (   command_line(Argv, Dialect, Goals)
     ->  enter_dialect(Dialect),
         maplist(run_top_goal, Goals),
-        halt(0)
+        system:halt(0)
     ;   usage
     ).
 
@@ -74,15 +74,15 @@ ignored_option(bprolog, Opt) :- memberchk(Opt, ['-q']).
 ignored_option_with_value(bprolog, '-s').
 
 goal_text(Text, Goal) :-
-    catch(term_string(Goal, Text), E, (print_message(error, E), halt(1))),
+    catch(term_string(Goal, Text), E, (print_message(error, E), system:halt(1))),
     (   callable(Goal)
     ->  true
-    ;   print_message(error, type_error(callable, Goal)), halt(1)
+    ;   print_message(error, type_error(callable, Goal)), system:halt(1)
     ).
 
 usage :-
     format(user_error, "usage: sicstus -l FILE | bp -l FILE | bp -g \"['FILE']\" [-s N]~n", []),
-    halt(2).
+    system:halt(2).
 
 %   run_top_goal(+Goal)
 %   A file is loaded with its goal directives deferred; a consult goal
@@ -101,7 +101,7 @@ load_deferred(File) :-
                            [file_type(prolog), access(read), file_errors(fail)])
     ->  true
     ;   print_message(error, error(existence_error(source_sink, File), _)),
-        halt(1)
+        system:halt(1)
     ),
     flag(frontend_load_errors, _, 0),
     setup_call_cleanup(nb_setval(frontend_deferring, Path),
@@ -109,7 +109,7 @@ load_deferred(File) :-
                        nb_setval(frontend_deferring, [])),
     (   flag(frontend_load_errors, 0, 0)
     ->  true
-    ;   halt(1)
+    ;   system:halt(1)
     ),
     run_deferred.
 
@@ -178,9 +178,11 @@ run_directive(M:G) :-
     ;   print_message(warning, goal_failed(directive, M:G))
     ).
 
+directive_error(frontend_halt(Status)) :- !,
+    system:halt(Status).
 directive_error(E) :-
     print_message(error, E),
-    halt(1).
+    system:halt(1).
 
 %   Load errors are counted so that a program that did not load cleanly
 %   does not run as if it had.

@@ -13,7 +13,7 @@
 :- use_module(clpr, []).
 :- use_module(fdbg, []).
 :- use_module(system, []).
-:- use_module(library(dialect/sicstus/timeout), []).
+:- use_module(timeout, []).
 :- use_module(library(dialect/sicstus4/file_systems), []).
 
 %   library_module(?Library, ?Module)
@@ -22,7 +22,7 @@ library_module(clpq, sics_clpq).
 library_module(clpr, sics_clpr).
 library_module(fdbg, fdbg).
 library_module(system, sics_system).
-library_module(timeout, timeout).
+library_module(timeout, sics_timeout).
 library_module(file_systems, file_systems).
 
 :- multifile user:prolog_load_file/2.

@@ -9,6 +9,7 @@
 
 :- use_module(library(lists)).
 :- use_module(library(apply)).
+:- use_module(timeout, [timers_running/0]).
 
 preloaded([ lists, apply, listing, error, pairs, ordsets, terms, charsio,
             codesio, aggregate, readutil, occurs, sort, debug, gensym,
@@ -73,4 +74,18 @@ rationals(T, R) :-
         maplist(rationals, Args0, Args),
         compound_name_arguments(R, F, Args)
     ;   R = T
+    ).
+
+%   A program that halts inside time_out/3 unwinds to the front end's top
+%   level first, so that the timer thread is stopped and joined before the
+%   process ends (halting with a live thread can hang SWI-Prolog's
+%   clean-up).
+:- redefine_system_predicate(user:halt).
+:- redefine_system_predicate(user:halt(_)).
+
+user:halt :- user:halt(0).
+user:halt(Status) :-
+    (   timers_running
+    ->  throw(frontend_halt(Status))
+    ;   system:halt(Status)
     ).
