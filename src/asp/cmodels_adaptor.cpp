@@ -1,6 +1,10 @@
 #include "asp/cmodels_adaptor.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -34,6 +38,28 @@ void load_program(const std::string& INPUT) {
   program_loaded = true;
 }
 
+// Replaces the content of path with text. The file is overwritten in place
+// and then cut to the new length instead of being emptied first: on ext4 a
+// file emptied and written again is flushed to disk when it is closed, which
+// made every step of the enumeration wait for the disk (about 3 ms).
+void rewrite_file(const std::string& path, const std::string& text) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) open_err(path);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      throw std::runtime_error("***Unable to write file " + path + ". Aborting.");
+    }
+    done += static_cast<size_t>(n);
+  }
+  int cut = ftruncate(fd, static_cast<off_t>(text.size()));
+  close(fd);
+  if (cut != 0) throw std::runtime_error("***Unable to write file " + path + ". Aborting.");
+}
+
 // Leaves the answer set's atoms as facts in INPUT, as the external path does.
 void atoms_as_facts(const std::string& ASP_MOD, const std::string& INPUT) {
   phpemu::timed_cppsystem("tarnex -a < \"" + ASP_MOD + "\" > \"" + INPUT + "\"");
@@ -53,23 +79,19 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
   else if (!decided)
     ctable.Solve(answerset_lits.data(), num_atoms);
 
-  FILE* out = std::fopen(ASP_MOD.c_str(), "w");
-  if (!out) open_err(ASP_MOD);
   *pure_asp = true;
   if (num_atoms < 0) {
-    std::fputs("False\n", out);
-    std::fclose(out);
+    rewrite_file(ASP_MOD, "False\n");
     if (!forced_pure_asp) atoms_as_facts(ASP_MOD, INPUT);
     return false;
   }
-  std::fprintf(out, "Answer: %d\nStable Model: ", MODEL_NUM);
+  std::string text = "Answer: " + std::to_string(MODEL_NUM) + "\nStable Model: ";
   for (int i = 0; i < num_atoms; ++i) {
     std::string name = retrieve_name(INPUT, answerset_lits[i]);
     if (!forced_pure_asp && startsWith(name, "cspvar(")) *pure_asp = false;
-    if (!name.empty()) std::fprintf(out, "%s ", name.c_str());
+    if (!name.empty()) text += name + " ";
   }
-  std::fputc('\n', out);
-  std::fclose(out);
+  rewrite_file(ASP_MOD, text + "\n");
   if (!forced_pure_asp) atoms_as_facts(ASP_MOD, INPUT);
   return true;
 }

@@ -139,12 +139,16 @@ TEST(CmodelsAdaptor, AtomsWithoutNamesAreLeftOut) {
   EXPECT_EQ(report, "1|Answer: 1\nStable Model: \n");
 }
 
-TEST(CmodelsAdaptor, UnreadableOrMalformedProgramIsAnError) {
+TEST(CmodelsAdaptor, UnreadableInputUnwritableOutputAndMalformedProgramAreErrors) {
   ztest::scratch_dir dir;
   std::string asp_mod = dir.path() + "/asp_mod";
   std::string missing = dir.path() + "/missing";
   EXPECT_EQ(isolated([&] { return std::to_string(call(missing, asp_mod, true, 1).found); }),
             "exception: ***Unable to open file " + missing + ". Aborting.");
+  std::string good = cmtest::ground(dir, "g", "a.\n");
+  std::string unwritable = dir.path() + "/no/asp_mod";
+  EXPECT_EQ(isolated([&] { return std::to_string(call(good, unwritable, true, 1).found); }),
+            "exception: ***Unable to open file " + unwritable + ". Aborting.");
   std::string bad = dir.write("bad", "1 2 0 0\n4 1 0\n0\n");
   EXPECT_EQ(isolated([&] { return std::to_string(call(bad, asp_mod, true, 1).found); }),
             "exception: ***Unable to load the ground program " + bad +
