@@ -341,29 +341,31 @@ later_bound(bb(D0, Limit), bb(D, Limit)) :-
     ).
 
 %   optimise(+Goal, :Label)
-%   Branch and bound: tighten the bound until no better solution exists,
-%   then give the solutions with the best value.
+%   Branch and bound on the value V of the objective expression: tighten
+%   the bound until no better solution exists, then give the solutions
+%   with the best value.
 :- meta_predicate optimise(+, 0).
 
 optimise(Goal, Label) :-
     optimise_direction(Goal, E, Better),
+    fd_post(V #= E),
     nb_setval(sics_clpfd_best, none),
-    improve(E, Better, Label),
+    improve(V, Better, Label),
     nb_getval(sics_clpfd_best, Best),
     Best \== none,
-    call_clpfd(E #= Best),
+    call_clpfd(V #= Best),
     Label.
 
 optimise_direction(minimize(E), E, #<).
 optimise_direction(maximize(E), E, #>).
 
-improve(E, Better, Label) :-
+improve(V, Better, Label) :-
     nb_getval(sics_clpfd_best, Best),
-    (   \+ \+ ( ( Best == none -> true ; C =.. [Better, E, Best], call_clpfd(C) ),
+    (   \+ \+ ( ( Best == none -> true ; C =.. [Better, V, Best], call_clpfd(C) ),
                 once(Label),
-                integer(E),
-                nb_setval(sics_clpfd_best, E) )
-    ->  improve(E, Better, Label)
+                integer(V),
+                nb_setval(sics_clpfd_best, V) )
+    ->  improve(V, Better, Label)
     ;   true
     ).
 
