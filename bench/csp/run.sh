@@ -3,10 +3,13 @@
 # of 8 queens, all schedules of a job-shop instance), against one bare run of
 # the Prolog front end on the same translated program, and the time spent in
 # translation by pelvane and by the Prolog translator.
-#   bench/csp/run.sh [BUILD-DIR]      (default: build)
+#   bench/csp/run.sh [BUILD-DIR [INSTANCE...]]
+#   (default: build, and the instances queens8 and jobshop)
 set -eu
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
+[ $# -gt 0 ] && shift
+instances=${*:-queens8 jobshop}
 zivor=$build/bin/zivor
 helpers=$build/libexec/zivor
 PATH=$PATH:$helpers
@@ -36,8 +39,8 @@ cspdomain(fd).
 task(1..5).
 dur(1, 2). dur(2, 3). dur(3, 2). dur(4, 1). dur(5, 2).
 use(1, 1). use(2, 2). use(3, 1). use(4, 2). use(5, 1).
-cspvar(st(T), 0, 4) :- task(T).
-required(st(T) + D <= 6) :- dur(T, D).
+cspvar(st(T), 0, 6) :- task(T).
+required(st(T) + D <= 8) :- dur(T, D).
 required(cumulative([st/1], [dur/2], [use/2], 2)).
 LP
 
@@ -83,5 +86,4 @@ bench() {
     "$tp" "$(calc "100 * $tp / $slow")"
 }
 
-bench queens8
-bench jobshop
+for i in $instances; do bench "$i"; done
