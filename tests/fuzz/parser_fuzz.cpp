@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the rule parser as a program file, then runs the
 // later stages of the pre-parser on the tree: domain atoms, constraint
-// encoding and printing.
+// encoding and printing. The printed program must parse again into a program
+// that prints the same, blanks aside: the printer keeps what was parsed.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,29 +21,72 @@ struct parser_stopped {
 
 void stop_input(int status) { throw parser_stopped{status}; }
 
+// Statements of inputs up to this size stay within the statement limit when
+// printed with the printer's blanks, so that their printed form can be parsed.
+constexpr size_t MAX_ROUND_TRIP_INPUT = 4000;
+
+// Parses text, encodes its constraints and prints it; with_domains adds the
+// domain atoms of the signatures read.
+std::string preparsed(std::string text, bool with_domains) {
+  FILE* in = fmemopen(text.data(), text.size(), "r");
+  if (!in) return "";  // no stream for an empty text
+  std::unique_ptr<FILE, int (*)(FILE*)> closer(in, fclose);
+  reset_signatures();
+  std::unique_ptr<node> program = parse_stream(in, "<fuzz input>");
+  if (with_domains) add_domains_to_program(program.get());
+  bool is_crprolog = false;
+  for (node* n = program->next.get(); n; n = n->next.get())
+    process_constraints_in_rule(n->data.get(), &is_crprolog);
+  char* out = nullptr;
+  size_t out_size = 0;
+  FILE* fp = open_memstream(&out, &out_size);
+  output_program_to_file(program.get(), fp);
+  fclose(fp);
+  std::string printed(out, out_size);
+  free(out);
+  return printed;
+}
+
+std::string without_blanks(const std::string& s) {
+  std::string t;
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') t += c;
+  return t;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The parser's messages and the printed programs go nowhere.
+  // The parser's messages go nowhere.
   if (!freopen("/dev/null", "w", stdout)) return 1;
   set_parser_exit_handler(stop_input);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  FILE* fp = fmemopen(text.data(), text.size(), "r");
-  if (!fp) return 0;  // no stream for an empty input
-  reset_signatures();
+  const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    std::unique_ptr<node> program = parse_stream(fp, "<fuzz input>");
-    add_domains_to_program(program.get());
-    bool is_crprolog = false;
-    for (node* n = program->next.get(); n; n = n->next.get())
-      process_constraints_in_rule(n->data.get(), &is_crprolog);
-    output_program_to_file(program.get(), stdout);
+    preparsed(text, true);
   } catch (const parser_stopped&) {
+    return 0;
   }
-  fclose(fp);
+  if (size > MAX_ROUND_TRIP_INPUT) return 0;
+  std::string once;
+  try {
+    once = preparsed(text, false);
+  } catch (const parser_stopped&) {
+    return 0;
+  }
+  std::string twice;
+  try {
+    twice = preparsed(once, false);
+  } catch (const parser_stopped&) {
+    fprintf(stderr, "printed program does not parse:\n%s\n", once.c_str());
+    abort();
+  }
+  if (without_blanks(twice) != without_blanks(once)) {
+    fprintf(stderr, "printed program parses differently:\n%s\n---\n%s\n", once.c_str(), twice.c_str());
+    abort();
+  }
   return 0;
 }
