@@ -67,6 +67,17 @@ void copy_after_marker(FILE* from, FILE* to) {
   while ((n = std::fread(buf.data(), 1, buf.size(), from)) > 0) std::fwrite(buf.data(), 1, n, to);
 }
 
+// A file name as the text of a quoted Prolog atom: a quote or backslash in
+// the name cannot end the atom early and change the program.
+std::string prolog_quoted(const std::string& name) {
+  std::string out = "'";
+  for (char c : name) {
+    if (c == '\'' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
 const char* quick_translator_option(int cpsolver_type) {
   switch (cpsolver_type) {
     case 1: return "-3";
@@ -118,13 +129,13 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
 void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
   if (p.load_csp_choices) {
     put(fp, "lorv_prolog_stack_load(yes).\n");
-    put(fp, "lorv_prolog_stack_load(file('" + p.CSP_CHOICES_IN + "')).\n");
+    put(fp, "lorv_prolog_stack_load(file(" + prolog_quoted(p.CSP_CHOICES_IN) + ")).\n");
   } else {
     put(fp, "lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
     put(fp, "lorv_prolog_stack_save(yes).\n");
-    put(fp, "lorv_prolog_stack_save(file('" + p.CSP_CHOICES_OUT + "')).\n");
+    put(fp, "lorv_prolog_stack_save(file(" + prolog_quoted(p.CSP_CHOICES_OUT) + ")).\n");
     put(fp, std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
     put(fp, ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");

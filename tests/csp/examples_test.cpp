@@ -269,7 +269,7 @@ TEST(ExampleEffects, SearchStateResumesInsideTheConstraintProblem) {
 
 TEST(ExampleEffects, ChoiceStacksAreSavedAppendedAndReplayed) {
   ztest::scratch_dir dir;
-  std::string saved = dir.path() + "/saved.txt";
+  std::string saved = dir.path() + "/it's saved.txt";  // quoted for Prolog too
   std::string appended = dir.path() + "/appended.txt";
   const std::string combined = "--no-separate-translation-step --tarnex ";
   // Decisions are recorded for labeling by bisection.

@@ -136,6 +136,20 @@ TEST_F(TranslateStep, TailFollowsOptions) {
   }
 }
 
+// A quote in a choices file name stays inside the quoted atom.
+TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
+  cmdline_params p;
+  p.separate_translation = false;
+  p.load_csp_choices = true;
+  p.CSP_CHOICES_IN = "it's\\in.txt";
+  p.save_csp_choices = true;
+  p.CSP_CHOICES_OUT = "x')). :- halt.";
+  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  std::string prog = ztest::read_file(pl_trans);
+  EXPECT_NE(prog.find("lorv_prolog_stack_load(file('it\\'s\\\\in.txt')).\n"), std::string::npos);
+  EXPECT_NE(prog.find("lorv_prolog_stack_save(file('x\\')). :- halt.')).\n"), std::string::npos);
+}
+
 TEST_F(TranslateStep, BudgetGivesTimedGoal) {
   cmdline_params p;
   p.CPSOLVER = "sicstus";
