@@ -21,6 +21,12 @@ std::string corpus_file(const std::string& name) {
   return ztest::source_dir() + "/tests/cmodels/corpus/" + name;
 }
 
+// Programs with constraint atoms (not plain programs: they need the
+// pre-parser).
+std::string constraint_file(const std::string& name) {
+  return ztest::source_dir() + "/tests/cmodels/constraint/" + name;
+}
+
 // Programs of our corpus and of the answer-set corpus, if present.
 std::vector<std::string> corpus() {
   std::vector<std::string> files;
@@ -153,6 +159,38 @@ TEST(CmodelsRun, SavedSearchStateHoldsTheDenialsAndResumes) {
   answer_sets expected = all;
   for (const auto& s : first) expected.erase(expected.find(s));
   EXPECT_EQ(ztest::numbered_listing(r.out), expected);
+}
+
+// Constraint programs: the linked path prints what the external one prints.
+// An answer set whose constraint problem has no solution is excluded with
+// every answer set of the same constraint part by one denial.
+TEST(CmodelsRun, ConstraintProgramsAsOnTheExternalPath) {
+  std::string shared = constraint_file("shared_constraints.lp");
+  ztest::result r = zivor("-n 0 " + q(shared));
+  EXPECT_EQ(r.status, 0) << r.err;
+  answer_sets expected = {
+      {"a", "b", "c", "cspdomain(fd)", "cspvar(x,0,3)", "required(zivor__geq(x,2))", "x=2"},
+      {"a", "b", "c", "cspdomain(fd)", "cspvar(x,0,3)", "required(zivor__geq(x,2))", "x=3"}};
+  EXPECT_EQ(ztest::numbered_listing(r.out), expected);
+  EXPECT_EQ(last_line(r.out), "False");
+  std::string example = ztest::source_dir() + "/examples/nosolution.lp";
+  EXPECT_EQ(ztest::numbered_listing(zivor("-n 0 " + q(example)).out),
+            ztest::numbered_listing(ztest::run(q(ztest::zivor()) + " -n 0 " + q(example)).out));
+}
+
+// Each constraint part is shown once: the three answer sets of x > 5 are
+// excluded together after the first of them.
+TEST(CmodelsRun, RunAspOnlyShowsEachConstraintPartOnce) {
+  ztest::result r = zivor("--run-asp-only -n 0 " + q(constraint_file("shared_constraints.lp")));
+  std::vector<answer_set> got = printed_in_order(r.out);
+  ASSERT_EQ(got.size(), 2u) << r.out;
+  std::set<std::string> requirements;
+  for (const auto& s : got)
+    for (const auto& a : s)
+      if (a.compare(0, 9, "required(") == 0) requirements.insert(a);
+  EXPECT_EQ(requirements, (std::set<std::string>{"required(zivor__geq(x,2))",
+                                                 "required(zivor__gt(x,5))"}));
+  EXPECT_EQ(last_line(r.out), "False");
 }
 
 // clasp's default on a program with minimize statements: models of improving
