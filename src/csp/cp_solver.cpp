@@ -86,6 +86,7 @@ void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
   while (read_line(in, line)) {
     line = phpemu::trim(line);
     std::string entry;
+    m.clear();  // preg_match appends to what is there
     if (phpemu::preg_match(EQUALITY_LINE, line, m)) {
       entry = m[1] + ", " + m[2];
     } else if (phpemu::preg_match(RELATION_LINE, line, m)) {
