@@ -293,8 +293,8 @@ choose(step, Ord, X, _, Id, BB0, BB) :-
         clpfd:(X #\= V)
     ).
 choose(enum, Ord, X, _, Id, BB0, BB) :-
-    fd_dom(X, Dom),
-    findall(V, clpfd:(V in Dom), Values0),
+    fd_set(X, Set),
+    fdset_to_list(Set, Values0),
     (   Ord == up -> Values = Values0 ; reverse(Values0, Values) ),
     Values = [First|_],
     member(V, Values),

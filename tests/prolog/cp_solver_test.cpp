@@ -1,0 +1,275 @@
+// The constraint-solver run: command lines, merged output, classification
+// with real front-end runs, the error report, and the recording of
+// solutions so that the next run passes over them.
+#include "csp/cp_solver.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
+#include "driver/temp_files.h"
+#include "prolog/prolog_texts.h"
+#include "prolog_run.h"
+
+namespace {
+
+struct work_files {
+  ztest::scratch_dir dir;
+  std::string PL_TRANS = dir.path() + "/prog.pl";
+  std::string TFILE1 = dir.path() + "/out";
+  std::string TFILE2 = dir.path() + "/err";
+  std::string CSP_MOD = dir.path() + "/csp_mod";
+  std::string DEST_FILE = dir.path() + "/sols.pl";
+};
+
+// Standard output of fn, captured in a file.
+std::string stdout_of(const std::function<void()>& fn) {
+  ztest::scratch_dir dir;
+  std::string file = dir.path() + "/stdout";
+  std::fflush(stdout);
+  int saved = dup(1);
+  FILE* f = std::fopen(file.c_str(), "w");
+  dup2(fileno(f), 1);
+  fn();
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  std::fclose(f);
+  return ztest::read_file(file);
+}
+
+// ---- command lines ------------------------------------------------------------
+
+struct command_case {
+  int type;
+  int stack;
+  std::string args;  // as the fake solver saw them, one per line; PROG stands for PL_TRANS
+};
+
+class SolverCommand : public ::testing::TestWithParam<command_case> {};
+
+TEST_P(SolverCommand, HasTheLoadingPartOfItsKind) {
+  const auto& c = GetParam();
+  work_files w;
+  std::string args_file = w.dir.path() + "/args";
+  std::string fake = w.dir.write("fake.sh", "for a; do printf '%s\\n' \"$a\"; done > " +
+                                                ztest::q(args_file) +
+                                                "\necho '++x=1'\necho 'a warning' >&2\n");
+  w.dir.write("prog.pl", "");
+  cmdline_params p;
+  p.CPSOLVER = "sh " + ztest::q(fake);
+  p.CPSOLVER_TYPE = c.type;
+  p.bprolog_stack_size = c.stack;
+  EXPECT_TRUE(call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD));
+  std::string expected = c.args;
+  for (size_t at; (at = expected.find("PROG")) != std::string::npos;)
+    expected.replace(at, 4, w.PL_TRANS);
+  EXPECT_EQ(ztest::read_file(args_file), expected);
+  EXPECT_EQ(ztest::read_file(w.TFILE1), "++x=1\n");
+  EXPECT_EQ(ztest::read_file(w.TFILE2), "a warning\n");
+  EXPECT_EQ(ztest::read_file(w.CSP_MOD), "a warning\n++x=1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SolverCommand,
+                         ::testing::Values(command_case{0, 0, "-l\nPROG\n"},
+                                           command_case{1, 100, "-l\nPROG\n"},
+                                           command_case{2, 0, "-g\n['PROG']\n"},
+                                           command_case{2, 4000000, "-g\n['PROG']\n-s\n4000000\n"},
+                                           command_case{7, 0, ""}));
+
+// ---- classification with the real front end ------------------------------------
+
+cmdline_params front_end(int type = 0) {
+  cmdline_params p;
+  p.CPSOLVER = ztest::q(ptest::launcher(type == 2 ? "bp" : "sicstus"));
+  p.CPSOLVER_TYPE = type;
+  return p;
+}
+
+// A translated program: problem, execution program, recorded solutions, goal.
+void write_program(const work_files& w, const std::string& problem, const std::string& goal) {
+  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- consult('" << w.DEST_FILE
+                            << "').\n?- " << goal << ".\n";
+}
+
+struct class_case {
+  std::string name;
+  std::string problem;
+  std::string goal;
+  bool result;
+};
+
+class Classification : public ::testing::TestWithParam<class_case> {};
+
+TEST_P(Classification, ReturnsWhetherASolutionCame) {
+  const auto& c = GetParam();
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, c.problem, c.goal);
+  EXPECT_EQ(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Classification,
+    ::testing::Values(
+        class_case{"solution", "solve([(x, 1)]).", "batch(sicstus)", true},
+        class_case{"empty_solution", "solve([]).", "batch(sicstus)", true},
+        class_case{"no_solution", "solve(_) :- fail.", "batch(sicstus)", false},
+        class_case{"time_out", "solve(_) :- repeat, fail.", "batch_to(sicstus, 300)", false},
+        class_case{"solution_with_diagnostic",
+                   "solve([(x, 1)]) :- write('***unhandled expression foo'), nl.", "batch(sicstus)", true}),
+    [](const ::testing::TestParamInfo<class_case>& i) { return i.param.name; });
+
+struct error_case {
+  std::string name;
+  std::string CPSOLVER;  // empty: the front end
+  std::string problem;
+};
+
+class ErrorReport : public ::testing::TestWithParam<error_case> {};
+
+// The report, the removal of the registered files and status 1.
+TEST_P(ErrorReport, ShowsProgramAndOutputAndEndsTheRun) {
+  const auto& c = GetParam();
+  work_files w;
+  std::string report = w.dir.path() + "/report";
+  std::string registered = w.dir.write("registered", "x");
+  write_program(w, c.problem, "batch(sicstus)");
+  cmdline_params p = front_end();
+  if (!c.CPSOLVER.empty()) p.CPSOLVER = c.CPSOLVER;
+  p.show_cpsolver_output = true;
+  EXPECT_EXIT(
+      {
+        ALL_FILES.push_back(registered);
+        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
+        call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string program = ztest::read_file(w.PL_TRANS);
+  std::string output = ztest::read_file(w.CSP_MOD);
+  EXPECT_EQ(ztest::read_file(report), "Output of the CP solver:\n" + output +
+                                          "------------End of output\n"
+                                          "***Error while executing the Prolog program:\n" +
+                                          program + "***<---- Program end.\n***Result was:\n" +
+                                          output + "***<---- Result end.\n");
+  EXPECT_NE(access(registered.c_str(), F_OK), 0) << "registered file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ErrorReport,
+    ::testing::Values(
+        error_case{"failed_with_diagnostic", "",
+                   "solve(_) :- write('***unhandled constraint: between(x,1,2)'), nl, fail."},
+        error_case{"prolog_error", "", "solve([(x, X)]) :- X is foo + 1."},
+        error_case{"command_not_found", "/nonexistent/sicstus", "solve([])."}),
+    [](const ::testing::TestParamInfo<error_case>& i) { return i.param.name; });
+
+TEST(SolverOutput, ShownBetweenMarkersBeforeTheResult) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve([(x, 2)]).", "batch(sicstus)");
+  cmdline_params p = front_end();
+  p.show_cpsolver_output = true;
+  bool result = false;
+  std::string shown = stdout_of([&] { result = call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
+  EXPECT_TRUE(result);
+  EXPECT_EQ(shown, "Output of the CP solver:\n++x=2\n------------End of output\n");
+}
+
+TEST(SolverOutput, PrologErrorStandsBeforeTheResultLines) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve([(x, 2)]) :- print_message(warning, format(\"careful\", [])).", "batch(sicstus)");
+  EXPECT_TRUE(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD));
+  std::string merged = ztest::read_file(w.CSP_MOD);
+  EXPECT_LT(merged.find("careful"), merged.find("++x=2")) << merged;
+}
+
+// ---- recording solutions ---------------------------------------------------------
+
+TEST(Recording, OneFactPerSolutionInTheRecordForm) {
+  work_files w;
+  std::string sol = w.dir.write("sol", "banner of the system\n++a=1\n++b>=2\n  ++c=3.5  \n");
+  reset_solutions_found(w.DEST_FILE);
+  mark_solution_found(sol, w.DEST_FILE);
+  std::string first = "skip_solution([\n ( a, 1 )\n, ( b>=2 )\n, ( c, 3.5 )\n]).\n";
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE), first);
+  w.dir.write("sol", "++q(1)=f(a,b)\n++'X'=3\n++x=-4\n++r=rat(-7,3)\n++s=1.0e-5\n");
+  mark_solution_found(sol, w.DEST_FILE);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE),
+            first + "skip_solution([\n ( q(1), f(a,b) )\n, ( 'X', 3 )\n, ( x, -4 )\n, ( r, rat(-7,3) )\n"
+                    ", ( s, 1.0e-5 )\n]).\n");
+  w.dir.write("sol", "no result lines\n");
+  reset_solutions_found(w.DEST_FILE);
+  mark_solution_found(sol, w.DEST_FILE);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE), "skip_solution([\n]).\n");
+}
+
+TEST(Recording, OpenErrors) {
+  work_files w;
+  EXPECT_THROW(
+      {
+        try {
+          reset_solutions_found("/nonexistent/dir/sols");
+        } catch (const std::runtime_error& e) {
+          EXPECT_STREQ(e.what(), "***Unable to open file /nonexistent/dir/sols. Aborting.");
+          throw;
+        }
+      },
+      std::runtime_error);
+  reset_solutions_found(w.DEST_FILE);
+  EXPECT_THROW(mark_solution_found(w.dir.path() + "/missing", w.DEST_FILE), std::runtime_error);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE), "") << "nothing written for a missing solution file";
+}
+
+// Every solution exactly once, then no more, for each kind of value.
+struct enumeration_case {
+  std::string name;
+  int type;
+  std::string problem;
+  size_t solutions;
+};
+
+class Enumeration : public ::testing::TestWithParam<enumeration_case> {};
+
+TEST_P(Enumeration, RecordedSolutionsAreNotReportedAgain) {
+  const auto& c = GetParam();
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
+  std::set<std::string> seen;
+  for (size_t run = 0; run <= c.solutions + 1; ++run) {
+    if (!call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) break;
+    std::string result = ztest::read_file(w.TFILE1);
+    EXPECT_TRUE(seen.insert(result).second) << "reported again:\n" << result;
+    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
+  }
+  EXPECT_EQ(seen.size(), c.solutions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Enumeration,
+    ::testing::Values(
+        enumeration_case{"negative_only", 0,
+                         ":- use_module(library(clpfd)).\n"
+                         "solve([(x, X), (y, Y)]) :- X in -3 .. -1, Y in -9..9, Y #= 2 * X, labeling([], [X, Y]).",
+                         3},
+        enumeration_case{"negative_bprolog", 2,
+                         "solve([(x, X)]) :- X in -2 .. 1, labeling([], [X]).", 4},
+        enumeration_case{"quoted_and_compound", 0,
+                         ":- use_module(library(clpfd)).\n"
+                         "solve([('My v', X), (q(1, a), Y)]) :- [X, Y] ins 0..1, labeling([], [X, Y]).",
+                         4},
+        enumeration_case{"rational", 0,
+                         ":- use_module(library(clpq)).\nsolve([(z, Z)]) :- {Z = -7/3}.", 1},
+        enumeration_case{"residual", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X >= 1/3, X =< 2}, dump([X], [x], C).",
+                         1}),
+    [](const ::testing::TestParamInfo<enumeration_case>& i) { return i.param.name; });
+
+}  // namespace
