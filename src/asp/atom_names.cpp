@@ -2,6 +2,8 @@
 // number to name through a vector, name to number through a byte-sum hash.
 #include "asp/atom_names.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,8 +98,12 @@ int lpatom::compute_hash_value() const { return ::compute_hash_value(name); }
 void add_name(std::string line) {
   size_t blank = line.find(' ');
   if (blank == std::string::npos) return;
-  int index = std::atoi(phpemu::trim(line.substr(0, blank)).c_str());
-  if (index < 0) return;
+  // Read like atoi, but a number too large for an int (which atoi would
+  // wrap around) is ignored like a negative one.
+  errno = 0;
+  long number = std::strtol(phpemu::trim(line.substr(0, blank)).c_str(), nullptr, 10);
+  if (errno == ERANGE || number < 0 || number > INT_MAX) return;
+  int index = static_cast<int>(number);
   atoms.push_back(lpatom{index, phpemu::trim(line.substr(blank + 1))});
   lpatom* a = &atoms.back();
   if (names.size() < static_cast<size_t>(index) + 1) names.resize(index + 1, nullptr);

@@ -37,10 +37,13 @@ TEST_F(AtomNames, LooksUpBothWays) {
 }
 
 TEST_F(AtomNames, EmptyRulesSectionAndMissingClosingLine) {
-  auto f = dir.write("p.sm", "0\n2 a\n-3 neg\nnoblank\nx b\n4 last");
+  auto f = dir.write("p.sm", "0\n2 a\n-3 neg\n999999999999 huge\n4294967297 wrapped\nnoblank\nx b\n4 last");
   EXPECT_EQ(retrieve_name(f, 2), "a");
   EXPECT_EQ(retrieve_name(f, 4), "last");
   EXPECT_EQ(retrieve_id(f, "neg"), -1);
+  EXPECT_EQ(retrieve_id(f, "huge"), -1);
+  EXPECT_EQ(retrieve_id(f, "wrapped"), -1);
+  EXPECT_EQ(names_table_size(), 5);
   EXPECT_EQ(retrieve_id(f, "noblank"), -1);
   EXPECT_EQ(retrieve_id(f, "b"), 0);  // no digits: number 0
 }
