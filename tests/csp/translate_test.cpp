@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "asp/search_state.h"
 #include "csp/translate.h"
 #include "prolog/prolog_texts.h"
@@ -22,6 +24,20 @@ void put_helpers_on_path() {
   std::string p = std::string(path ? path : "/usr/bin:/bin") + ":" + ztest::helpers_dir();
   setenv("PATH", p.c_str(), 1);
   done = true;
+}
+
+// Temporary files that appeared since before and are still there once the
+// runs of other tests that may be going on have had time to end.
+std::vector<std::string> appeared_since(const std::set<std::string>& before) {
+  std::vector<std::string> added;
+  for (int wait = 0; wait < 20; ++wait) {
+    added.clear();
+    for (const auto& f : ztest::leftover_temp_files())
+      if (!before.count(f)) added.push_back(f);
+    if (added.empty()) break;
+    usleep(500000);
+  }
+  return added;
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
@@ -52,12 +68,7 @@ class TranslateStep : public ::testing::Test {
     return "sh " + ztest::q(script);
   }
 
-  std::vector<std::string> new_temp_files() const {
-    std::vector<std::string> added;
-    for (const auto& f : ztest::leftover_temp_files())
-      if (!temp_before.count(f)) added.push_back(f);
-    return added;
-  }
+  std::vector<std::string> new_temp_files() const { return appeared_since(temp_before); }
 };
 
 std::string tail_of(const std::string& text, size_t lines) {
@@ -268,9 +279,7 @@ TEST(WholeRuns, NoTemporaryFilesAreLeft) {
     EXPECT_EQ(ztest::run(zivor + "-n 0 " + config + puzzle).status, 0) << config;
     EXPECT_EQ(ztest::run(zivor + config + bad).status, 1) << config;
   }
-  std::vector<std::string> added;
-  for (const auto& f : ztest::leftover_temp_files())
-    if (!before.count(f)) added.push_back(f);
+  auto added = appeared_since(before);
   EXPECT_TRUE(added.empty()) << added.front();
 }
 
