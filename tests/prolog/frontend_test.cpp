@@ -443,6 +443,23 @@ TEST(Loader, UnknownFailIsQuietAndLibrariesStillWork) {
             "[2,[a-2,b-1],[1,2]]\n");
 }
 
+TEST(Loader, ProgramsMayDefineTheirOwnLibraryPredicates) {
+  ztest::scratch_dir dir;
+  auto r = ptest::sicstus(dir, R"(
+append([], L, L).
+append([H|T], L, [H|R]) :- append(T, L, R).
+last(X, [X]).
+nth(_, _, mine).
+:- use_module(library(clpfd)).
+count(a, b, c, d).
+:- append(X, [c], [a, b, c]), last(Y, [z]), nth(1, [q], N), count(A, _, _, _), write([X, Y, N, A]), nl.
+:- domain([V], 1, 1), write(V), nl.
+)");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "[[a,b],z,mine,a]\n1\n");
+}
+
 TEST(Loader, TimeOutWorksInsideDirectives) {
   ztest::scratch_dir dir;
   auto start = std::chrono::steady_clock::now();

@@ -46,9 +46,11 @@ end_on_termination_signals :-
 
 %   Programs of both dialects read double-quoted text as code lists.
 enter_dialect(Dialect) :-
+    import_preloaded,
     set_prolog_flag(user:double_quotes, codes),
     (   Dialect == bprolog
-    ->  import_library(bprolog, user, [])
+    ->  assertz(sicstus_libraries:bprolog_dialect),
+        import_library(bprolog, user, [])
     ;   true
     ).
 

@@ -4,7 +4,9 @@
     library of the same name, which has other contents or does not exist.
 */
 
-:- module(sicstus_libraries, [import_library/3]).
+:- module(sicstus_libraries, [import_library/3, bprolog_dialect/0]).
+
+:- dynamic bprolog_dialect/0.      % asserted when running in the B-Prolog dialect
 
 :- use_module(library(lists)).
 :- use_module(library(option)).
@@ -17,7 +19,10 @@
 :- use_module(library(dialect/sicstus4/file_systems), []).
 
 %   library_module(?Library, ?Module)
-library_module(clpfd, sics_clpfd).
+%   B-Prolog programs have the finite-domain built-ins already; loading
+%   clpfd gives them the same ones again.
+library_module(clpfd, Module) :-
+    (   bprolog_dialect -> Module = bprolog ; Module = sics_clpfd ).
 library_module(clpq, sics_clpq).
 library_module(clpr, sics_clpr).
 library_module(fdbg, fdbg).
@@ -34,21 +39,16 @@ user:prolog_load_file(Into:Spec, Options) :-
     import_library(Module, Into, Options).
 
 %   import_library(+Module, +Into, +Options)
-%   Imports the exported predicates (or those named by imports(List)) and
-%   operators of Module into Into.  A predicate that Into defines itself
-%   keeps its own definition.
+%   Imports the exported predicates and operators of Module into Into,
+%   weakly as use_module/1 does (a predicate that Into defines itself keeps
+%   its own definition), or only the predicates named by imports(List).
 import_library(Module, Into, Options) :-
-    module_property(Module, exports(Exports)),
     option(imports(Imports), Options, all),
     (   Imports == all
-    ->  PIs = Exports
-    ;   include(exported(Exports), Imports, PIs)
-    ),
-    forall(member(PI, PIs), import_predicate(Module, Into, PI)),
-    (   Imports == all,
-        module_property(Module, exported_operators(Ops))
-    ->  forall(member(op(P, T, N), Ops), op(P, T, Into:N))
-    ;   true
+    ->  catch('$import_list'(Into, Module, all, false), E, print_message(warning, E))
+    ;   module_property(Module, exports(Exports)),
+        include(exported(Exports), Imports, PIs),
+        forall(member(PI, PIs), import_predicate(Module, Into, PI))
     ).
 
 exported(Exports, PI) :- memberchk(PI, Exports).

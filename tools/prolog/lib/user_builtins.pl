@@ -5,7 +5,7 @@
     without loading them are imported now.
 */
 
-:- module(user_builtins, [nth/3, nth/4]).
+:- module(user_builtins, [nth/3, nth/4, import_preloaded/0]).
 
 :- use_module(library(lists)).
 :- use_module(library(apply)).
@@ -15,19 +15,34 @@ preloaded([ lists, apply, listing, error, pairs, ordsets, terms, charsio,
             codesio, aggregate, readutil, occurs, sort, debug, gensym,
             random, assoc, ugraphs, yall, backcomp ]).
 
+:- dynamic preloaded_module/1.
+
 :- preloaded(Libraries),
-   forall(member(L, Libraries), user:use_module(library(L))).
-:- user:import(user_builtins:nth/3),
-   user:import(user_builtins:nth/4).
+   forall(member(L, Libraries),
+          ( absolute_file_name(library(L), File, [file_type(prolog), access(read)]),
+            use_module(File, []),
+            module_property(M, file(File)),
+            assertz(preloaded_module(M)) )).
+
+%   import_preloaded
+%   Weak imports, as use_module/1 makes them: a program may still define a
+%   predicate of the same name for itself.  Done at start-up, because a
+%   saved state keeps imports only as strong ones.
+import_preloaded :-
+    forall(( preloaded_module(M) ; M = user_builtins ),
+           '$import_list'(user, M, all, false)).
 
 %   SICStus 3 list access, counted from 1.
 nth(N, List, Elem) :- nth1(N, List, Elem).
 nth(N, List, Elem, Rest) :- nth1(N, List, Elem, Rest).
 
 %   unknown=fail is what the programs want; SWI-Prolog's warning about it
-%   would only add noise to their output.
+%   would only add noise to their output.  So would the note that a
+%   program's own predicate hides one of the libraries imported above,
+%   which a SICStus program does not even know about.
 :- multifile user:message_hook/3.
 user:message_hook(unknown_in_module_user, warning, _).
+user:message_hook(ignored_weak_import(user, _), warning, _).
 
 %   Rational numbers of library(clpq) are written as SICStus writes them,
 %   rat(N,D), and a recorded solution that holds rat(N,D) is read back as
