@@ -52,8 +52,6 @@
 :- use_module(library(lists)).
 :- use_module(library(error)).
 
-:- set_prolog_flag(sics_clpfd:unknown, error).
-
                 /*******************************
                 *   CONSTRAINTS AND REIFICATION *
                 *******************************/

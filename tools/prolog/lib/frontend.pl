@@ -47,12 +47,22 @@ end_on_termination_signals :-
 %   Programs of both dialects read double-quoted text as code lists.
 enter_dialect(Dialect) :-
     import_preloaded,
+    pin_unknown_flags,
     set_prolog_flag(user:double_quotes, codes),
     (   Dialect == bprolog
     ->  assertz(sicstus_libraries:bprolog_dialect),
         import_library(bprolog, user, [])
     ;   true
     ).
+
+%   A program that sets unknown to fail in user must not change how the
+%   front end's own modules behave, which would otherwise inherit the flag
+%   (a saved state does not keep the module-local settings).
+pin_unknown_flags :-
+    forall(member(M, [ frontend, sicstus_libraries, user_builtins, sics_clpfd,
+                       sics_clpq, sics_clpr, fdbg, sics_system, sics_timeout,
+                       bprolog ]),
+           set_prolog_flag(M:unknown, error)).
 
 %   command_line(+Argv, -Dialect, -Goals)
 
