@@ -170,9 +170,7 @@ labeling(M:Options, Vars) :-
     foldl(label_option(M), Options, opts(leftmost, step, up, none, all), Opts),
     Opts = opts(Sel, Val, Ord, Disc, Goal),
     Strategy = strategy(Sel, Val, Ord),
-    (   Goal = all
-    ->  label_vars(Strategy, Disc, Vars)
-    ;   Goal = best
+    (   memberchk(Goal, [all, best])
     ->  label_vars(Strategy, Disc, Vars)
     ;   optimise(Goal, label_vars(Strategy, Disc, Vars))
     ).

@@ -22,7 +22,6 @@
 
 :- use_module(library(lists)).
 :- use_module(library(apply)).
-:- use_module(library(option)).
 :- use_module(sicstus_libraries).
 :- use_module(user_builtins).
 :- use_module(bprolog, []).
@@ -44,7 +43,9 @@ frontend_main :-
 end_on_termination_signals :-
     forall(member(Sig, [int, term, hup]), on_signal(Sig, _, default)).
 
-%   Programs of both dialects read double-quoted text as code lists.
+%   Sets up module user for the program: the preloaded libraries, double
+%   quotes read as code lists (both dialects), and under B-Prolog its
+%   finite-domain built-ins.
 enter_dialect(Dialect) :-
     import_preloaded,
     pin_unknown_flags,
