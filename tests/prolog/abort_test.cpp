@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,8 +21,32 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// Process ids of front-end runs on zivor's temporary program files.
-std::set<pid_t> front_end_runs() {
+pid_t parent_of(pid_t pid) {
+  std::string stat = ztest::read_file("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');  // the command name may hold blanks
+  int ppid = 0;
+  if (close != std::string::npos) std::sscanf(stat.c_str() + close + 1, " %*c %d", &ppid);
+  return ppid;
+}
+
+// Running (not ended and waiting to be reaped).
+bool alive(pid_t pid) {
+  std::string stat = ztest::read_file("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+bool descends_from(pid_t pid, pid_t ancestor) {
+  for (int depth = 0; pid > 1 && depth < 16; ++depth) {
+    pid = parent_of(pid);
+    if (pid == ancestor) return true;
+  }
+  return false;
+}
+
+// Prolog processes of the front end started by the zivor process run (other
+// runs of zivor may be going on on the machine at the same time).
+std::set<pid_t> front_end_runs(pid_t run) {
   std::set<pid_t> out;
   DIR* proc = opendir("/proc");
   if (!proc) return out;
@@ -29,20 +54,26 @@ std::set<pid_t> front_end_runs() {
     pid_t pid = std::atoi(e->d_name);
     if (pid <= 0) continue;
     std::string cmdline = ztest::read_file("/proc/" + std::string(e->d_name) + "/cmdline");
-    for (char& c : cmdline)
-      if (c == '\0') c = ' ';
-    if (cmdline.find("--dialect=sicstus") != std::string::npos &&
-        cmdline.find("/tmp/tzivor") != std::string::npos)
+    if (cmdline.compare(0, 6, std::string("swipl\0", 6)) == 0 && descends_from(pid, run))
       out.insert(pid);
   }
   closedir(proc);
   return out;
 }
 
-std::set<pid_t> minus(const std::set<pid_t>& a, const std::set<pid_t>& b) {
-  std::set<pid_t> out;
-  for (pid_t p : a)
-    if (!b.count(p)) out.insert(p);
+// Files of zivor's run that the Prolog process names: its program file (in
+// its command line) and the files its output goes to.
+std::set<std::string> files_of_run(pid_t pid) {
+  std::set<std::string> out;
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::string cmdline = ztest::read_file(proc + "/cmdline");
+  size_t at = cmdline.find("/tmp/tzivor");
+  if (at != std::string::npos) out.insert(cmdline.substr(at, cmdline.find('\0', at) - at));
+  for (const char* fd : {"/fd/1", "/fd/2"}) {
+    char target[4096];
+    ssize_t n = readlink((proc + fd).c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, n).find("/tmp/tzivor") == 0) out.insert(std::string(target, n));
+  }
   return out;
 }
 
@@ -60,8 +91,6 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   ztest::scratch_dir dir;
   std::string program = dir.write("endless.lp", ENDLESS);
   std::string err_file = dir.path() + "/err";
-  auto temp_before = ztest::leftover_temp_files();
-  auto runs_before = front_end_runs();
 
   std::string zivor = ztest::zivor();
   char* argv[] = {const_cast<char*>(zivor.c_str()), const_cast<char*>(program.c_str()), nullptr};
@@ -73,23 +102,43 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   pid_t pid;
   ASSERT_EQ(posix_spawn(&pid, zivor.c_str(), &files, nullptr, argv, environ), 0);
   posix_spawn_file_actions_destroy(&files);
+  // Ends the run whichever way the test leaves.
+  struct ender {
+    pid_t pid;
+    bool waited = false;
+    int wait() {
+      int status = 0;
+      if (!waited) waitpid(pid, &status, 0);
+      waited = true;
+      return status;
+    }
+    ~ender() {
+      if (!waited) {
+        kill(pid, SIGTERM);
+        wait();
+      }
+    }
+  } run{pid};
 
   // Wait until the front end has been searching for a while.
   std::set<pid_t> searching;
   for (auto start = clock_type::now(); clock_type::now() - start < std::chrono::seconds(30);) {
-    searching = minus(front_end_runs(), runs_before);
+    searching = front_end_runs(pid);
     if (!searching.empty()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_FALSE(searching.empty()) << "no front-end run started; stderr: " << ztest::read_file(err_file);
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  ASSERT_FALSE(minus(front_end_runs(), runs_before).empty()) << "the search ended by itself";
+  ASSERT_EQ(front_end_runs(pid), searching) << "the search ended by itself";
+  // Other runs may be making temporary files at the same time, so only the
+  // files known to belong to this run are checked.
+  std::set<std::string> ours = files_of_run(*searching.begin());
+  ASSERT_EQ(ours.size(), 3u);
 
   kill(pid, SIGTERM);
-  int status;
-  waitpid(pid, &status, 0);
+  int status = run.wait();
   auto ended = clock_type::now();
-  while (!minus(front_end_runs(), runs_before).empty() &&
+  while (std::any_of(searching.begin(), searching.end(), alive) &&
          clock_type::now() - ended < std::chrono::seconds(5))
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   double outlived = std::chrono::duration<double>(clock_type::now() - ended).count();
@@ -97,10 +146,7 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_NE(ztest::read_file(err_file).find("*** Aborted"), std::string::npos);
   EXPECT_LT(outlived, 1.0) << "the Prolog run outlived zivor";
-  std::set<std::string> left;
-  for (const auto& f : ztest::leftover_temp_files())
-    if (!temp_before.count(f)) left.insert(f);
-  EXPECT_TRUE(left.empty()) << *left.begin();
+  for (const auto& f : ours) EXPECT_NE(access(f.c_str(), F_OK), 0) << f << " left behind";
 }
 
 }  // namespace
