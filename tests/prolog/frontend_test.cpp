@@ -497,8 +497,15 @@ double seconds_to_end_after(int sig, const std::string& file) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   auto start = std::chrono::steady_clock::now();
   kill(pid, sig);
-  int status;
-  waitpid(pid, &status, 0);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) {
+      kill(pid, SIGKILL);  // the signal did not work; do not leave the search running
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0) ? secs : -1;
 }
