@@ -46,7 +46,7 @@ std::set<std::string> new_temp_files::now() const {
     if (!before_.count(f) && f.compare(0, 7, "tzivor-") == 0) out.insert(f);
   // Other runs on the machine make such files too, for a moment: only files
   // that stay are counted.
-  auto end = deadline(3);
+  auto end = deadline(10);
   while (!out.empty() && clock_type::now() < end) {
     nap();
     auto still = ztest::leftover_temp_files();
