@@ -26,20 +26,22 @@ const std::vector<std::string> programs = {
 std::string zivor(const std::string& args) { return ztest::q(ztest::zivor()) + " -q " + args; }
 
 // Runs zivor and checks that it leaves no temporary file behind. Files of
-// other runs on the machine come and go; a file left by this run stays.
+// other zivor runs on the machine come and go: new files count as left
+// behind once no zivor process runs any more (or after twenty seconds).
 ztest::result run_clean(const std::string& cmd) {
   auto before = ztest::leftover_temp_files();
   auto r = ztest::run(cmd);
   std::vector<std::string> left;
-  for (int tries = 0; tries < 60; ++tries) {
+  for (int tries = 0; tries < 100; ++tries) {
+    bool others = asptest::zivor_running();
     auto after = ztest::leftover_temp_files();
     left.clear();
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
                         std::back_inserter(left));
-    if (left.empty()) break;
+    if (left.empty() || !others) break;
     usleep(200000);
   }
-  EXPECT_TRUE(left.empty()) << cmd << " left " << left.front();
+  EXPECT_TRUE(left.empty()) << cmd << " left " << left.size() << " files, first " << left.front();
   return r;
 }
 
