@@ -36,9 +36,7 @@
             scalar_product/5,
             serialized/2,
             cumulative/2,
-            cumulative/4,
-            labeling_hook/1,
-            labeling_step/2
+            cumulative/4
           ]).
 
 :- reexport(library(clp/clpfd),
@@ -369,7 +367,8 @@ improve(V, Better, Label) :-
                 *        LABELING EVENTS        *
                 *******************************/
 
-%   The goal that library(fdbg) registers to hear labeling events; it is
+%   The goal that library(fdbg) registers to hear labeling events (used
+%   from there by module-qualified calls, not exported to programs); it is
 %   called as call(Hook, Event, LabelId, Var) with Event start, fail or
 %   step(Step).
 :- dynamic labeling_hook/1.

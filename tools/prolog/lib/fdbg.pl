@@ -20,7 +20,7 @@
 :- use_module(library(apply)).
 :- use_module(library(lists)).
 :- use_module(library(option)).
-:- use_module(clpfd, [labeling_hook/1, labeling_step/2]).
+:- use_module(clpfd, []).
 
 :- meta_predicate fdbg_on(:).
 
@@ -138,4 +138,4 @@ fdbg_label_show(step(Step), Id, X) :-
 label_name(X, Name) :- ( fdbg_get_name(X, Name) -> true ; Name = '' ).
 
 %   The labeling-step report that value(Enum) predicates call.
-clpfd:fdbg_labeling_step(X, Step) :- labeling_step(X, Step).
+clpfd:fdbg_labeling_step(X, Step) :- sics_clpfd:labeling_step(X, Step).
