@@ -88,7 +88,10 @@ void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
     std::string entry;
     m.clear();  // preg_match appends to what is there
     if (phpemu::preg_match(EQUALITY_LINE, line, m)) {
-      entry = m[1] + ", " + m[2];
+      // The whole value as written, not only its leading part: a residual
+      // equality such as y=rat(-1,2)+rat(1,2)*x must be recorded in full
+      // to match its solution, or the same solution comes back forever.
+      entry = m[1] + ", " + m[0].substr(2 + m[1].size() + 1);
     } else if (phpemu::preg_match(RELATION_LINE, line, m)) {
       entry = m[1] + m[2] + m[3];
     } else {

@@ -198,11 +198,12 @@ TEST(Recording, OneFactPerSolutionInTheRecordForm) {
   mark_solution_found(sol, w.DEST_FILE);
   std::string first = "skip_solution([\n ( a, 1 )\n, ( b>=2 )\n, ( c, 3.5 )\n]).\n";
   EXPECT_EQ(ztest::read_file(w.DEST_FILE), first);
-  w.dir.write("sol", "++q(1)=f(a,b)\n++'X'=3\n++x=-4\n++r=rat(-7,3)\n++s=1.0e-5\n");
+  w.dir.write("sol", "++q(1)=f(a,b)\n++'X'=3\n++x=-4\n++r=rat(-7,3)\n++s=1.0e-5\n"
+                     "++y=rat(-1,2)+rat(1,2)*x\n++z=<10\n");
   mark_solution_found(sol, w.DEST_FILE);
   EXPECT_EQ(ztest::read_file(w.DEST_FILE),
             first + "skip_solution([\n ( q(1), f(a,b) )\n, ( 'X', 3 )\n, ( x, -4 )\n, ( r, rat(-7,3) )\n"
-                    ", ( s, 1.0e-5 )\n]).\n");
+                    ", ( s, 1.0e-5 )\n, ( y, rat(-1,2)+rat(1,2)*x )\n, ( z=<10 )\n]).\n");
   w.dir.write("sol", "no result lines\n");
   reset_solutions_found(w.DEST_FILE);
   mark_solution_found(sol, w.DEST_FILE);
@@ -266,6 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                          4},
         enumeration_case{"rational", 0,
                          ":- use_module(library(clpq)).\nsolve([(z, Z)]) :- {Z = -7/3}.", 1},
+        enumeration_case{"residual_equality", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X = 2 * Y + 1, Y >= -1, Y =< 3}, dump([X, Y], [x, y], C).",
+                         1},
         enumeration_case{"residual", 0,
                          ":- use_module(library(clpq)).\n"
                          "solve(C) :- {X >= 1/3, X =< 2}, dump([X], [x], C).",
