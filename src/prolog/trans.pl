@@ -21,9 +21,6 @@ sicstus4 :- current_module(codesio).
 % B-Prolog runs the same text; it is the system with diffn/1 built in.
 bprolog :- current_predicate(diffn/1).
 
-my_write_to_chars(T, Cs) :- sicstus4, !, write_to_codes(T, Cs).
-my_write_to_chars(T, Cs) :- write_to_chars(T, Cs).
-
 my_nth(N, L, E) :- sicstus4, !, nth1(N, L, E).
 my_nth(N, L, E) :- nth(N, L, E).
 

@@ -134,6 +134,10 @@ const agreement_case CASES[] = {
      "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
      "label_option(discrepancy(0)).\n",
      {"[(x,0),(y,2)]"}},
+    {"objective keeps the optimal solutions only",
+     "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
+     "label_option(maximize(zivor__mn(x,y))).\n",
+     {"[(x,2),(y,0)]"}},
     {"quoted names and a string",
      "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
      {"[('a b',0),(v('c\\'d'),1)]"}},
@@ -158,8 +162,9 @@ TEST_F(Translators, AgreeOnSolutions) {
     ASSERT_TRUE(prolog.ok) << c.what << "\n" << prolog.out;
     ASSERT_TRUE(comb.ok) << c.what << "\n" << comb.out;
     std::set<std::string> expected(c.expected.begin(), c.expected.end());
-    if (!expected.empty() || std::string(c.what) == "no solution")
+    if (!expected.empty() || std::string(c.what) == "no solution") {
       EXPECT_EQ(quick.found, expected) << c.what;
+    }
     EXPECT_EQ(prolog.found, quick.found) << c.what;
     EXPECT_EQ(comb.found, quick.found) << c.what;
   }

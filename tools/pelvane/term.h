@@ -19,7 +19,6 @@ struct term {
   static term make_atom(std::string n);
   static term make_compound(std::string n, std::vector<term> a);
 
-  bool is_atom(const char* n) const { return kind == atom && name == n; }
   bool is_callable(const char* n, size_t arity) const;
   size_t arity() const { return kind == compound ? args.size() : 0; }
 };
