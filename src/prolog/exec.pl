@@ -65,13 +65,16 @@ output_element(E) :-
 output_element(E) :-
 	writeq(E).
 
-/* A negative number is written right after the "=" (x=-4, not x= -4), so
-   that the line is read back as the pair it came from. */
+/* The value is written right after the "=" (x=-4, y=-0.5+0.5*z, not
+   x= -4), so that the line is read back as the pair it came from.  A value
+   whose operator binds more loosely than "=" needs the brackets that the
+   quoted form of the whole equality gives it. */
 output_equality(Name, Value) :-
-	number(Value), Value < 0, !,
-	writeq(Name), write('='), writeq(Value).
-output_equality(Name, Value) :-
+	compound(Value), functor(Value, F, A), A =< 2,
+	current_op(P, _, F), P > 699, !,
 	writeq(Name = Value).
+output_equality(Name, Value) :-
+	writeq(Name), write('='), writeq(Value).
 
 /* Non-overlapping rectangles from four lists: origins and lengths in x
    and in y. */

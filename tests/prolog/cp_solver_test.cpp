@@ -271,6 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
                          ":- use_module(library(clpq)).\n"
                          "solve(C) :- {X = 2 * Y + 1, Y >= -1, Y =< 3}, dump([X, Y], [x, y], C).",
                          1},
+        enumeration_case{"real_residual_equality", 0,
+                         ":- use_module(library(clpr)).\n"
+                         "solve(C) :- {X = 2 * Y + 1, Y >= -1, Y =< 3}, dump([X, Y], [x, y], C).",
+                         1},
         enumeration_case{"residual", 0,
                          ":- use_module(library(clpq)).\n"
                          "solve(C) :- {X >= 1/3, X =< 2}, dump([X], [x], C).",

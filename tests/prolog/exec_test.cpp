@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "++'My var'=3\n++'X'=f(a,b)\n"},
         exec_case{"empty_solution", "solve([]).\n", "", ""},
         exec_case{"negative_value", "solve([(x, -4), y = -2.5]).\n", "", "++x=-4\n++y=-2.5\n"},
+        exec_case{"value_expressions", "solve([(x, -1 + 2 * y), (y, (a :- b)), z = - w]).\n", "",
+                  "++x=-1+2*y\n++y=(a:-b)\n++z=-w\n"},
         exec_case{"negative_record",
                   ":- use_module(library(clpfd)).\nsolve([(x, X)]) :- X in -3 .. -1, labeling([], [X]).\n",
                   "skip_solution([ ( x, -3 ) ]).\nskip_solution([ ( x, -2 ) ]).\n", "++x=-1\n"},
