@@ -27,13 +27,14 @@ const signal_case WHERE[] = {
     {"--solver", "--pure -n 0"},
     {"--solver", "--pure"},  // shortcut road
     {"--solver", "-n 0"},
+    {"--cpsolver", "-n 0"},  // the Prolog run, on a constraint program
 };
 
 }  // namespace
 
 TEST(RunSignals, TerminationDuringACommandAbortsCleanly) {
   ztest::scratch_dir d;
-  auto f = d.write("p.lp", "{a}.\n");
+  auto f = d.write("p.lp", "{a}.\ncspdomain(fd).\ncspvar(x,1,2).\n");
   int n = 0;
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     for (const auto& w : WHERE) {

@@ -152,3 +152,15 @@ TEST(RunSolveLoop, SavedStateResumesInsideAConstraintProblem) {
   all.insert(b.begin(), b.end());
   EXPECT_EQ(all, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
+
+TEST(RunSolveLoop, DebugTimesAroundTheConstraintSolver) {
+  ztest::scratch_dir d;
+  auto f = d.write("five.lp", FIVE_VALUES);
+  auto r = e2e::run_zivor("-q --debug-times -n 2 " + q(f));
+  EXPECT_EQ(r.status, 0);
+  const std::string stamp = "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9:]{8} [0-9]{4}\n";
+  EXPECT_THAT(r.err, testing::ContainsRegex("Before constraint solver: " + stamp));
+  auto before = r.err.find("Before constraint solver: ");
+  EXPECT_NE(r.err.find("Before constraint solver: ", before + 1), std::string::npos);
+  EXPECT_EQ(x_values(r.out).size(), 2u);
+}
