@@ -1,10 +1,6 @@
 #include "asp/cmodels_adaptor.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -36,28 +32,6 @@ void load_program(const std::string& INPUT) {
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
   ctable.Initialize(answerset_lits.data(), num_atoms);
   program_loaded = true;
-}
-
-// Replaces the content of path with text. The file is overwritten in place
-// and then cut to the new length instead of being emptied first: on ext4 a
-// file emptied and written again is flushed to disk when it is closed, which
-// made every step of the enumeration wait for the disk (about 3 ms).
-void rewrite_file(const std::string& path, const std::string& text) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
-  if (fd < 0) open_err(path);
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      throw std::runtime_error("***Unable to write file " + path + ". Aborting.");
-    }
-    done += static_cast<size_t>(n);
-  }
-  int cut = ftruncate(fd, static_cast<off_t>(text.size()));
-  close(fd);
-  if (cut != 0) throw std::runtime_error("***Unable to write file " + path + ". Aborting.");
 }
 
 // Leaves the answer set's atoms as facts in INPUT, as the external path does.

@@ -1,4 +1,5 @@
-// Temporary-file registry, clean-up at exit and on SIGINT, SIGHUP, SIGTERM.
+// Temporary-file registry, clean-up at exit and on SIGINT, SIGHUP, SIGTERM
+// and a broken output pipe.
 #include "driver/temp_files.h"
 
 #include <signal.h>
@@ -29,6 +30,16 @@ void sig_termination_handler(int) {
   _exit(1);
 }
 
+// The reader of our output went away (zivor ... | head): nothing more can be
+// shown, so end quietly, without leaving the command or the files behind, and
+// by the same signal, as a program without a handler would.
+void sig_broken_pipe_handler(int signum) {
+  phpemu::kill_running_command();
+  unlink_registered_files();
+  signal(signum, SIG_DFL);
+  raise(signum);
+}
+
 void setup_termination_traps() {
   std::atexit(file_cleanup);
   phpemu::set_abort_cleanup(unlink_registered_files);
@@ -41,4 +52,7 @@ void setup_termination_traps() {
     sigaction(sig, nullptr, &old);
     if (old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
   }
+  struct sigaction old {};
+  sigaction(SIGPIPE, nullptr, &old);
+  if (old.sa_handler != SIG_IGN) signal(SIGPIPE, sig_broken_pipe_handler);
 }

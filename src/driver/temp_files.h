@@ -19,6 +19,7 @@ class shortcut_exception : public std::runtime_error {
 void setup_termination_traps();
 void file_cleanup();
 void sig_termination_handler(int signum);
+void sig_broken_pipe_handler(int signum);
 
 // Removes the registered files using only async-signal-safe calls.
 void unlink_registered_files();

@@ -33,6 +33,24 @@ FILE* open_or_fail(const std::string& file, const char* mode) {
   return fp;
 }
 
+// Opens file to be written anew. An existing file is overwritten in place and
+// cut to length by close_rewritten(): emptying it first would make the file
+// system flush it to disk at every close, which the solve loop does per step.
+FILE* open_for_rewrite(const std::string& file) {
+  FILE* fp = std::fopen(file.c_str(), "r+b");
+  if (!fp) fp = std::fopen(file.c_str(), "wb");
+  if (!fp) open_err(file);
+  return fp;
+}
+
+// Cuts the file at the current write position and closes it; false when
+// writing or cutting failed.
+bool close_rewritten(FILE* fp) {
+  bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
+  ok = ftruncate(fileno(fp), ftello(fp)) == 0 && ok;
+  return std::fclose(fp) == 0 && ok;
+}
+
 }  // namespace
 
 void open_err(std::string file) {
@@ -61,17 +79,24 @@ void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog) {
 void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo) { myreadfile(file, fpo, true); }
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
-  FILE* out = open_or_fail(ofile, "wb");
+  FILE* out = open_for_rewrite(ofile);
   for (const std::string& f : {file1, file2}) {
     FILE* in = std::fopen(f.c_str(), "rb");
     if (!in) {
-      std::fclose(out);
+      close_rewritten(out);
       open_err(f);
     }
     copy_stream(in, out, false);
     std::fclose(in);
   }
-  std::fclose(out);
+  close_rewritten(out);
+}
+
+void rewrite_file(std::string file, std::string text) {
+  FILE* out = open_for_rewrite(file);
+  std::fwrite(text.data(), 1, text.size(), out);
+  if (!close_rewritten(out))
+    throw std::runtime_error("***Unable to write file " + file + ". Aborting.");
 }
 
 void rm_all_files(std::vector<std::string> all_files) {

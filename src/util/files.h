@@ -13,6 +13,8 @@
 void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog);
 void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo);
 void merge_files(std::string file1, std::string file2, std::string ofile);
+// Replaces the contents of file with text (overwriting in place, then cutting).
+void rewrite_file(std::string file, std::string text);
 void rm_all_files(std::vector<std::string> all_files);
 
 bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match,

@@ -105,3 +105,15 @@ TEST(RunSignals, StopAtTheTerminalDoesNotHangTheRun) {
   EXPECT_EQ(t.finish(10), 0) << t.screen();
   EXPECT_THAT(t.screen(), testing::ContainsRegex("Stable Model: (p q|q p) "));
 }
+
+TEST(RunSignals, ClosedOutputPipeEndsTheRunWithoutLeftovers) {
+  ztest::scratch_dir d;
+  // 2^12 answer sets: far more output than the reader of the pipe takes.
+  std::string prog;
+  for (int i = 0; i < 12; ++i) prog += "{p" + std::to_string(i) + "}.\n";
+  auto f = d.write("p.lp", prog);
+  e2e::new_temp_files tmp;
+  auto r = ztest::run(e2e::zivor() + " -q --pure -n 0 " + q(f) + " | head -n 2");
+  EXPECT_EQ(ztest::lines(r.out).size(), 2u);
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}

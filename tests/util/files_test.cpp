@@ -140,6 +140,18 @@ TEST(MergeFiles, ConcatenatesAndReportsMissingInput) {
   EXPECT_EQ(ztest::read_file(c), "first ");  // truncated, holding what was copied
 }
 
+TEST(RewriteFile, ReplacesLongerAndShorterContents) {
+  ztest::scratch_dir d;
+  auto f = d.write("f", "a long first text\n");
+  rewrite_file(f, "short\n");
+  EXPECT_EQ(ztest::read_file(f), "short\n");
+  rewrite_file(f, "a longer second text\n");
+  EXPECT_EQ(ztest::read_file(f), "a longer second text\n");
+  rewrite_file(d.path() + "/new", "made\n");
+  EXPECT_EQ(ztest::read_file(d.path() + "/new"), "made\n");
+  EXPECT_THROW(rewrite_file(d.path() + "/no/such/dir/f", "x"), std::runtime_error);
+}
+
 TEST(RmAllFiles, RemovesExistingAndSkipsMissing) {
   ztest::scratch_dir d;
   auto a = d.write("a", "1");
