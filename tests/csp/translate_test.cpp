@@ -26,18 +26,18 @@ void put_helpers_on_path() {
   done = true;
 }
 
-// Temporary files that appeared since before and are still there once the
-// runs of other tests that may be going on have had time to end.
+// Temporary files that appeared since before and stay there while the runs
+// of other tests that may be going on come and go.
 std::vector<std::string> appeared_since(const std::set<std::string>& before) {
-  std::vector<std::string> added;
-  for (int wait = 0; wait < 20; ++wait) {
-    added.clear();
-    for (const auto& f : ztest::leftover_temp_files())
-      if (!before.count(f)) added.push_back(f);
-    if (added.empty()) break;
+  std::set<std::string> left;
+  for (const auto& f : ztest::leftover_temp_files())
+    if (!before.count(f)) left.insert(f);
+  for (int wait = 0; wait < 20 && !left.empty(); ++wait) {
     usleep(500000);
+    auto now = ztest::leftover_temp_files();
+    for (auto it = left.begin(); it != left.end();) it = now.count(*it) ? std::next(it) : left.erase(it);
   }
-  return added;
+  return std::vector<std::string>(left.begin(), left.end());
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
