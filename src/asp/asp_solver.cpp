@@ -35,6 +35,37 @@ bool solver_found_answer_set(const std::string& ASP_MOD) {
   return found;
 }
 
+// A solver that optimizes (clasp on a program with #minimize) prints the
+// improving answer sets it met before the best one. One step deals with one
+// answer set, so only the last one printed is kept: otherwise they were
+// printed as one garbled answer set and the denial built from their union
+// excluded nothing, and the search never ended.
+void keep_last_answer_set(const std::string& ASP_MOD) {
+  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
+  if (!fp) open_err(ASP_MOD);
+  int answers = 0;
+  long last = 0, pos = 0;
+  std::string line;
+  while (read_line(fp, line)) {
+    if (is_answer_line(line.c_str())) {
+      ++answers;
+      last = pos;
+    }
+    pos = std::ftell(fp);
+  }
+  if (answers > 1) {
+    std::string kept;
+    std::fseek(fp, last, SEEK_SET);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) kept.append(buf, n);
+    std::fclose(fp);
+    rewrite_file(ASP_MOD, kept);
+    return;
+  }
+  std::fclose(fp);
+}
+
 }  // namespace
 
 bool is_relevant_atom(std::string n) {
@@ -52,6 +83,7 @@ bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, b
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
                        bool* pure_asp, bool forced_pure_asp) {
   phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT) + " > " + quoted(ASP_MOD));
+  keep_last_answer_set(ASP_MOD);
   if (forced_pure_asp) {
     *pure_asp = true;
     return solver_found_answer_set(ASP_MOD);

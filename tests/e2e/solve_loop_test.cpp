@@ -164,3 +164,23 @@ TEST(RunSolveLoop, DebugTimesAroundTheConstraintSolver) {
   EXPECT_NE(r.err.find("Before constraint solver: ", before + 1), std::string::npos);
   EXPECT_EQ(x_values(r.out).size(), 2u);
 }
+
+// clasp prints the improving answer sets of an optimization before the best
+// one; each step takes the best, so the run lists every answer set once, the
+// optimal one first, and ends.
+TEST(RunSolveLoop, OptimizationProgramsEnumerateEveryAnswerSetOnce) {
+  ztest::scratch_dir d;
+  auto f = d.write("color.lp",
+                   "1 { color(N,C) : col(C) } 1 :- N = 1..4.\ncol(r; g; b).\n"
+                   ":- color(N,C), color(N+1,C).\n"
+                   "#minimize { 1,N : color(N,r); 2,N : color(N,g) }.\n");
+  auto r = e2e::run_zivor("-q --pure -n 0 " + q(f));
+  EXPECT_EQ(r.status, 0);
+  auto sets = ztest::numbered_listing(r.out);
+  auto all = ztest::clingo_output(ztest::run("clingo 0 --opt-mode=ignore " + q(f)).out);
+  EXPECT_EQ(sets, all);
+  EXPECT_EQ(ztest::lines(r.out).back(), "False");
+  // The first answer set is an optimal one: no green, red twice.
+  auto first = ztest::lines(r.out).at(1);
+  EXPECT_EQ(first.find(",g)"), std::string::npos) << first;
+}
