@@ -40,6 +40,7 @@ struct work_files {
   FILE* in_fp = nullptr;
   FILE* out_fp = nullptr;
 
+  work_files() { register_stage_files({in, out, err}); }
   void close() {
     if (in_fp) std::fclose(in_fp);
     if (out_fp) std::fclose(out_fp);
@@ -49,6 +50,7 @@ struct work_files {
   void remove() {
     close();
     for (const auto& f : {in, out, err}) unlink(f.c_str());
+    release_stage_files();
   }
   // The file names and redirections that follow the translator's name.
   std::string redirections() const {

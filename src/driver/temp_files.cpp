@@ -12,10 +12,38 @@
 
 std::vector<std::string> ALL_FILES;
 
-void file_cleanup() { rm_all_files(ALL_FILES); }
+namespace {
+constexpr int MAX_STAGE_FILES = 4;
+char stage_paths[MAX_STAGE_FILES][4096];
+volatile sig_atomic_t stage_count = 0;
+
+void unlink_stage_files() {
+  for (int i = 0; i < stage_count; ++i) unlink(stage_paths[i]);
+}
+}  // namespace
+
+void file_cleanup() {
+  rm_all_files(ALL_FILES);
+  unlink_stage_files();
+}
+
+void register_stage_files(const std::vector<std::string>& files) {
+  stage_count = 0;
+  int n = 0;
+  for (const auto& f : files) {
+    if (n == MAX_STAGE_FILES || f.size() >= sizeof stage_paths[0]) continue;
+    f.copy(stage_paths[n], f.size());
+    stage_paths[n][f.size()] = '\0';
+    ++n;
+  }
+  stage_count = n;
+}
+
+void release_stage_files() { stage_count = 0; }
 
 void unlink_registered_files() {
   for (const auto& f : ALL_FILES) unlink(f.c_str());
+  unlink_stage_files();
 }
 
 // Runs at any interruption point: one write, unlink, _exit; no allocation,

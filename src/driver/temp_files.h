@@ -21,5 +21,12 @@ void file_cleanup();
 void sig_termination_handler(int signum);
 void sig_broken_pipe_handler(int signum);
 
-// Removes the registered files using only async-signal-safe calls.
+// Files that exist only while one stage runs (the translator's work files).
+// They are removed by the termination handler too; the paths are copied into
+// fixed storage so that the handler can read them at any moment.
+void register_stage_files(const std::vector<std::string>& files);
+void release_stage_files();
+
+// Removes the registered files (and the current stage's) using only
+// async-signal-safe calls.
 void unlink_registered_files();

@@ -43,7 +43,7 @@ new_temp_files::new_temp_files() : before_(ztest::leftover_temp_files()) {}
 std::set<std::string> new_temp_files::now() const {
   std::set<std::string> out;
   for (const auto& f : ztest::leftover_temp_files())
-    if (!before_.count(f) && f.compare(0, 7, "tzivor-") == 0) out.insert(f);
+    if (!before_.count(f)) out.insert(f);
   // Other runs on the machine make such files too, for a moment: only files
   // that stay are counted.
   auto end = deadline(10);

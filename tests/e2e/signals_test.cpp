@@ -117,3 +117,18 @@ TEST(RunSignals, ClosedOutputPipeEndsTheRunWithoutLeftovers) {
   EXPECT_EQ(ztest::lines(r.out).size(), 2u);
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
+
+TEST(RunSignals, TerminationDuringTranslationLeavesNoWorkFiles) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "cspdomain(fd).\ncspvar(x,1,2).\n");
+  std::string pidfile = d.path() + "/pid";
+  e2e::new_temp_files tmp;
+  // The Prolog translator's run is the sleeper: the work files exist meanwhile.
+  e2e::background z("", "-q --no-quick-trans --cpsolver " + sleeper(pidfile) + " " + q(f));
+  std::string child = ztest::lines(e2e::wait_for_file(pidfile, 10)).at(0);
+  kill(z.pid(), SIGTERM);
+  EXPECT_EQ(z.wait(5), 1);
+  EXPECT_EQ(z.err(), "*** Aborted\n");
+  EXPECT_TRUE(e2e::ended_within(child, 1));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
