@@ -133,6 +133,9 @@ bool Ctable::read(FILE* in) {
     return false;
   }
   max_atom_ = prog.max_atom;
+  optimizing_ = std::any_of(prog.rules.begin(), prog.rules.end(), [](const lparse_rule& r) {
+    return r.type == lparse_rule_type::minimize;
+  });
   phase_ = phase::loaded;
   return true;
 }
@@ -149,6 +152,7 @@ void Ctable::Solve(int* lits, int& num) { next_answer_set(lits, num); }
 void Ctable::next_answer_set(int* lits, int& num) {
   num = -1;
   if (phase_ == phase::empty || phase_ == phase::finished) return;
+  if (optimizing_) return best_answer_set(lits, num);
   if (phase_ == phase::loaded) {
     check(clingo_control_solve(control_, clingo_const::solve_mode_yield, nullptr, 0, nullptr,
                                nullptr, &handle_),
@@ -166,13 +170,43 @@ void Ctable::next_answer_set(int* lits, int& num) {
     if (!(result & clingo_const::result_exhausted)) num = -2;
     return;
   }
-  num = 0;
+  num = read_model(lits);
+}
+
+int Ctable::read_model(int* lits) {
+  int num = 0;
   for (int a = 1; a <= max_atom_; ++a) {
     bool is_true = false;
     check(clingo_model_is_true(model_, static_cast<clingo_literal_t>(atom_of_[a]), &is_true),
           "cannot read the answer set");
     if (is_true) lits[num++] = a;
   }
+  return num;
+}
+
+// A program with optimization statements: every step is a search of its own
+// over the program and the denials so far, whose answer sets improve until
+// the last one is optimal; that one is the step's answer set, as an external
+// solver that optimizes gives it. Denials are rules added between searches.
+void Ctable::best_answer_set(int* lits, int& num) {
+  check(clingo_control_solve(control_, clingo_const::solve_mode_yield, nullptr, 0, nullptr,
+                             nullptr, &handle_),
+        "cannot start the search");
+  std::vector<int> best;
+  for (;;) {
+    check(clingo_solve_handle_model(handle_, &model_), "search failed");
+    if (!model_) break;
+    best.resize(max_atom_ + 1);
+    best.resize(read_model(best.data()));
+    num = static_cast<int>(best.size());
+    check(clingo_solve_handle_resume(handle_), "cannot resume the search");
+  }
+  close_search();
+  if (num < 0) {
+    phase_ = phase::finished;
+    return;
+  }
+  std::copy(best.begin(), best.end(), lits);
 }
 
 bool Ctable::addDenial(int* lits, int n) {
@@ -201,7 +235,7 @@ bool Ctable::addDenial(int* lits, int n) {
     phase_ = phase::finished;
     return false;
   }
-  if (phase_ == phase::loaded) {
+  if (phase_ == phase::loaded) {  // before the search, or between searches
     add_denial_rule(body);
     return true;
   }

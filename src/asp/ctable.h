@@ -5,6 +5,8 @@
 // Enumeration runs in one open solve of the library. Each denial is added as
 // a clause to that solve (it excludes every later answer set that satisfies
 // its body), so the solver never starts over and never repeats an answer set.
+// A program with optimization statements is searched anew at every step
+// instead, and the step's answer set is the optimal one among those left.
 #pragma once
 
 #include <cstdio>
@@ -52,12 +54,15 @@ class Ctable {
 
   void check(bool ok, const char* what);
   void next_answer_set(int* lits, int& num);
+  void best_answer_set(int* lits, int& num);
+  int read_model(int* lits);
   void close_search();
   void add_denial_rule(const std::vector<clingo_literal_t>& body);
 
   phase phase_ = phase::empty;
   SolverType solver_ = MINISAT;
   int max_atom_ = 0;
+  bool optimizing_ = false;  // the program has optimization statements
   std::vector<clingo_atom_t> atom_of_;  // lparse atom number -> library atom
   clingo_control* control_ = nullptr;
   clingo_solve_handle* handle_ = nullptr;

@@ -193,9 +193,10 @@ TEST(CmodelsRun, RunAspOnlyShowsEachConstraintPartOnce) {
   EXPECT_EQ(last_line(r.out), "False");
 }
 
-// clasp's default on a program with minimize statements: models of improving
-// cost, the last one optimal; then the enumeration ends.
-TEST(CmodelsRun, MinimizePrintsImprovingAnswerSetsEndingWithAnOptimum) {
+// A program with minimize statements: as on the external path, each step
+// gives the optimal answer set among those left, so every answer set is
+// printed once, an optimal one first, and the run ends.
+TEST(CmodelsRun, MinimizeListsEveryAnswerSetOnceOptimalFirst) {
   ztest::scratch_dir dir;
   std::string f = dir.write("m.lp",
                             "1 { color(N,C) : col(C) } 1 :- N = 1..4.\n"
@@ -207,9 +208,11 @@ TEST(CmodelsRun, MinimizePrintsImprovingAnswerSetsEndingWithAnOptimum) {
   std::vector<answer_set> got = printed_in_order(r.out);
   ASSERT_FALSE(got.empty());
   answer_sets all = ztest::clingo_output(ztest::run("clingo --opt-mode=ignore 0 " + q(f)).out);
-  for (const auto& s : got) EXPECT_TRUE(all.count(s));
+  EXPECT_EQ(answer_sets(got.begin(), got.end()), all);
   answer_sets optimal = ztest::clingo_output(ztest::run("clingo --opt-mode=optN -q1 0 " + q(f)).out);
-  EXPECT_TRUE(optimal.count(got.back()));
+  EXPECT_TRUE(optimal.count(got.front()));
+  ztest::result external = ztest::run(ztest::zivor() + " -q --pure -n 0 " + q(f));
+  EXPECT_EQ(ztest::numbered_listing(external.out), all);
 }
 
 TEST(CmodelsRun, LeavesNoTemporaryFiles) {

@@ -223,7 +223,10 @@ TEST(Ctable, AnswerSetsListEveryTrueAtomIncludingUnnamedOnes) {
 
 // As clasp does by default: models of improving cost, the last one optimal;
 // a later minimize statement takes precedence over an earlier one.
-TEST(Ctable, MinimizeYieldsImprovingModelsEndingWithTheOptimum) {
+// With optimization statements each step is the optimal answer set among
+// those the denials leave: priorities first (level 2: a costs 1, b costs 2),
+// then level 1 (a costs 5, c costs 1).
+TEST(Ctable, MinimizeGivesTheBestAnswerSetLeftAtEachStep) {
   ztest::scratch_dir dir;
   loaded l;
   load(l, cmtest::ground(dir, "m",
@@ -231,9 +234,13 @@ TEST(Ctable, MinimizeYieldsImprovingModelsEndingWithTheOptimum) {
   std::vector<answer_set> got;
   int num = 0;
   l.table.Initialize(l.lits.data(), num);
-  for (; num >= 0; l.table.Solve(l.lits.data(), num)) got.push_back(named(l, num));
-  ASSERT_FALSE(got.empty());
-  EXPECT_EQ(got.back(), (answer_set{"a"}));
+  while (num >= 0) {
+    got.push_back(named(l, num));
+    std::vector<int> d = full_denial(l, num);
+    if (!l.table.addDenial(d.data(), static_cast<int>(d.size()))) break;
+    l.table.Solve(l.lits.data(), num);
+  }
+  EXPECT_EQ(got, (std::vector<answer_set>{{"a"}, {"a", "c"}, {"b"}, {"b", "c"}}));
 }
 
 TEST(Ctable, MalformedProgramsAreRefusedWithTheLine) {
