@@ -8,19 +8,12 @@
 #include <iostream>
 #include <vector>
 
+#include "csp/result_lines.h"
 #include "driver/temp_files.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
 namespace {
-
-// A result line "++" Name "=" Value. The value may begin with a minus sign
-// and hold minus signs (x=-4, rat(-7,3), 1.0e-5), so that the pair is
-// recorded as the execution program prints it and a negative solution is
-// skipped on the next run like any other.
-const char* const EQUALITY_LINE = "\\+\\+(.*[a-zA-Z0-9')])=(-?[0-9.a-z(][0-9.a-z,()-]*).*";
-// Any other result line: left operand, operator, right operand.
-const char* const RELATION_LINE = "\\+\\+(.*[a-zA-Z0-9')])([^0-9.a-z]*)([0-9.a-z(][0-9.a-z,()]*).*";
 
 std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS,
                            const std::string& TFILE1, const std::string& TFILE2) {
@@ -87,12 +80,12 @@ void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
     line = phpemu::trim(line);
     std::string entry;
     m.clear();  // preg_match appends to what is there
-    if (phpemu::preg_match(EQUALITY_LINE, line, m)) {
+    if (phpemu::preg_match(RESULT_EQUALITY_LINE, line, m)) {
       // The whole value as written, not only its leading part: a residual
       // equality such as y=rat(-1,2)+rat(1,2)*x must be recorded in full
       // to match its solution, or the same solution comes back forever.
       entry = m[1] + ", " + m[0].substr(2 + m[1].size() + 1);
-    } else if (phpemu::preg_match(RELATION_LINE, line, m)) {
+    } else if (phpemu::preg_match(RESULT_RELATION_LINE, line, m)) {
       entry = m[1] + m[2] + m[3];
     } else {
       continue;

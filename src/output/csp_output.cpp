@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "csp/result_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
 namespace {
 
-const char* const equality_pattern = "\\+\\+(.*[a-zA-Z0-9')])=([0-9.a-z(][0-9.a-z,()]*).*";
-const char* const relation_pattern =
-    "\\+\\+(.*[a-zA-Z0-9')])([^0-9.a-z]*)([0-9.a-z(][0-9.a-z,()]*).*";
-
 // The item of one result line, or "" when the line holds none.
 std::string csp_item(const std::string& line, bool prolog_facts) {
   std::vector<std::string> m;
-  if (phpemu::preg_match(equality_pattern, line, m) && m.size() == 3)
+  if (phpemu::preg_match(RESULT_EQUALITY_LINE, line, m) && m.size() == 3)
     return prolog_facts ? "cspeq(" + m[1] + "," + m[2] + ")" : m[1] + "=" + m[2];
   m.clear();
-  if (phpemu::preg_match(relation_pattern, line, m) && m.size() == 4)
+  if (phpemu::preg_match(RESULT_RELATION_LINE, line, m) && m.size() == 4)
     return prolog_facts ? "cspineq(" + m[1] + m[2] + m[3] + ")" : m[1] + m[2] + m[3];
   return "";
 }

@@ -25,9 +25,9 @@ TEST(CspOutput, ExamplesInEachStyle) {
   EXPECT_EQ(items(lines, false, ""), "x=3 \"Y\"=10 z>=2 w=-4 ");
   EXPECT_EQ(items(lines, true, ""), "x=3\n\"Y\"=10\nz>=2\nw=-4\n");
   EXPECT_EQ(items(lines, true, "-a"),
-            "cspeq(x,3).\ncspeq(\"Y\",10).\ncspineq(z>=2).\ncspineq(w=-4).\n");
+            "cspeq(x,3).\ncspeq(\"Y\",10).\ncspineq(z>=2).\ncspeq(w,-4).\n");
   EXPECT_EQ(items(lines, false, "-a"),
-            "cspeq(x,3) cspeq(\"Y\",10) cspineq(z>=2) cspineq(w=-4) ");
+            "cspeq(x,3) cspeq(\"Y\",10) cspineq(z>=2) cspeq(w,-4) ");
 }
 
 TEST(CspOutput, LineCases) {
@@ -40,6 +40,8 @@ TEST(CspOutput, LineCases) {
            {"++v(1,2)=5", "v(1,2)=5"},
            {"++x=3.5", "x=3.5"},
            {"++x=rat(1,3)", "x=rat(1,3)"},
+           {"++x=rat(-7,3)", "x=rat(-7,3)"},
+           {"++x=-0.5", "x=-0.5"},
            {"++x=1/3", "x=1"},
            {"  ++y=7  \r", "y=7"},
            {"++", ""},
