@@ -103,6 +103,17 @@ void rm_all_files(std::vector<std::string> all_files) {
   for (const auto& f : all_files) unlink(f.c_str());
 }
 
+bool read_whole_file(std::string file, std::string& text) {
+  FILE* fp = std::fopen(file.c_str(), "rb");
+  if (!fp) return false;
+  std::vector<char> buf(CHUNK);
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), fp)) > 0) text.append(buf.data(), n);
+  bool ok = !std::ferror(fp);
+  std::fclose(fp);
+  return ok;
+}
+
 bool read_line(FILE* fp, std::string& line) {
   line.clear();
   int c;

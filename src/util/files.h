@@ -28,5 +28,8 @@ std::string toString(int i);
 std::string toString(std::vector<std::string> arr);
 std::string date();
 
+// Reads the whole of file into text; false when it cannot be read.
+bool read_whole_file(std::string file, std::string& text);
+
 // Reads the next line of fp (without its line feed) into line; false at end of file.
 bool read_line(FILE* fp, std::string& line);

@@ -14,19 +14,9 @@
 
 #include "program.h"
 #include "term.h"
+#include "util/files.h"
 
 namespace {
-
-bool read_file(const char* name, std::string& text) {
-  FILE* fp = std::fopen(name, "rb");
-  if (!fp) return false;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text.append(buf, n);
-  bool ok = !std::ferror(fp);
-  std::fclose(fp);
-  return ok;
-}
 
 int usage() {
   std::cerr << "usage: pelvane -4|-3|-bp FACT-FILE\n";
@@ -57,7 +47,7 @@ int main(int argc, char** argv) {
     return usage();
 
   std::string text;
-  if (!read_file(argv[2], text)) {
+  if (!read_whole_file(argv[2], text)) {
     std::cerr << "pelvane: cannot read fact file " << argv[2] << ": " << std::strerror(errno)
               << "\n";
     return 2;

@@ -11,6 +11,7 @@
 #include "sorvane/cr_program.h"
 #include "sorvane/options.h"
 #include "sorvane/search.h"
+#include "util/files.h"
 #include "util/phpemu.h"
 
 namespace {
@@ -43,18 +44,6 @@ sorvane::work_files make_work_files() {
   return f;
 }
 
-// The whole program file; false when it cannot be read (missing, a folder, ...).
-bool read_program_file(const std::string& path, std::string& text) {
-  FILE* fp = std::fopen(path.c_str(), "rb");
-  if (!fp) return false;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) text.append(buf, n);
-  bool ok = !std::ferror(fp);
-  std::fclose(fp);
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +60,7 @@ int main(int argc, char** argv) {
   }
 
   std::string text;
-  if (!read_program_file(o.file, text)) {
+  if (!read_whole_file(o.file, text)) {
     std::printf("*** sorvane: cannot read the program file %s\n", o.file.c_str());
     return 1;
   }
