@@ -25,23 +25,12 @@ const std::vector<std::string> programs = {
 
 std::string zivor(const std::string& args) { return ztest::q(ztest::zivor()) + " -q " + args; }
 
-// Runs zivor and checks that it leaves no temporary file behind. Files of
-// other zivor runs on the machine come and go: new files count as left
-// behind once no zivor process runs any more (or after twenty seconds).
+// Runs zivor and checks that it leaves no temporary file behind.
 ztest::result run_clean(const std::string& cmd) {
-  auto before = ztest::leftover_temp_files();
+  ztest::new_temp_files tmp;
   auto r = ztest::run(cmd);
-  std::vector<std::string> left;
-  for (int tries = 0; tries < 100; ++tries) {
-    bool others = asptest::zivor_running();
-    auto after = ztest::leftover_temp_files();
-    left.clear();
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
-                        std::back_inserter(left));
-    if (left.empty() || !others) break;
-    usleep(200000);
-  }
-  EXPECT_TRUE(left.empty()) << cmd << " left " << left.size() << " files, first " << left.front();
+  auto left = tmp.now();
+  EXPECT_TRUE(left.empty()) << cmd << " left " << left.size() << " files, first " << *left.begin();
   return r;
 }
 

@@ -85,23 +85,6 @@ std::map<std::string, int> symbol_table(const std::string& ground) {
   return table;
 }
 
-bool zivor_running() {
-  DIR* d = opendir("/proc");
-  if (!d) return false;
-  bool found = false;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::ifstream comm(std::string("/proc/") + e->d_name + "/comm");
-    std::string name;
-    if (std::getline(comm, name) && name == "zivor") {
-      found = true;
-      break;
-    }
-  }
-  closedir(d);
-  return found;
-}
-
 std::string corpus(const std::string& name) {
   return ztest::source_dir() + "/tests/asp/corpus/" + name;
 }

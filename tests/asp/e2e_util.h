@@ -29,8 +29,6 @@ std::multiset<std::set<std::string>> as_sets(const std::vector<atom_list>& sets)
 // Name to number, from the symbol table of an lparse/smodels text.
 std::map<std::string, int> symbol_table(const std::string& ground);
 
-// Whether some zivor process runs now (other runs make temporary files too).
-bool zivor_running();
 
 // Path of a corpus program.
 std::string corpus(const std::string& name);

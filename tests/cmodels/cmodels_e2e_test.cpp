@@ -216,11 +216,10 @@ TEST(CmodelsRun, MinimizeListsEveryAnswerSetOnceOptimalFirst) {
 }
 
 TEST(CmodelsRun, LeavesNoTemporaryFiles) {
-  std::set<std::string> before = ztest::leftover_temp_files();
+  ztest::new_temp_files tmp;
   zivor("--pure -n 0 " + q(corpus_file("coloring.lp")));
   zivor("--pure -n 0 " + q(corpus_file("denied_everything.lp")));
-  std::set<std::string> after = ztest::leftover_temp_files();
-  for (const auto& f : after) EXPECT_TRUE(before.count(f)) << "left behind: " << f;
+  for (const auto& f : tmp.now()) ADD_FAILURE() << "left behind: " << f;
 }
 
 }  // namespace

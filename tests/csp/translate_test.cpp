@@ -26,20 +26,6 @@ void put_helpers_on_path() {
   done = true;
 }
 
-// Temporary files that appeared since before and stay there while the runs
-// of other tests that may be going on come and go.
-std::vector<std::string> appeared_since(const std::set<std::string>& before) {
-  std::set<std::string> left;
-  for (const auto& f : ztest::leftover_temp_files())
-    if (!before.count(f)) left.insert(f);
-  for (int wait = 0; wait < 20 && !left.empty(); ++wait) {
-    usleep(500000);
-    auto now = ztest::leftover_temp_files();
-    for (auto it = left.begin(); it != left.end();) it = now.count(*it) ? std::next(it) : left.erase(it);
-  }
-  return std::vector<std::string>(left.begin(), left.end());
-}
-
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -54,7 +40,7 @@ class TranslateStep : public ::testing::Test {
   std::string facts = dir.write("facts", "cspvar(x,0,3).\ncspvar(y,0,3).\nrequired(zivor__lt(x,y)).\n");
   std::string cp_sols = dir.write("cp_sols", "");
   std::string pl_trans = dir.path() + "/pl_trans";
-  std::set<std::string> temp_before = ztest::leftover_temp_files();
+  ztest::new_temp_files temp_files;
 
   void SetUp() override { put_helpers_on_path(); }
 
@@ -68,7 +54,7 @@ class TranslateStep : public ::testing::Test {
     return "sh " + ztest::q(script);
   }
 
-  std::vector<std::string> new_temp_files() const { return appeared_since(temp_before); }
+  std::set<std::string> new_temp_files() const { return temp_files.now(); }
 };
 
 std::string tail_of(const std::string& text, size_t lines) {
@@ -270,7 +256,7 @@ TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
 
 // Whole runs, successful or not, leave no file of their own behind.
 TEST(WholeRuns, NoTemporaryFilesAreLeft) {
-  auto before = ztest::leftover_temp_files();
+  ztest::new_temp_files tmp;
   std::string zivor = ztest::q(ztest::zivor()) + " ";
   std::string puzzle = ztest::q(ztest::source_dir() + "/examples/puzzle.lp");
   ztest::scratch_dir dir;
@@ -279,8 +265,8 @@ TEST(WholeRuns, NoTemporaryFilesAreLeft) {
     EXPECT_EQ(ztest::run(zivor + "-n 0 " + config + puzzle).status, 0) << config;
     EXPECT_EQ(ztest::run(zivor + config + bad).status, 1) << config;
   }
-  auto added = appeared_since(before);
-  EXPECT_TRUE(added.empty()) << added.front();
+  auto added = tmp.now();
+  EXPECT_TRUE(added.empty()) << *added.begin();
 }
 
 }  // namespace

@@ -38,24 +38,6 @@ ztest::result run_zivor(const std::string& args, const std::string& stdin_text) 
   return ztest::run(zivor() + " " + args, stdin_text);
 }
 
-new_temp_files::new_temp_files() : before_(ztest::leftover_temp_files()) {}
-
-std::set<std::string> new_temp_files::now() const {
-  std::set<std::string> out;
-  for (const auto& f : ztest::leftover_temp_files())
-    if (!before_.count(f)) out.insert(f);
-  // Other runs on the machine make such files too, for a moment: only files
-  // that stay are counted.
-  auto end = deadline(10);
-  while (!out.empty() && clock_type::now() < end) {
-    nap();
-    auto still = ztest::leftover_temp_files();
-    for (auto it = out.begin(); it != out.end();)
-      it = still.count(*it) ? std::next(it) : out.erase(it);
-  }
-  return out;
-}
-
 background::background(const std::string& setup, const std::string& args) {
   std::string cmd = setup + " exec " + zivor() + " " + args + " < /dev/null > " +
                     ztest::q(dir_.path() + "/out") + " 2> " + ztest::q(dir_.path() + "/err");

@@ -18,16 +18,7 @@ std::string zivor();
 // Runs "zivor ARGS" through the shell; stdin_text feeds standard input.
 ztest::result run_zivor(const std::string& args, const std::string& stdin_text = "");
 
-// Temporary files of zivor that appeared since the object was made and
-// are still there (a few seconds later, when other runs are about).
-class new_temp_files {
- public:
-  new_temp_files();
-  std::set<std::string> now() const;
-
- private:
-  std::set<std::string> before_;
-};
+using ztest::new_temp_files;
 
 // A shell command running in the background with its output in files.
 class background {

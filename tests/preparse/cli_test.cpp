@@ -36,12 +36,11 @@ TEST(ZivorPreparseOnly, FatalParseErrorEndsTheRunCleanly) {
   if (!zivor_built()) GTEST_SKIP() << "zivor is not built";
   ztest::scratch_dir dir;
   const std::string f = dir.write("bad.lp", "ok.\nrequired(x > 1) q.\n");
-  const std::set<std::string> before = ztest::leftover_temp_files();
+  ztest::new_temp_files tmp;
   ztest::result r = ztest::run(ztest::zivor() + " -q " + ztest::q(f));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, f + ", line 2: SYNTAX ERROR: EXPECTED ONE OF 'v', a cr-rule name, '.',':-',':~','+-' AT 'q'\n");
-  std::set<std::string> after = ztest::leftover_temp_files();
-  for (const std::string& name : before) after.erase(name);
+  std::set<std::string> after = tmp.now();
   EXPECT_TRUE(after.empty()) << *after.begin();
 }
 

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,13 +18,6 @@ using ztest::answer_sets;
 
 std::string sorvane() { return ztest::helpers_dir() + "/sorvane"; }
 std::string plain_solver() { return std::string(SORVANE_TEST_DIR) + "/plain_solver.sh"; }
-
-std::set<std::string> own_temp_files() {
-  std::set<std::string> mine;
-  for (const auto& f : ztest::leftover_temp_files())
-    if (f.compare(0, 10, "tzivor-cr-") == 0) mine.insert(f);
-  return mine;
-}
 
 ztest::result run_sorvane(const std::string& options, const std::string& file,
                           const std::string& solver = plain_solver()) {
@@ -72,12 +66,12 @@ TEST(SorvaneRun, AllAnswersAsSetsThenFalse) {
   ztest::scratch_dir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto before = own_temp_files();
+    ztest::new_temp_files tmp;
     auto r = run_sorvane("--state-aware-solver 0", dir.write("p.lp", c.program));
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(ztest::numbered_listing(r.out), c.expected) << r.out;
     EXPECT_EQ(last_line(r.out), "False");
-    EXPECT_EQ(own_temp_files(), before);
+    EXPECT_THAT(tmp.now(), testing::IsEmpty());
   }
 }
 
@@ -130,7 +124,7 @@ TEST(SorvaneRun, OneItemPerLineStyles) {
 
 TEST(SorvaneRun, FailuresEndWithTheirStatusAndMessages) {
   ztest::scratch_dir dir;
-  auto before = own_temp_files();
+  ztest::new_temp_files tmp;
   auto good = dir.write("good.lp", cases[1].program);
 
   auto r = run_sorvane("", dir.write("bad.lp", "a +- .\np(X.\n"));
@@ -160,7 +154,7 @@ TEST(SorvaneRun, FailuresEndWithTheirStatusAndMessages) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("requires a value"), std::string::npos);
 
-  EXPECT_EQ(own_temp_files(), before);
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
 TEST(SorvaneRun, FileNamesReachNoShell) {
@@ -174,18 +168,18 @@ TEST(SorvaneRun, FileNamesReachNoShell) {
 
 TEST(SorvaneRun, BudgetUsedUpEndsWithStatusTwo) {
   ztest::scratch_dir dir;
-  auto before = own_temp_files();
+  ztest::new_temp_files tmp;
   auto burner = dir.write("burn.sh", "#!/bin/sh\nwhile :; do :; done\n");
   ztest::run("chmod +x " + ztest::q(burner));
   auto r = run_sorvane("--cputime 1 --cputime-aware-solver", dir.write("p.lp", cases[1].program),
                        burner);
   EXPECT_EQ(r.status, 2) << r.out << r.err;
-  EXPECT_EQ(own_temp_files(), before);
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
 TEST(SorvaneRun, TerminationEndsTheSolverAndRemovesTemporaryFiles) {
   ztest::scratch_dir dir;
-  auto before = own_temp_files();
+  ztest::new_temp_files tmp;
   auto pidfile = dir.path() + "/solver.pid";
   auto sleeper = dir.write("sleep.sh", "#!/bin/sh\necho $$ > " + ztest::q(pidfile) + "\nexec sleep 30\n");
   ztest::run("chmod +x " + ztest::q(sleeper));
@@ -197,7 +191,7 @@ TEST(SorvaneRun, TerminationEndsTheSolverAndRemovesTemporaryFiles) {
   pid_t solver = std::stoi(ztest::read_file(pidfile));
   for (int i = 0; i < 20 && running(solver); ++i) usleep(100000);
   EXPECT_FALSE(running(solver)) << "the solver still runs";
-  EXPECT_EQ(own_temp_files(), before);
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
 TEST(SorvaneRun, Help) {

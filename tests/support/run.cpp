@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -143,6 +144,20 @@ std::set<std::string> leftover_temp_files() {
   }
   closedir(d);
   return found;
+}
+
+new_temp_files::new_temp_files() : before_(leftover_temp_files()) {}
+
+std::set<std::string> new_temp_files::now() const {
+  std::set<std::string> out;
+  for (const auto& f : leftover_temp_files())
+    if (!before_.count(f)) out.insert(f);
+  for (int wait = 0; wait < 100 && !out.empty(); ++wait) {
+    usleep(100000);
+    auto still = leftover_temp_files();
+    for (auto it = out.begin(); it != out.end();) it = still.count(*it) ? std::next(it) : out.erase(it);
+  }
+  return out;
 }
 
 }  // namespace ztest

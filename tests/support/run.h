@@ -59,4 +59,16 @@ answer_sets clingo_answer_sets(const std::string& program_file);
 // Files under /tmp whose names begin with one of zivor's temporary prefixes.
 std::set<std::string> leftover_temp_files();
 
+// zivor's temporary files that appeared since the object was made and stay.
+// Tests run side by side and their runs make such files for a moment, so a
+// file counts only when it is still there after up to ten seconds.
+class new_temp_files {
+ public:
+  new_temp_files();
+  std::set<std::string> now() const;
+
+ private:
+  std::set<std::string> before_;
+};
+
 }  // namespace ztest
