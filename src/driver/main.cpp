@@ -18,12 +18,8 @@ namespace {
 
 const std::string TDIR = "/tmp";
 
-// A new temporary file, registered at once so that no way of ending the
-// run (even a failure to make the next one) leaves it behind.
 std::string temp_file(const std::string& name_template) {
-  std::string name = phpemu::tmpfname(TDIR + name_template);
-  ALL_FILES.push_back(name);
-  return name;
+  return registered_tmpfname(TDIR + name_template);
 }
 
 run_files make_temp_files() {

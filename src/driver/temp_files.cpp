@@ -22,6 +22,11 @@ void unlink_stage_files() {
 }
 }  // namespace
 
+std::string registered_tmpfname(const std::string& tmpl) {
+  ALL_FILES.push_back(phpemu::tmpfname(tmpl));
+  return ALL_FILES.back();
+}
+
 void file_cleanup() {
   rm_all_files(ALL_FILES);
   unlink_stage_files();

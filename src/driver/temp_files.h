@@ -16,6 +16,11 @@ class shortcut_exception : public std::runtime_error {
   explicit shortcut_exception(const std::string& msg) : std::runtime_error(msg) {}
 };
 
+// Makes a temporary file from tmpl and registers it at once, so that no way of
+// ending the run (even a failure to make the next one) leaves it behind.
+// Callers reserve the registry's room first: signal handlers read it.
+std::string registered_tmpfname(const std::string& tmpl);
+
 void setup_termination_traps();
 void file_cleanup();
 void sig_termination_handler(int signum);

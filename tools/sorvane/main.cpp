@@ -24,23 +24,15 @@ void budget_signal_handler(int) {
   _exit(2);
 }
 
-// Each file is registered as soon as it exists, so that a failure to make
-// the next one still removes it. The room is reserved first: the signal
-// handlers read the registry while it grows.
-std::string registered_temp_file(const char* tmpl) {
-  ALL_FILES.push_back(phpemu::tmpfname(tmpl));
-  return ALL_FILES.back();
-}
-
 sorvane::work_files make_work_files() {
   ALL_FILES.reserve(4);
   setup_termination_traps();
   signal(SIGXCPU, budget_signal_handler);
   sorvane::work_files f;
-  f.program = registered_temp_file("/tmp/tzivor-cr-0-XXXXXX");
-  f.ground = registered_temp_file("/tmp/tzivor-cr-1-XXXXXX");
-  f.grounder_errors = registered_temp_file("/tmp/tzivor-cr-2-XXXXXX");
-  f.solver_output = registered_temp_file("/tmp/tzivor-cr-3-XXXXXX");
+  f.program = registered_tmpfname("/tmp/tzivor-cr-0-XXXXXX");
+  f.ground = registered_tmpfname("/tmp/tzivor-cr-1-XXXXXX");
+  f.grounder_errors = registered_tmpfname("/tmp/tzivor-cr-2-XXXXXX");
+  f.solver_output = registered_tmpfname("/tmp/tzivor-cr-3-XXXXXX");
   return f;
 }
 
