@@ -5,6 +5,8 @@
 #include "asp/tarnex_reader.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -58,13 +60,19 @@ char* atom_end(char* p, char* end, bool* in_quotes_state) {
   return p;
 }
 
-// Prints the atoms of one answer set (or nothing when out is null).
+// Prints the atoms of one answer set (or nothing when out is null); when
+// kept is given, it holds the atoms of the last answer set begun.
 class atom_printer {
  public:
-  atom_printer(FILE* out, bool one_per_line, bool A_prolog_like)
-      : out_(out), one_per_line_(one_per_line), A_prolog_like_(A_prolog_like) {}
+  atom_printer(FILE* out, bool one_per_line, bool A_prolog_like,
+               std::vector<std::string>* kept = nullptr)
+      : out_(out), one_per_line_(one_per_line), A_prolog_like_(A_prolog_like), kept_(kept) {}
 
   void atom(const char* text, size_t len, bool at_end_of_file) const {
+    if (kept_) {
+      kept_->push_back(long_atom_start_.append(text, len));
+      long_atom_start_.clear();
+    }
     if (!out_) return;
     std::fwrite(text, 1, len, out_);
     if (A_prolog_like_) std::fputc('.', out_);
@@ -72,9 +80,11 @@ class atom_printer {
   }
   // The beginning of an atom too long for the buffer, printed as it comes.
   void fragment(const char* text, size_t len) const {
+    if (kept_) long_atom_start_.append(text, len);
     if (out_) std::fwrite(text, 1, len, out_);
   }
   void header(int model_num) const {
+    if (kept_) kept_->clear();
     if (out_ && !one_per_line_) std::fprintf(out_, "Answer: %d\nStable Model: ", model_num);
   }
 
@@ -82,6 +92,8 @@ class atom_printer {
   FILE* out_;
   bool one_per_line_;
   bool A_prolog_like_;
+  std::vector<std::string>* kept_;
+  mutable std::string long_atom_start_;
 };
 
 // Reads and drops the rest of a line whose start is already consumed.
@@ -138,11 +150,12 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
   }
 }
 
-// The reader proper; out is null when only the presence of answer sets matters.
+// The reader proper; out is null when nothing is to be printed, kept receives
+// the atoms of the last answer set when given.
 bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like,
-                      int MODEL_NUM) {
+                      int MODEL_NUM, std::vector<std::string>* kept = nullptr) {
   char buf[BUF_SIZE] = {};
-  atom_printer printer(out, one_per_line, A_prolog_like);
+  atom_printer printer(out, one_per_line, A_prolog_like, kept);
   bool prev_line_was_answer_num = false;
   int type = NO_FORM;
   int found = 0;
@@ -169,6 +182,11 @@ bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
 }
 
 bool holds_answer_set(FILE* fpi) { return read_answer_sets(fpi, nullptr, true, false, 1); }
+
+bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms) {
+  atoms.clear();
+  return read_answer_sets(fpi, nullptr, true, false, 1, &atoms);
+}
 
 bool is_answer_line(const char* l) { return has_prefix(l, "Answer:"); }
 bool is_smodels_model(const char* l) { return has_prefix(l, "Stable Model:"); }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Prints the atoms of every answer set read from fpi (to its end) on standard
 // output; true when at least one answer set was found.
@@ -10,6 +12,10 @@ bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
 // Reads fpi to its end like tarnex, printing nothing; true when it holds an
 // answer set.
 bool holds_answer_set(FILE* fpi);
+// Reads fpi to its end like tarnex, printing nothing; atoms receives the atoms
+// of the last answer set in it (a solver that optimizes prints the improving
+// ones before the best). True when it holds an answer set.
+bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms);
 
 bool is_answer_line(const char* l);
 bool is_smodels_model(const char* l);

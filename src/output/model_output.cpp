@@ -4,26 +4,45 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "asp/tarnex_reader.h"
 #include "output/csp_output.h"
+#include "output/shown_items.h"
 #include "util/files.h"
-#include "util/phpemu.h"
 
-void output_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int MODELS) {
-  if (p.TARNEX) {
-    // The command writes to our standard output; the process runner flushes
-    // what we printed before, so the order on standard output holds.
-    phpemu::timed_cppsystem("tarnex -n " + p.AFLAG + " < \"" + ASP_MOD + "\"");
-    return;
-  }
-  phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
-  std::printf("Answer: %d\nStable Model: ", MODELS + 1);
-  FILE* fp = std::fopen(TFILE1.c_str(), "rb");
-  if (!fp) open_err(TFILE1);
-  std::string line;
-  while (read_line(fp, line)) std::printf("%s ", phpemu::trim(line).c_str());
+namespace {
+
+// The atoms of the answer set in ASP_MOD (the last one, when a solver that
+// optimizes printed several); false when it holds none.
+bool answer_set_atoms(const std::string& ASP_MOD, std::vector<std::string>& atoms) {
+  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
+  if (!fp) open_err(ASP_MOD);
+  bool found = read_last_answer_set(fp, atoms);
   std::fclose(fp);
+  return found;
+}
+
+// The answer-set part of a solution: in the numbered listing the header and
+// the items on the open "Stable Model: " line, otherwise one item per line
+// (a fact with -a).
+void print_answer_set(const cmdline_params& p, const std::vector<std::string>& atoms,
+                      int MODELS) {
+  if (!p.TARNEX) std::printf("Answer: %d\nStable Model: ", MODELS + 1);
+  for (const auto& item : printed_items(atoms)) {
+    if (!p.TARNEX)
+      std::printf("%s ", item.c_str());
+    else
+      std::printf("%s%s\n", item.c_str(), p.AFLAG.empty() ? "" : ".");
+  }
+}
+
+}  // namespace
+
+void output_aset(cmdline_params p, std::string ASP_MOD, std::string /*TFILE1*/, int MODELS) {
+  std::vector<std::string> atoms;
+  answer_set_atoms(ASP_MOD, atoms);
+  print_answer_set(p, atoms, MODELS);
 }
 
 void output_extended_aset(cmdline_params p, std::string ASP_MOD, std::string CSP_MOD,
@@ -43,11 +62,10 @@ void output_extended_aset_footer(cmdline_params p) {
 }
 
 bool output_raw_aset(cmdline_params p, std::string ASP_MOD, int MODELS) {
-  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
-  if (!fp) open_err(ASP_MOD);
-  bool found = tarnex(fp, p.TARNEX, p.TARNEX && !p.AFLAG.empty(), MODELS + 1);
-  std::fclose(fp);
-  return found;
+  std::vector<std::string> atoms;
+  if (!answer_set_atoms(ASP_MOD, atoms)) return false;
+  print_answer_set(p, atoms, MODELS);
+  return true;
 }
 
 bool output_pure_aset(cmdline_params p, std::string ASP_MOD, std::string /*TFILE1*/,

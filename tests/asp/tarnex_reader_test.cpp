@@ -211,4 +211,40 @@ TEST(TarnexReader, HoldsAnswerSetPrintsNothing) {
   }
 }
 
+// The atoms of the last answer set of a text, kept in memory: those that
+// the reader prints one per line for that answer set alone.
+TEST(TarnexReader, ReadLastAnswerSetKeepsItsAtomsWhole) {
+  std::string huge = "h(\"" + std::string(25000, 'a') + " b\")";
+  auto atoms = long_line_atoms(3 * 10240);
+  std::string long_line = join(atoms, " ");
+  const struct {
+    std::string text;
+    bool found;
+    std::vector<std::string> atoms;
+  } cases[] = {
+      {"", false, {}},
+      {"UNSATISFIABLE\n", false, {}},
+      {"Answer: 1\n\nSATISFIABLE\n", true, {}},
+      {"Answer: 1\na b\nOptimization: 3\nAnswer: 2\nc p(\"x y\")\nOptimization: 1\n", true,
+       {"c", "p(\"x y\")"}},
+      {"Answer: 1\nx " + huge + " y\n", true, {"x", huge, "y"}},
+      {"Answer: 1\n" + huge, true, {huge}},
+      {"Answer: 1\nz\nAnswer: 2\n" + long_line + "\n", true, atoms},
+      {"{a, bx}\n{c}\n", true, {"c"}},
+  };
+  for (const auto& c : cases) {
+    FILE* in = std::tmpfile();
+    std::fwrite(c.text.data(), 1, c.text.size(), in);
+    std::rewind(in);
+    std::vector<std::string> got = {"left over"};
+    testing::internal::CaptureStdout();
+    bool found = read_last_answer_set(in, got);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(found, c.found) << c.text.substr(0, 80);
+    EXPECT_TRUE(got == c.atoms) << c.text.substr(0, 80) << " gave " << got.size() << " atoms";
+    std::fclose(in);
+  }
+}
+
 }  // namespace

@@ -99,9 +99,48 @@ TEST_F(ModelOutput, PureEdgeCases) {
   bool found = true;
   EXPECT_EQ(printed([&] { found = output_pure_aset(style(true, ""), none, tfile1, 0); }), "");
   EXPECT_FALSE(found);
-  auto two = dir.write("two", "Stable Model: a\nStable Model: b\n");
-  EXPECT_EQ(printed([&] { output_pure_aset(style(false, ""), two, tfile1, 2); }),
-            "Answer: 3\nStable Model: a Answer: 4\nStable Model: b \n");
+}
+
+// A solver that optimizes prints every improving answer set; the last one,
+// the best, is the answer set, printed once and with its line ended.
+TEST_F(ModelOutput, OnlyTheLastOfSeveralAnswerSets) {
+  auto two = dir.write("two", "Answer: 1\na\nOptimization: 5\nAnswer: 2\nb c\nOptimization: 3\n"
+                              "OPTIMUM FOUND\n");
+  bool found = false;
+  EXPECT_EQ(printed([&] { found = output_pure_aset(style(false, ""), two, tfile1, 2); }),
+            "Answer: 3\nStable Model: b c \n");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(printed([&] { output_pure_aset(style(true, "-a"), two, tfile1, 2); }),
+            "b.\nc.\n%%endmodel\n");
+  EXPECT_EQ(printed([&] { output_extended_aset(style(true, ""), two, csp_mod, tfile1, 0); }),
+            "b\nc\nx=3\n::endmodel\n");
+}
+
+// The user's #show choice, carried by marker atoms, and the grounder's own
+// atoms decide what is printed, in every style; the values always are.
+TEST_F(ModelOutput, ShownItemsOnly) {
+  auto shown = dir.write("shown", "Answer: 1\nzivor__hide p(1) zivor__show(p,1) q cspvar(x,0,3) "
+                                  "zivor__term((1,\"a b\")) _heuristic(q,true,1,0)\n");
+  struct c {
+    bool tarnex;
+    std::string aflag;
+    std::string pure, extended;
+  };
+  for (const auto& s : std::vector<c>{
+           {false, "", "Answer: 1\nStable Model: p(1) (1,\"a b\") \n",
+            "Answer: 1\nStable Model: p(1) (1,\"a b\") x=3 \n"},
+           {false, "-a", "Answer: 1\nStable Model: p(1) (1,\"a b\") \n",
+            "Answer: 1\nStable Model: p(1) (1,\"a b\") cspeq(x,3) \n"},
+           {true, "", "p(1)\n(1,\"a b\")\n::endmodel\n", "p(1)\n(1,\"a b\")\nx=3\n::endmodel\n"},
+           {true, "-a", "p(1).\n(1,\"a b\").\n%%endmodel\n",
+            "p(1).\n(1,\"a b\").\ncspeq(x,3).\n%%endmodel\n"},
+       }) {
+    EXPECT_EQ(printed([&] { output_pure_aset(style(s.tarnex, s.aflag), shown, tfile1, 0); }),
+              s.pure);
+    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), shown, csp_mod, tfile1,
+                                                 0); }),
+              s.extended);
+  }
 }
 
 TEST_F(ModelOutput, UnreadableFilesRaiseTheOpenError) {
@@ -109,7 +148,7 @@ TEST_F(ModelOutput, UnreadableFilesRaiseTheOpenError) {
   EXPECT_THROW(output_raw_aset(style(false, ""), missing, 0), std::runtime_error);
   EXPECT_THROW(output_csp_solution(style(false, ""), missing), std::runtime_error);
   std::string out;
-  EXPECT_THROW(out = printed([&] { output_aset(style(false, ""), asp_mod, dir.path() + "/x/t", 0); }),
+  EXPECT_THROW(out = printed([&] { output_aset(style(true, ""), missing, tfile1, 0); }),
                std::runtime_error);
 }
 

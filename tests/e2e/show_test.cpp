@@ -1,0 +1,120 @@
+// What #show selects is what is printed, and nothing more: the constraint
+// stage reads the facts it needs however the program hides them; the
+// grounder's own atoms are never printed; the one-answer-set shortcut prints
+// the best answer set of an optimizing program once. The answers are worked
+// out by clingo on plain programs that compute the same thing in ASP.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace {
+
+using ztest::answer_set;
+using ztest::answer_sets;
+using ztest::q;
+
+// Output styles: options and how to read the answer sets back.
+struct style {
+  const char* options;
+  bool per_line;
+};
+const style styles[] = {{"", false}, {"-a", false}, {"--tarnex", true}, {"--tarnex -a", true}};
+
+// The answer sets zivor printed, facts made atoms, and a value ("x=3" or
+// "cspeq(x,3)") made the term x(3) that the plain programs show for it.
+answer_sets printed(const std::string& out, const style& s) {
+  bool facts = std::string(s.options).find("-a") != std::string::npos;
+  answer_sets sets;
+  for (const auto& set : s.per_line ? ztest::one_per_line(out) : ztest::numbered_listing(out)) {
+    answer_set items;
+    for (std::string item : set) {
+      if (facts && s.per_line) {
+        EXPECT_EQ(item.back(), '.') << item;
+        item.pop_back();
+      }
+      if (item.rfind("cspeq(", 0) == 0) {
+        size_t comma = item.find(',');
+        item = item.substr(6, comma - 6) + "(" + item.substr(comma + 1);
+      } else if (size_t eq = item.find('='); eq != std::string::npos) {
+        item = item.substr(0, eq) + "(" + item.substr(eq + 1) + ")";
+      }
+      items.insert(item);
+    }
+    sets.insert(items);
+  }
+  return sets;
+}
+
+answer_sets clingo(const ztest::scratch_dir& dir, const std::string& program) {
+  auto r = ztest::run("clingo 0 " + q(dir.write("plain.lp", program)));
+  EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+  return ztest::clingo_output(r.out);
+}
+
+// #heuristic and #edge make gringo name atoms _heuristic(...), _edge(...) and,
+// for atoms that #show hides, _atom(n); none of them is ever printed.
+TEST(GrounderAtoms, NeverPrinted) {
+  ztest::scratch_dir dir;
+  const std::string program =
+      "{ a(1..3) }.\n"
+      "b(X) :- a(X), X > 1.\n"
+      "#heuristic a(3). [10, true]\n"
+      "#heuristic b(2). [5, false]\n"
+      "#edge (X,Y) : a(X), a(Y), X < Y.\n";
+  for (const char* show : {"", "#show a/1.\n"}) {
+    SCOPED_TRACE(show);
+    answer_sets want = clingo(dir, program + show);
+    ASSERT_EQ(want.size(), 8u);
+    auto file = q(dir.write("p.lp", program + show));
+    for (const auto& s : styles) {
+      for (const char* road : {"--pure -n 0", "-n 0", "--pure --cmodels -n 0"}) {
+        auto r = e2e::run_zivor("-q " + std::string(road) + " " + s.options + " " + file);
+        EXPECT_EQ(printed(r.out, s), want) << road << " " << s.options << "\n" << r.out;
+      }
+      // The shortcut prints one of them.
+      auto r = e2e::run_zivor("-q --pure -n 1 " + std::string(s.options) + " " + file);
+      answer_sets one = printed(r.out, s);
+      ASSERT_EQ(one.size(), 1u) << r.out;
+      EXPECT_EQ(want.count(*one.begin()), 1u) << s.options << "\n" << r.out;
+    }
+  }
+}
+
+// A solver that optimizes prints every answer set that improves on the last
+// one; the shortcut prints only the best, and ends its line.
+TEST(Shortcut, PrintsTheOptimalAnswerSetOnce) {
+  ztest::scratch_dir dir;
+  const std::string program =
+      "{ a(1..4) }.\n"
+      ":- not 2 { a(X) }.\n"
+      "#minimize { X : a(X) }.\n"
+      // Leads the solver to expensive answer sets first.
+      "#heuristic a(4). [10, true]\n"
+      "#heuristic a(3). [10, true]\n";
+  auto file = dir.write("p.lp", program);
+  auto optimal = ztest::clingo_output(
+      ztest::run("clingo --opt-mode=optN --quiet=1 0 " + q(file)).out);
+  ASSERT_EQ(optimal, (answer_sets{{"a(1)", "a(2)"}}));
+  auto improving = ztest::run("gringo --output=smodels " + q(file) + " | clasp");
+  ASSERT_GT(ztest::clingo_output(improving.out).size(), 1u) << improving.out;
+  const struct {
+    const char* options;
+    std::string out;
+  } cases[] = {
+      {"", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
+      {"-a", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
+      {"--tarnex", "a(1)\na(2)\n::endmodel\n"},
+      {"--tarnex -a", "a(1).\na(2).\n%%endmodel\n"},
+      {"--pure-monolithic --solver clingo", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor("-q --pure -n 1 " + std::string(c.options) + " " + q(file));
+    EXPECT_EQ(r.status, 0) << c.options;
+    EXPECT_EQ(r.out, c.out) << c.options;
+  }
+}
+
+}  // namespace
