@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "preparse/preparse.h"
+#include "preparse/show_directives.h"
 #include "ruleparser/parser.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -28,23 +29,21 @@ stream open_or_die(const std::string& name, FILE* standard, const char* mode) {
   return s;
 }
 
-// A "#show" that names a signature ("#show p/2.", "#show -p/2.") or shows
-// nothing ("#show.") makes the grounder hide every atom not shown; the
-// constraint atoms must then be shown explicitly. Other programs show every
-// atom already, and an extra signature "#show" would hide the user's atoms.
-bool hides_unshown_atoms(const rule* r) {
-  static const char* const pattern =
-      "^#show[[:space:]]*(-?[[:space:]]*_*[a-z][[:alnum:]_']*[[:space:]]*/[[:space:]]*[0-9]+"
-      "[[:space:]]*)?\\.";
-  return r->type == RULE_DIRECTIVE && phpemu::preg_match(pattern, r->system_directive);
+// Rewrites the #show statements of every directive (show_directives.h) and
+// drops the directives left with nothing but blanks.
+void rewrite_shows(node* program, show_choice& choice) {
+  for (node* n = program; n->next;) {
+    rule* r = n->next->data.get();
+    if (r->type == RULE_DIRECTIVE) {
+      r->system_directive = rewrite_show_directives(r->system_directive, choice);
+      if (phpemu::trim(r->system_directive).empty()) {
+        n->next = std::move(n->next->next);
+        continue;
+      }
+    }
+    n = n->next.get();
+  }
 }
-
-const char* const constraint_show_lines =
-    "#show cspvar/3.\n"
-    "#show required/1.\n"
-    "#show cspdomain/1.\n"
-    "#show label_order/2.\n"
-    "#show label_option/1.\n";
 
 std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
                                    const std::vector<bool>& fpure_list) {
@@ -67,13 +66,12 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     add_domains_to_program(program.get());
 
     *is_crprolog = false;
-    bool show_constraint_atoms = false;
-    for (node* n = program->next.get(); n; n = n->next.get()) {
+    for (node* n = program->next.get(); n; n = n->next.get())
       process_constraints_in_rule(n->data.get(), is_crprolog);
-      show_constraint_atoms = show_constraint_atoms || hides_unshown_atoms(n->data.get());
-    }
+    show_choice choice;
+    rewrite_shows(program.get(), choice);
+    fputs(show_marker_facts(choice).c_str(), out.get());
     output_program_to_file(program.get(), out.get());
-    if (show_constraint_atoms) fputs(constraint_show_lines, out.get());
   }
 
   bool any_copied = false;

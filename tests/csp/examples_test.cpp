@@ -173,6 +173,27 @@ std::vector<example_case> cases() {
                                   {"q"});
                },
                {"p", "q"});
+  add(c, "catering.lp",
+      [] {
+        // Two dishes, not soup and salad; 1..4 packs each; bill <= 20, guests >= 12.
+        const std::vector<std::string> dish = {"soup", "salad", "pasta", "cake"};
+        const int price[] = {3, 4, 5, 6}, serves[] = {2, 3, 4, 5};
+        solution_set all;
+        for (int i = 0; i < 4; ++i)
+          for (int j = i + 1; j < 4; ++j) {
+            if (i == 0 && j == 1) continue;
+            auto some = enumerate(
+                {"packs(" + dish[i] + ")", "packs(" + dish[j] + ")"}, {{1, 4}, {1, 4}},
+                [&](const std::vector<int>& n) {
+                  return price[i] * n[0] + price[j] * n[1] <= 20 &&
+                         serves[i] * n[0] + serves[j] * n[1] >= 12;
+                },
+                {"buy(" + dish[i] + ")", "buy(" + dish[j] + ")"});
+            all.insert(some.begin(), some.end());
+          }
+        return all;
+      },
+      {"buy(soup)", "buy(salad)", "buy(pasta)", "buy(cake)"});
   add(c, "strings.lp", [] {
                  return enumerate({"\"my var\"", "v(\"a b\")"}, {{0, 2}, {0, 2}},
                                   [](const std::vector<int>& v) { return v[0] + v[1] == 3; });
@@ -209,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(All, Examples,
                          ::testing::Values("queens.lp", "jobshop.lp", "puzzle.lp", "reified.lp",
                                            "element.lp", "count.lp", "scalar.lp", "rational.lp",
                                            "real.lp", "labeling.lp", "nosolution.lp",
-                                           "strings.lp"),
+                                           "strings.lp", "catering.lp"),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
@@ -227,6 +248,21 @@ TEST(ExampleEffects, LabelingOrderAndOptionChooseTheFirstSolution) {
   for (const char* config : CONFIGURATIONS) {
     auto r = zivor("-n 1 --tarnex " + std::string(config) + " " + ztest::q(example("labeling.lp")));
     EXPECT_EQ(printed(r.out), want) << config << "\n" << r.out;
+  }
+}
+
+// The catering example hides the facts its lists read: nothing but the
+// dishes bought and the numbers of packs is printed, in either style.
+TEST(ExampleEffects, CateringPrintsOnlyWhatItsShowSelects) {
+  for (const char* style : {"--tarnex", ""}) {
+    auto r = zivor("-n 0 " + std::string(style) + " " + ztest::q(example("catering.lp")));
+    auto sets = *style ? ztest::one_per_line(r.out) : ztest::numbered_listing(r.out);
+    EXPECT_EQ(sets.size(), 15u) << r.out;
+    for (const auto& set : sets) {
+      EXPECT_EQ(set.size(), 4u) << r.out;
+      for (const auto& item : set)
+        EXPECT_TRUE(item.rfind("buy(", 0) == 0 || item.rfind("packs(", 0) == 0) << item;
+    }
   }
 }
 

@@ -54,6 +54,49 @@ answer_sets clingo(const ztest::scratch_dir& dir, const std::string& program) {
   return ztest::clingo_output(r.out);
 }
 
+// One or both of two items are bought; the variable total is the sum of
+// the prices of those bought, read through the list [cost/2].
+const std::string purchase =
+    "item(a;b).\n"
+    "price(a,3). price(b,5).\n"
+    "1 { pick(I) : item(I) } 2.\n"
+    "-pick(I) :- item(I), not pick(I).\n"
+    "cost(I,P) :- pick(I), price(I,P).\n"
+    "cspdomain(fd).\n"
+    "cspvar(total, 0, 20).\n";
+const std::string purchase_constraint = "required(sum([cost/2], ==, total)).\n";
+// The same in plain ASP: the constraint atom as the grounder sees it and the
+// value of total as a shown term.
+const std::string purchase_in_asp =
+    "required(zivor__sum(list(cost,2),zivor__eq,total)).\n"
+    "#show total(T) : T = #sum { P,I : cost(I,P) }.\n";
+
+TEST(ShowChoice, PrintedAsShownAndListsReadHiddenFacts) {
+  ztest::scratch_dir dir;
+  const char* const shows[] = {
+      "",
+      "#show pick/1.\n",
+      "#show.\n",
+      "#show -pick/1.\n#show cost/2.\n",
+      "#show bought(I) : pick(I).\n",
+      "#show.\n#show (I,P) : cost(I,P).\n",
+      "#show pick/1. #show cspvar/3.\n",
+      // Answer sets that differ only in a hidden atom are two solutions.
+      "{ note }.\n#show pick/1.\n",
+  };
+  for (const char* show : shows) {
+    SCOPED_TRACE(show);
+    answer_sets want = clingo(dir, purchase + purchase_in_asp + show);
+    ASSERT_GE(want.size(), 3u);
+    auto program = q(dir.write("p.lp", purchase + purchase_constraint + show));
+    for (const auto& s : {styles[0], styles[3]}) {
+      auto r = e2e::run_zivor("-q -n 0 " + std::string(s.options) + " " + program);
+      EXPECT_EQ(r.status, 0) << r.out << r.err;
+      EXPECT_EQ(printed(r.out, s), want) << s.options << "\n" << r.out;
+    }
+  }
+}
+
 // #heuristic and #edge make gringo name atoms _heuristic(...), _edge(...) and,
 // for atoms that #show hides, _atom(n); none of them is ever printed.
 TEST(GrounderAtoms, NeverPrinted) {

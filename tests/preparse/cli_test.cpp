@@ -21,15 +21,14 @@ TEST(ZivorPreparseOnly, PrintsTheRewrittenProgram) {
             "required(zivor__gt(x, zivor__pl(y, 1))).\n\n");
 }
 
-TEST(ZivorPreparseOnly, ReadsStandardInputAndAddsShowLinesWhenAtomsAreHidden) {
+TEST(ZivorPreparseOnly, ReadsStandardInputAndCarriesTheShowChoiceAsFacts) {
   if (!zivor_built()) GTEST_SKIP() << "zivor is not built";
   ztest::result r = ztest::run(ztest::zivor() + " -q --preparse-only",
                                "p(1).\nrequired(X #<=> Y) :- p(X), p(Y).\n#show p/1.\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "p(1).\n\nrequired(zivor__diff(X, Y)) :-\n  p(X), p(Y).\n\n#show p/1.\n\n"
-            "#show cspvar/3.\n#show required/1.\n#show cspdomain/1.\n#show label_order/2.\n"
-            "#show label_option/1.\n");
+            "zivor__hide.\nzivor__show(p, 1).\n\n"
+            "p(1).\n\nrequired(zivor__diff(X, Y)) :-\n  p(X), p(Y).\n\n");
 }
 
 TEST(ZivorPreparseOnly, FatalParseErrorEndsTheRunCleanly) {

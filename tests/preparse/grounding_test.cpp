@@ -1,10 +1,12 @@
 // Pre-parsed programs mean to the grounder what the programs themselves
-// mean: the answer sets of a corpus of real programs stay the same, and the
-// constraint atoms stay visible exactly once whatever the program shows.
+// mean: the answer sets of a corpus of real programs, as printed, stay the
+// same; the grounder names every atom whatever the program shows, and the
+// printing shows what the program's #show lines select.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "output/shown_items.h"
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
 
@@ -30,7 +32,12 @@ TEST_P(Corpus, PreparsedProgramHasTheSameAnswerSets) {
   ASSERT_EQ(after.err.find("error"), std::string::npos) << after.err;
   ztest::answer_sets expected = ztest::clingo_output(before.out);
   ASSERT_FALSE(expected.empty()) << before.out;
-  EXPECT_EQ(ztest::clingo_output(after.out), expected) << ztest::read_file(out);
+  ztest::answer_sets printed;
+  for (const auto& full : ztest::clingo_output(after.out)) {
+    std::vector<std::string> items = printed_items({full.begin(), full.end()});
+    printed.insert(ztest::answer_set(items.begin(), items.end()));
+  }
+  EXPECT_EQ(printed, expected) << ztest::read_file(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Corpus,
@@ -84,25 +91,35 @@ atoms with(atoms a, const atoms& more) {
 
 struct show_case {
   const char* shows;  // added to the constraint program
-  atoms user_atoms;   // the user's atoms the grounder shows
+  atoms printed;      // what the printing shows of the answer set
 };
 
 class Showing : public testing::TestWithParam<show_case> {};
 
-TEST_P(Showing, KeepsUserAtomsAsShownAndEveryConstraintAtomOnce) {
+TEST_P(Showing, GrounderNamesEveryAtomAndThePrintingFollowsTheShowLines) {
   reset_signatures();
   ztest::scratch_dir dir;
   const std::string in = dir.write("in.lp", std::string(constraint_program) + GetParam().shows);
   const std::string out = dir.path() + "/out.lp";
   zivor_preparse({in}, {true}, out, "-");
-  EXPECT_EQ(first_answer(out), with(GetParam().user_atoms, constraint_atoms)) << ztest::read_file(out);
+  atoms full = first_answer(out);
+  for (const auto& a : with(constraint_atoms, {"-r(3)", "p(1)", "q(2)"}))
+    EXPECT_EQ(std::count(full.begin(), full.end(), a), 1) << a << "\n" << ztest::read_file(out);
+  atoms items = printed_items(full);
+  std::sort(items.begin(), items.end());
+  EXPECT_EQ(items, with(GetParam().printed, {})) << ztest::read_file(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shows, Showing,
-    testing::Values(show_case{"", {"-r(3)", "p(1)", "q(2)"}}, show_case{"#show p/1.\n", {"p(1)"}},
-                    show_case{"#show -r/1.\n#show q/1.\n", {"-r(3)", "q(2)"}}, show_case{"#show.\n", {}},
-                    show_case{"#show t(X) : q(X).\n", {"-r(3)", "p(1)", "q(2)", "t(2)"}},
-                    show_case{"#show p/1.\n#show t(X) : q(X).\n", {"p(1)", "t(2)"}}));
+    testing::Values(show_case{"", with(constraint_atoms, {"-r(3)", "p(1)", "q(2)"})},
+                    show_case{"#show p/1.\n", {"p(1)"}},
+                    show_case{"#show -r/1.\n#show q/1.\n", {"-r(3)", "q(2)"}},
+                    show_case{"#show.\n", {}},
+                    show_case{"#show t(X) : q(X).\n",
+                              with(constraint_atoms, {"-r(3)", "p(1)", "q(2)", "t(2)"})},
+                    show_case{"#show p/1.\n#show t(X) : q(X).\n", {"p(1)", "t(2)"}},
+                    show_case{"#show.\n#show cspvar/3.\n#show p(X) : p(X).\n",
+                              {"cspvar(x,0,3)", "cspvar(y,0,3)", "p(1)"}}));
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The pre-parser's files: inputs parsed or copied, standard input, the
-// output and error files, the show lines.
+// output and error files, the show directives.
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,25 +11,44 @@
 
 namespace {
 
-const std::string constraint_shows =
-    "#show cspvar/3.\n#show required/1.\n#show cspdomain/1.\n#show label_order/2.\n#show label_option/1.\n";
-
-TEST(ShowLines, FollowAShowThatHidesOtherAtoms) {
-  for (const char* show : {"#show p/1.", "#show -p/2.", "#show.", "#show p / 1 .", "  #show q/0. % why", "#showp/1."}) {
-    std::string text = preparsed(std::string("p(1).\n") + show + "\n");
-    EXPECT_EQ(text.substr(text.size() - constraint_shows.size()), constraint_shows) << show;
-    EXPECT_EQ(text.find(constraint_shows), text.size() - constraint_shows.size()) << show;
+// The grounder is never told to hide an atom: a #show that hides atoms
+// becomes marker facts in front of the program, and a shown term is wrapped.
+TEST(ShowDirectives, HidingShowsBecomeMarkerFacts) {
+  struct c {
+    const char* shows;
+    const char* markers;
+    const char* kept;  // what stays in the program of the show lines
+  };
+  for (const auto& t : std::vector<c>{
+           {"#show p/1.", "zivor__hide.\nzivor__show(p, 1).\n\n", ""},
+           {"#show -p/2.", "zivor__hide.\nzivor__show(-p, 2).\n\n", ""},
+           {"#show - _p' / 2 .", "zivor__hide.\nzivor__show(-_p', 2).\n\n", ""},
+           {"#show.", "zivor__hide.\n\n", ""},
+           {"#show p / 1 .", "zivor__hide.\nzivor__show(p, 1).\n\n", ""},
+           {"  #show q/0. % why", "zivor__hide.\nzivor__show(q, 0).\n\n", " % why\n\n"},
+           {"#showp/1.", "zivor__hide.\nzivor__show(p, 1).\n\n", ""},
+           {"#show p/1. #show q/2.\n#show.", "zivor__hide.\nzivor__show(p, 1).\nzivor__show(q, 2).\n\n",
+            ""},
+           {"#const n = 1. #show p/1.", "zivor__hide.\nzivor__show(p, 1).\n\n", "#const n = 1.\n\n"},
+           {"", "", ""},
+           {"#const n = 1.", "", "#const n = 1.\n\n"},
+           {"% #show p/1.", "", ""},
+           {"#const n = 1. /* #show p/1. */", "", "#const n = 1. /* #show p/1. */\n\n"},
+           {"#show X : p(X).", "", "#show zivor__term(X) : p(X).\n\n"},
+           {"#show p(1).", "", "#show zivor__term(p(1)).\n\n"},
+           {"#show (a,\"b:c.\") : p(1), q.", "", "#show zivor__term((a,\"b:c.\")) : p(1), q.\n\n"},
+           {"#show f(X..Y) : p(X), Y = X + 1.", "", "#show zivor__term(f(X..Y)) : p(X), Y = X + 1.\n\n"},
+           {"#show -p/1 : q.", "", "#show zivor__term(-p/1) : q.\n\n"},
+           {"#show p/1. #show t : p(1).", "zivor__hide.\nzivor__show(p, 1).\n\n",
+            " #show zivor__term(t) : p(1).\n\n"},
+           {"#show p(1)", "", "#show p(1)\n\n"},  // no full stop: left to the grounder
+       }) {
+    std::string text = preparsed(std::string("p(1).\n") + t.shows + "\n");
+    EXPECT_EQ(text, std::string(t.markers) + "p(1).\n\n" + t.kept) << t.shows;
   }
 }
 
-TEST(ShowLines, AreLeftOutWhenEveryAtomIsShownAnyway) {
-  for (const char* show : {"", "#show X : p(X).", "#const n = 1.", "% #show p/1.", "#show p(1)."}) {
-    std::string text = preparsed(std::string("p(1).\n") + show + "\n");
-    EXPECT_EQ(text.find("#show cspvar/3."), std::string::npos) << show;
-  }
-}
-
-TEST(Files, ParsedFilesThenShowLinesThenCopiedFiles) {
+TEST(Files, MarkersThenParsedFilesThenCopiedFiles) {
   ztest::scratch_dir dir;
   const std::string a = dir.write("a.lp", "a :- b.\n#show a/0.\n");
   const std::string raw = dir.write("raw.lp", "x(X) :- y(X) : z(X).\n% kept as is\n");
@@ -35,8 +56,9 @@ TEST(Files, ParsedFilesThenShowLinesThenCopiedFiles) {
   const std::string raw2 = dir.write("raw2.lp", "w.");
   const std::string out = dir.path() + "/out.lp";
   zivor_preparse({a, raw, c, raw2}, {true, false, true, false}, out, "-");
-  EXPECT_EQ(ztest::read_file(out), "a :-\n  b.\n\n#show a/0.\n\nrequired(zivor__gt(x, 1)).\n\n" +
-                                       constraint_shows + "x(X) :- y(X) : z(X).\n% kept as is\nw.");
+  EXPECT_EQ(ztest::read_file(out), "zivor__hide.\nzivor__show(a, 0).\n\na :-\n  b.\n\n"
+                                   "required(zivor__gt(x, 1)).\n\n"
+                                   "x(X) :- y(X) : z(X).\n% kept as is\nw.");
 }
 
 TEST(Files, NoFileToParseGivesAnEmptyProgram) {

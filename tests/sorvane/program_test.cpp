@@ -111,6 +111,22 @@ TEST(SorvaneSizeProgram, ExcludesSupersetsAndShowsBookkeepingWhenShowIsRestricte
   EXPECT_NE(text.find("#show sorvane__appl/2.\n"), std::string::npos);
 }
 
+// A program pre-parsed by zivor carries the user's #show choice as facts that
+// zivor applies when printing: the bookkeeping atoms are selected there too.
+TEST(SorvaneSizeProgram, SelectsBookkeepingForZivorsPrinting) {
+  cr_program marked = read_cr_program("zivor__hide.\nzivor__show(a, 0).\na +- .\n");
+  EXPECT_TRUE(marked.selects_printed_atoms);
+  EXPECT_FALSE(marked.restricts_show);
+  std::string text = size_program(marked, 1, size_bound::exactly, {});
+  EXPECT_NE(text.find("#program base.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("zivor__show(sorvane__appl, 2).\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("#show"), std::string::npos) << text;
+  for (const char* unmarked : {"a +- .\n", "zivor__hide(1).\na +- .\n", "a +- .\n#show a/0.\n"}) {
+    std::string t = size_program(read_cr_program(unmarked), 1, size_bound::exactly, {});
+    EXPECT_EQ(t.find("zivor__show"), std::string::npos) << unmarked;
+  }
+}
+
 TEST(SorvaneSizeProgram, RecognisesBookkeepingAtoms) {
   EXPECT_TRUE(is_applied_atom("sorvane__appl(3,t(a,\"b c\"))"));
   EXPECT_FALSE(is_applied_atom("sorvane__applied"));

@@ -101,6 +101,33 @@ TEST(SorvaneWithZivor, HandOverGivesTheAnswersOfADirectCall) {
   }
 }
 
+// The user's #show lines hide atoms in what zivor prints, never the
+// bookkeeping that sorvane needs: {a} and {b, c} are both minimal sets of
+// cr-rules, and each gives one answer.
+TEST(SorvaneWithZivor, ShowLinesHideOnlyWhatTheyDoNotSelect) {
+  REQUIRE_ZIVOR();
+  ztest::scratch_dir dir;
+  const std::string program =
+      "cspdomain(fd).\ncspvar(x, 0, 2).\nr1: a +- .\nr2: b +- .\nr3: c +- .\n"
+      "ok :- a.\nok :- b, c.\n:- not ok.\nrequired(x > 1) :- b.\n";
+  auto plain = ztest::run(ztest::q(ztest::zivor()) + " -q -n 0 " +
+                          ztest::q(dir.write("plain.lp", program)));
+  EXPECT_EQ(ztest::numbered_listing(plain.out),
+            (answer_sets{{"a", "ok", "cspvar(x,0,2)", "cspdomain(fd)", "x=0"},
+                         {"a", "ok", "cspvar(x,0,2)", "cspdomain(fd)", "x=1"},
+                         {"a", "ok", "cspvar(x,0,2)", "cspdomain(fd)", "x=2"},
+                         {"b", "c", "ok", "cspvar(x,0,2)", "cspdomain(fd)",
+                          "required(zivor__gt(x,1))", "x=2"}}))
+      << plain.out;
+  for (const char* style : {"", "--tarnex"}) {
+    auto shown = ztest::run(ztest::q(ztest::zivor()) + " -q -n 0 " + style + " " +
+                            ztest::q(dir.write("shown.lp", program + "#show a/0.\n#show b/0.\n")));
+    answer_sets want = {{"a", "x=0"}, {"a", "x=1"}, {"a", "x=2"}, {"b", "x=2"}};
+    EXPECT_EQ(*style ? ztest::one_per_line(shown.out) : ztest::numbered_listing(shown.out), want)
+        << shown.out;
+  }
+}
+
 TEST(SorvaneWithZivor, PreparseOnlyPrintsTheProgram) {
   REQUIRE_ZIVOR();
   ztest::scratch_dir dir;

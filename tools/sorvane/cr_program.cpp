@@ -3,6 +3,8 @@
 #include <cctype>
 #include <regex>
 
+#include "util/show_markers.h"
+
 namespace sorvane {
 
 namespace {
@@ -197,6 +199,8 @@ cr_program read_cr_program(const std::string& text) {
       p.statements.push_back(st);
       continue;
     }
+    p.selects_printed_atoms =
+        p.selects_printed_atoms || s == std::string(show_markers::hides) + ".";
     nesting n = nesting_of(s);
     p.uses_prefer = p.uses_prefer || has_prefer(s, n);
     size_t conn = s.back() == '.' ? cr_connective(s, n) : std::string::npos;

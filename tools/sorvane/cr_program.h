@@ -28,6 +28,10 @@ struct cr_program {
   // The program shows only chosen signatures ("#show p/2." or "#show."), so
   // the atoms sorvane relies on have to be shown explicitly.
   bool restricts_show = false;
+  // The program, pre-parsed by zivor, carries the fact that makes zivor print
+  // only the atoms its markers select (util/show_markers.h), so the
+  // bookkeeping atoms have to be selected there.
+  bool selects_printed_atoms = false;
   // The program states preferences between cr-rules with prefer/2.
   bool uses_prefer = false;
 };

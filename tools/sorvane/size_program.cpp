@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "util/show_markers.h"
+
 namespace sorvane {
 
 const char* const APPLIED = "sorvane__appl";
@@ -56,6 +58,7 @@ std::string size_program(const cr_program& p, int k, size_bound bound,
     out << ".\n";
   }
   if (p.restricts_show) out << "#show " << APPLIED << "/2.\n";
+  if (p.selects_printed_atoms) out << show_markers::shows << "(" << APPLIED << ", 2).\n";
   return out.str();
 }
 
