@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
-#include "asp/asp_solver.h"
 #include "asp/atom_names.h"
+#include "asp/constraint_part.h"
 #include "asp/ctable.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -75,9 +76,13 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
   int N = names_table_size();
   std::vector<int> lits;
   std::vector<bool> taken(std::max(N, ctable.getNumberGroundedAtoms()) + 1, false);
+  std::vector<std::string> names;
+  for (int i = 0; i < num_atoms; ++i) names.push_back(retrieve_name(PARSED, answerset_lits[i]));
+  std::optional<constraint_part> part;
+  if (!full_model) part.emplace(names);
   for (int i = 0; i < num_atoms; ++i) {
     int a = answerset_lits[i];
-    if (full_model || is_relevant_atom(retrieve_name(PARSED, a))) {
+    if (!part || part->contains(names[i])) {
       lits.push_back(2 * a);
       taken[a] = true;
     }
@@ -85,7 +90,7 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
   for (int a = 1; a <= N; ++a) {
     if (taken[a]) continue;
     std::string name = retrieve_name(PARSED, a);
-    if (full_model ? !name.empty() : is_relevant_atom(name)) lits.push_back(2 * a + 1);
+    if (part ? part->contains(name) : !name.empty()) lits.push_back(2 * a + 1);
   }
   if (!ctable.addDenial(lits.data(), static_cast<int>(lits.size())))
     program_is_already_inconsistent = true;

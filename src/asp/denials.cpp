@@ -4,13 +4,14 @@
 #include "asp/denials.h"
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/cmodels_adaptor.h"
+#include "asp/constraint_part.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -25,22 +26,31 @@ std::string denial_line(const std::vector<int>& bodyPos, const std::vector<int>&
   return line + "\n";
 }
 
-// Atom numbers of the answer set listed one per line in TFILE1, in file order;
-// with full_model false only the relevant atoms. taken[a] marks each of them.
-std::vector<int> positive_literals(const std::string& PARSED, const std::string& TFILE1,
-                                   bool full_model, std::vector<bool>& taken) {
+// The atoms of the answer set, listed one per line in TFILE1, in file order.
+std::vector<std::string> answer_set_atoms(const std::string& TFILE1) {
   FILE* fp = std::fopen(TFILE1.c_str(), "rb");
   if (!fp) open_err(TFILE1);
-  std::vector<int> bodyPos;
+  std::vector<std::string> atoms;
   std::string line;
   while (read_line(fp, line)) {
     std::string atom = phpemu::trim(line);
-    if (atom.empty() || (!full_model && !is_relevant_atom(atom))) continue;
+    if (!atom.empty()) atoms.push_back(atom);
+  }
+  std::fclose(fp);
+  return atoms;
+}
+
+// Atom numbers of the atoms the denial holds true, in answer-set order;
+// taken[a] marks each of them.
+std::vector<int> positive_literals(const std::string& PARSED, const std::vector<std::string>& atoms,
+                                   const constraint_part* part, std::vector<bool>& taken) {
+  std::vector<int> bodyPos;
+  for (const auto& atom : atoms) {
+    if (part && !part->contains(atom)) continue;
     int id = retrieve_id(PARSED, atom);
     if (id < 0) {
       // Without its number the answer set cannot be excluded; going on would
       // either lose answer sets or find this one again and again.
-      std::fclose(fp);
       throw std::runtime_error("***Atom " + atom +
                                " of the answer set is not in the symbol table of the ground "
                                "program. Aborting.");
@@ -49,7 +59,6 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::string&
     bodyPos.push_back(id);
     taken[id] = true;
   }
-  std::fclose(fp);
   return bodyPos;
 }
 
@@ -70,14 +79,19 @@ void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
     phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
     int N = names_table_size();
     std::vector<bool> taken(N + 1, false);
-    bodyPos = positive_literals(PARSED, TFILE1, full_model, taken);
+    std::vector<std::string> atoms = answer_set_atoms(TFILE1);
+    // Without a solution, every answer set with the same constraint problem
+    // is excluded: the same atoms of its constraint part, true and false.
+    std::optional<constraint_part> part;
+    if (!full_model) part.emplace(atoms);
+    bodyPos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
     // Only named atoms enter as false: the solver shows no unnamed atom, so an
     // unnamed atom may well be true in this answer set, and a denial that
     // required it false would not exclude the answer set.
     for (int a = 1; a < N; ++a) {
       if (taken[a]) continue;
       std::string name = retrieve_name(PARSED, a);
-      if (full_model ? !name.empty() : is_relevant_atom(name)) bodyNeg.push_back(a);
+      if (part ? part->contains(name) : !name.empty()) bodyNeg.push_back(a);
     }
   } catch (...) {
     std::fclose(out);

@@ -55,6 +55,19 @@ TEST_F(Denials, RelevantAtomsOnly) {
   EXPECT_EQ(deny(parsed, "Answer: 1\np q\n", false), "1 1 3 2 3 5 2\n1 1 3 3 2 3 5\n");
 }
 
+// Answer sets that agree on the relevant atoms but not on the facts that a
+// list argument reads carry different constraint problems: the denial of one
+// without a solution holds those facts too, true and false.
+TEST_F(Denials, FactsReadByListsBelongToTheConstraintPart) {
+  const std::string sum = "required(zivor__sum(list(price,2),zivor__eq,t))";
+  const std::string element = "required(element(i,extlist(cost(b,1)),v))";
+  auto parsed = dir.write("p.sm", "0\n2 " + sum + "\n3 price(a,3)\n4 price(a,9)\n5 p\n6 cost(b,1)\n7 " +
+                                      element + "\n8 cost(b,2)\n9 prices(a,1)\n0\n");
+  EXPECT_EQ(deny(parsed, "Answer: 1\n" + sum + " price(a,3) p\n", false), "1 1 4 2 4 7 2 3\n");
+  EXPECT_EQ(deny(parsed, "Answer: 1\n" + element + " cost(b,1) cost(b,2)\n", false),
+            "1 1 4 2 4 7 2 3\n1 1 3 1 2 7 6\n");
+}
+
 TEST_F(Denials, ProgramWithoutRelevantAtomsGetsAnEmptyBody) {
   auto parsed = dir.write("p.sm", "0\n2 a\n3 b\n0\n");
   EXPECT_EQ(deny(parsed, "Answer: 1\na b\n", false), "1 1 0 0\n");

@@ -97,6 +97,31 @@ TEST(ShowChoice, PrintedAsShownAndListsReadHiddenFacts) {
   }
 }
 
+// The first answer set met may have no solution: the answer set with the
+// other price fact, hidden or not, is still tried.
+TEST(ShowChoice, FactsReadByAListSetAnswerSetsApart) {
+  ztest::scratch_dir dir;
+  const std::string common = "1 { price(a,3); price(a,9) } 1.\ncspvar(total,0,20).\n";
+  for (const char* show : {"", "#show.\n"}) {
+    SCOPED_TRACE(show);
+    answer_sets want =
+        clingo(dir, common + show +
+                        "required(zivor__sum(list(price,2),zivor__eq,total)).\n"
+                        "required(zivor__gt(total,5)).\n"
+                        ":- #sum { P : price(a,P) } <= 5.\n"
+                        "#show total(T) : T = #sum { P : price(a,P) }.\n");
+    ASSERT_EQ(want.size(), 1u);
+    auto program = q(dir.write("p.lp", common + show +
+                                           "required(sum([price/2], ==, total)).\n"
+                                           "required(total > 5).\n"));
+    for (const char* solver : {"", "--cmodels"}) {
+      auto r = e2e::run_zivor("-q -n 0 " + std::string(solver) + " " + program);
+      EXPECT_EQ(printed(r.out, styles[0]), want) << solver << "\n" << r.out;
+      EXPECT_EQ(ztest::lines(r.out).back(), "False") << solver;
+    }
+  }
+}
+
 // #heuristic and #edge make gringo name atoms _heuristic(...), _edge(...) and,
 // for atoms that #show hides, _atom(n); none of them is ever printed.
 TEST(GrounderAtoms, NeverPrinted) {
