@@ -65,14 +65,17 @@ size_t body_colon(const std::string& show) {
 }
 
 // "#show t : body." as "#show zivor__term(t) : body."; statement holds the
-// text after "#show".
+// text after "#show". A statement that goes on in the next lines ("#show t :"
+// at the end of a line) gets its term wrapped all the same. Anything else
+// stays as written, for the grounder to report.
 std::string wrapped_term_show(const std::string& statement) {
-  std::string show = statement.substr(0, statement.rfind('.'));
+  bool complete = statement.back() == '.';
+  std::string show = complete ? statement.substr(0, statement.size() - 1) : statement;
   size_t colon = body_colon(show);
   std::string term = phpemu::trim(show.substr(0, colon));
-  if (term.empty()) return "#show" + statement;  // not a shown term: the grounder reports it
+  if (term.empty() || (!complete && colon == std::string::npos)) return "#show" + statement;
   std::string body = colon == std::string::npos ? "" : " " + show.substr(colon);
-  return std::string("#show ") + show_markers::term + "(" + term + ")" + body + ".";
+  return std::string("#show ") + show_markers::term + "(" + term + ")" + body + (complete ? "." : "");
 }
 
 }  // namespace
@@ -83,8 +86,7 @@ std::string rewrite_show_directives(const std::string& directive, show_choice& c
   std::string out;
   for (const auto& piece : statements_of(directive)) {
     size_t start = piece.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos || piece.compare(start, 5, "#show") != 0 ||
-        piece.back() != '.') {
+    if (start == std::string::npos || piece.compare(start, 5, "#show") != 0) {
       out += piece;
       continue;
     }

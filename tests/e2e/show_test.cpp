@@ -80,6 +80,7 @@ TEST(ShowChoice, PrintedAsShownAndListsReadHiddenFacts) {
       "#show -pick/1.\n#show cost/2.\n",
       "#show bought(I) : pick(I).\n",
       "#show.\n#show (I,P) : cost(I,P).\n",
+      "#show.\n#show got(I) :\n  pick(I).\n",
       "#show pick/1. #show cspvar/3.\n",
       // Answer sets that differ only in a hidden atom are two solutions.
       "{ note }.\n#show pick/1.\n",

@@ -42,6 +42,9 @@ TEST(ShowDirectives, HidingShowsBecomeMarkerFacts) {
            {"#show p/1. #show t : p(1).", "zivor__hide.\nzivor__show(p, 1).\n\n",
             " #show zivor__term(t) : p(1).\n\n"},
            {"#show p(1)", "", "#show p(1)\n\n"},  // no full stop: left to the grounder
+           {"#show p/1", "", "#show p/1\n\n"},
+           // The show goes on in the next line.
+           {"#show pair(X,X) : % why\n  p(X).", "", "#show zivor__term(pair(X,X)) : % why\n\np(X).\n\n"},
        }) {
     std::string text = preparsed(std::string("p(1).\n") + t.shows + "\n");
     EXPECT_EQ(text, std::string(t.markers) + "p(1).\n\n" + t.kept) << t.shows;
