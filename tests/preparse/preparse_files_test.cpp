@@ -1,11 +1,13 @@
 // The pre-parser's files: inputs parsed or copied, standard input, the
 // output and error files, the show directives.
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "preparse/show_directives.h"
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
 
@@ -48,6 +50,29 @@ TEST(ShowDirectives, HidingShowsBecomeMarkerFacts) {
        }) {
     std::string text = preparsed(std::string("p(1).\n") + t.shows + "\n");
     EXPECT_EQ(text, std::string(t.markers) + "p(1).\n\n" + t.kept) << t.shows;
+  }
+}
+
+// Random directive texts: whatever their quotes, comments and brackets,
+// the rewriting keeps every statement that is no #show as written, and
+// leaves no hiding #show behind.
+TEST(ShowDirectives, RandomTextsKeepWhatIsNoShow) {
+  std::mt19937 rng(20260601);
+  const std::vector<std::string> tokens = {"#show", " ", ".", "..", "p", "/", "1", "-", ":", ",",
+                                           "(", ")", "\"", "\\", "%", "/*", "*/", "#const n=2",
+                                           "X", "\n"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int n = rng() % 12; n > 0; --n) text += tokens[rng() % tokens.size()];
+    show_choice choice;
+    std::string out = rewrite_show_directives(text, choice);
+    if (text.find("#show") == std::string::npos) {
+      EXPECT_EQ(out, text);
+      EXPECT_FALSE(choice.hides);
+    }
+    show_choice again;
+    rewrite_show_directives(out, again);
+    EXPECT_FALSE(again.hides) << text << "\n" << out;
   }
 }
 
