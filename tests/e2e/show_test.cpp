@@ -116,9 +116,11 @@ TEST(ShowChoice, FactsReadByAListSetAnswerSetsApart) {
                                            "required(sum([price/2], ==, total)).\n"
                                            "required(total > 5).\n"));
     for (const char* solver : {"", "--cmodels"}) {
-      auto r = e2e::run_zivor("-q -n 0 " + std::string(solver) + " " + program);
-      EXPECT_EQ(printed(r.out, styles[0]), want) << solver << "\n" << r.out;
-      EXPECT_EQ(ztest::lines(r.out).back(), "False") << solver;
+      for (const auto& s : {styles[0], styles[2]}) {
+        auto r = e2e::run_zivor("-q -n 0 " + std::string(solver) + " " + s.options + " " + program);
+        EXPECT_EQ(printed(r.out, s), want) << solver << " " << s.options << "\n" << r.out;
+        EXPECT_EQ(ztest::lines(r.out).back(), s.per_line ? "::endmodel" : "False") << solver;
+      }
     }
   }
 }
