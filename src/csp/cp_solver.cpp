@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "csp/result_lines.h"
-#include "driver/temp_files.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

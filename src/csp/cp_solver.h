@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
                     std::string TFILE2, std::string CSP_MOD);

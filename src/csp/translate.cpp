@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
-#include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 bool translate_to_csp(cmdline_params p, std::string ASP_MOD, std::string TFILE1,
                       std::string CP_SOLS, std::string PL_TRANS);

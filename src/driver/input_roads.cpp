@@ -8,11 +8,11 @@
 
 #include "driver/crprolog.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
 #include "output/model_output.h"
 #include "preparse/preparse.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

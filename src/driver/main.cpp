@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
 #include "driver/helpers_path.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
+#include "util/cmdline_params.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "csp/cp_solver.h"
 #include "csp/translate.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
 #include "output/model_output.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

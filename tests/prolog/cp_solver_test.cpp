@@ -10,9 +10,9 @@
 #include <fstream>
 #include <functional>
 
-#include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "prolog_run.h"
+#include "util/temp_files.h"
 
 namespace {
 

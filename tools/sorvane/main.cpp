@@ -7,12 +7,12 @@
 #include <string>
 #include <stdexcept>
 
-#include "driver/temp_files.h"
 #include "sorvane/cr_program.h"
 #include "sorvane/options.h"
 #include "sorvane/search.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 namespace {
 
