@@ -8,6 +8,7 @@
 #include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/ctable.h"
+#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -36,7 +37,7 @@ void load_program(const std::string& INPUT) {
 
 // Leaves the answer set's atoms as facts in INPUT, as the external path does.
 void atoms_as_facts(const std::string& ASP_MOD, const std::string& INPUT) {
-  phpemu::timed_cppsystem("tarnex -a < \"" + ASP_MOD + "\" > \"" + INPUT + "\"");
+  run_tarnex("-a", ASP_MOD, INPUT);
 }
 
 }  // namespace

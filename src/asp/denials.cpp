@@ -11,6 +11,7 @@
 #include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/cmodels_adaptor.h"
+#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -62,28 +63,20 @@ void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
     append_denial_cmodels(PARSED, full_model);
     if (!p.save_search_state) return;
   }
-  FILE* out = std::fopen(DEST.c_str(), "ab");
-  if (!out) open_err(DEST);
-  std::vector<int> bodyPos;
+  output_file out(DEST, output_file::append);
+  run_tarnex("-n", ASP_MOD, TFILE1);
+  int N = names_table_size();
+  std::vector<bool> taken(N + 1, false);
+  std::vector<int> bodyPos = positive_literals(PARSED, TFILE1, full_model, taken);
+  // Only named atoms enter as false: the solver shows no unnamed atom, so an
+  // unnamed atom may well be true in this answer set, and a denial that
+  // required it false would not exclude the answer set.
   std::vector<int> bodyNeg;
-  try {
-    phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
-    int N = names_table_size();
-    std::vector<bool> taken(N + 1, false);
-    bodyPos = positive_literals(PARSED, TFILE1, full_model, taken);
-    // Only named atoms enter as false: the solver shows no unnamed atom, so an
-    // unnamed atom may well be true in this answer set, and a denial that
-    // required it false would not exclude the answer set.
-    for (int a = 1; a < N; ++a) {
-      if (taken[a]) continue;
-      std::string name = retrieve_name(PARSED, a);
-      if (full_model ? !name.empty() : is_relevant_atom(name)) bodyNeg.push_back(a);
-    }
-  } catch (...) {
-    std::fclose(out);
-    throw;
+  for (int a = 1; a < N; ++a) {
+    if (taken[a]) continue;
+    std::string name = retrieve_name(PARSED, a);
+    if (full_model ? !name.empty() : is_relevant_atom(name)) bodyNeg.push_back(a);
   }
-  std::string line = denial_line(bodyPos, bodyNeg);
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fclose(out);
+  out.put(denial_line(bodyPos, bodyNeg));
+  out.close();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "asp/tarnex_command.h"
 #include "asp/tarnex_reader.h"
 #include "output/csp_output.h"
 #include "util/files.h"
@@ -14,10 +15,10 @@ void output_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int 
   if (p.TARNEX) {
     // The command writes to our standard output; the process runner flushes
     // what we printed before, so the order on standard output holds.
-    phpemu::timed_cppsystem("tarnex -n " + p.AFLAG + " < \"" + ASP_MOD + "\"");
+    run_tarnex("-n " + p.AFLAG, ASP_MOD, "");
     return;
   }
-  phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
+  run_tarnex("-n", ASP_MOD, TFILE1);
   std::printf("Answer: %d\nStable Model: ", MODELS + 1);
   FILE* fp = std::fopen(TFILE1.c_str(), "rb");
   if (!fp) open_err(TFILE1);

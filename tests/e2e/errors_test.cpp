@@ -63,10 +63,34 @@ TEST(RunErrors, MissingSolverEndsTheRun) {
   for (const char* mode : {"--pure -n 0", "--pure", "-n 0"}) {
     e2e::new_temp_files tmp;
     auto r = e2e::run_zivor(std::string("-q --solver no-such-solver-zivor ") + mode + " " + q(f));
-    EXPECT_NE(r.status, -1) << mode;
-    EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << mode;
+    EXPECT_EQ(r.status, 1) << mode;
+    EXPECT_EQ(r.out,
+              "***Error while executing the answer-set solver (no-such-solver-zivor): command not "
+              "found (exit status 127). Aborting.\n")
+        << mode;
     EXPECT_THAT(tmp.now(), testing::IsEmpty()) << mode;
   }
+}
+
+// A directory, or a file that opens but cannot be read, is no empty
+// program on any road.
+TEST(RunErrors, InputThatCannotBeReadOnEveryRoad) {
+  ztest::scratch_dir d;
+  for (const std::string& input : {d.path(), std::string("/proc/self/mem")}) {
+    for (const char* road : {"-n 0", "--pure", "--pure -n 0", "--pre-grounded -n 0"}) {
+      e2e::new_temp_files tmp;
+      auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(input));
+      EXPECT_EQ(r.status, 1) << road << " " << input;
+      EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + input + " (")) << road;
+      EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << road;
+      EXPECT_THAT(tmp.now(), testing::IsEmpty()) << road;
+    }
+  }
+  // Behind the pre-parsed program too.
+  auto f = d.write("p.lp", "a.\n");
+  auto r = e2e::run_zivor("-q " + q(f) + " --pure-file " + q(d.path()));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + d.path() + " ("));
 }
 
 TEST(RunErrors, SaveStateToUnwritablePlaceIsReported) {

@@ -155,7 +155,7 @@ TEST(RunRoads, DebugExecEchoesEveryCommand) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(f));
-  EXPECT_THAT(r.err, testing::ContainsRegex("Exec: cat '.*p.lp' > /tmp/tzivor-2-"));
+  EXPECT_THAT(r.err, testing::ContainsRegex("Exec: cat '.*p.lp' > \"/tmp/tzivor-2-"));
   EXPECT_THAT(r.err, testing::ContainsRegex(
                          "Exec: gringo --output=smodels  < \"/tmp/tzivor-2-[^\"]*\"  > "
                          "\"/tmp/tzivor-0-[^\"]*\" 2> \"/tmp/tzivor-6-[^\"]*\"\nDone: "));
