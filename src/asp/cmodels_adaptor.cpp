@@ -1,8 +1,8 @@
 #include "asp/cmodels_adaptor.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "asp/asp_solver.h"
@@ -73,18 +73,17 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
 
 void append_denial_cmodels(std::string PARSED, bool full_model) {
   ensure_names_loaded(PARSED);
-  int N = names_table_size();
   std::vector<int> lits;
-  std::vector<bool> taken(std::max(N, ctable.getNumberGroundedAtoms()) + 1, false);
+  std::unordered_set<int> taken;
   for (int i = 0; i < num_atoms; ++i) {
     int a = answerset_lits[i];
     if (full_model || is_relevant_atom(retrieve_name(PARSED, a))) {
       lits.push_back(2 * a);
-      taken[a] = true;
+      taken.insert(a);
     }
   }
-  for (int a = 1; a <= N; ++a) {
-    if (taken[a]) continue;
+  for (int a : named_atom_numbers()) {
+    if (taken.count(a)) continue;
     std::string name = retrieve_name(PARSED, a);
     if (full_model ? !name.empty() : is_relevant_atom(name)) lits.push_back(2 * a + 1);
   }

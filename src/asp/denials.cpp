@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "asp/asp_solver.h"
@@ -27,9 +28,9 @@ std::string denial_line(const std::vector<int>& bodyPos, const std::vector<int>&
 }
 
 // Atom numbers of the answer set listed one per line in TFILE1, in file order;
-// with full_model false only the relevant atoms. taken[a] marks each of them.
+// with full_model false only the relevant atoms. taken receives each of them.
 std::vector<int> positive_literals(const std::string& PARSED, const std::string& TFILE1,
-                                   bool full_model, std::vector<bool>& taken) {
+                                   bool full_model, std::unordered_set<int>& taken) {
   FILE* fp = std::fopen(TFILE1.c_str(), "rb");
   if (!fp) open_err(TFILE1);
   std::vector<int> bodyPos;
@@ -46,9 +47,8 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::string&
                                " of the answer set is not in the symbol table of the ground "
                                "program. Aborting.");
     }
-    if (static_cast<size_t>(id) >= taken.size()) taken.resize(id + 1, false);
     bodyPos.push_back(id);
-    taken[id] = true;
+    taken.insert(id);
   }
   std::fclose(fp);
   return bodyPos;
@@ -65,15 +65,14 @@ void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
   }
   output_file out(DEST, output_file::append);
   run_tarnex("-n", ASP_MOD, TFILE1);
-  int N = names_table_size();
-  std::vector<bool> taken(N + 1, false);
+  std::unordered_set<int> taken;
   std::vector<int> bodyPos = positive_literals(PARSED, TFILE1, full_model, taken);
   // Only named atoms enter as false: the solver shows no unnamed atom, so an
   // unnamed atom may well be true in this answer set, and a denial that
   // required it false would not exclude the answer set.
   std::vector<int> bodyNeg;
-  for (int a = 1; a < N; ++a) {
-    if (taken[a]) continue;
+  for (int a : named_atom_numbers()) {
+    if (taken.count(a)) continue;
     std::string name = retrieve_name(PARSED, a);
     if (full_model ? !name.empty() : is_relevant_atom(name)) bodyNeg.push_back(a);
   }

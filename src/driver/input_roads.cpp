@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asp/false_atom.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
 #include "output/model_output.h"
@@ -146,6 +147,7 @@ void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILE
   for (const auto& file : FILES) check_readable(file);
   if (p.PRE_GROUNDED) {
     copy_pre_grounded(FILES, f.PARSED);
+    ensure_false_atom(f.PARSED);
     return;
   }
   if (p.pure && p.NMODELS == 1 && !p.use_cmodels) shortcut(p, FILES, f, s);
