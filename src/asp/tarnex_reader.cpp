@@ -25,14 +25,37 @@ int form_of(const char* l, bool prev_line_was_answer_num) {
   return NO_FORM;
 }
 
-// Where the atom list of an answer-set line of the given form begins.
-char* atom_list_start(char* line, int form) {
-  if (form == BARE_FORM) return line;
+// Ends the piece just read into piece at its line end: true when the line
+// ended there (with a line feed). Line feeds and carriage returns at its end
+// are removed only then, or at the end of the input: a carriage return at
+// the end of a piece that the line goes on after belongs to the line.
+bool take_line_end(FILE* fpi, char* piece) {
+  size_t n = std::strlen(piece);
+  bool ended = n > 0 && piece[n - 1] == '\n';
+  if (ended || std::feof(fpi)) trimNewLines(piece);
+  return ended;
+}
+
+// Where the atom list of an answer-set line of the given form begins in its
+// first piece, read from buf. In the DLV form it begins after the line's
+// first "{", which may lie in a later piece of a long line: the pieces before
+// it are passed over (*read_more tells whether the line goes on after the
+// piece in buf). Without "{" the line has no atoms: the end of the piece.
+char* atom_list_start(FILE* fpi, char* buf, int form, bool* read_more) {
+  if (form == BARE_FORM) return buf;
   if (form == DLV_FORM) {
-    char* brace = std::strchr(line, '{');
-    return brace ? brace + 1 : line + std::strlen(line);
+    for (;;) {
+      if (char* brace = std::strchr(buf, '{')) return brace + 1;
+      if (!*read_more) return buf + std::strlen(buf);
+      if (!std::fgets(buf, READ_SIZE, fpi)) {
+        *read_more = false;
+        buf[0] = '\0';
+        return buf;
+      }
+      *read_more = !take_line_end(fpi, buf);
+    }
   }
-  char* colon = std::strchr(line, ':');  // present: the prefix test found it
+  char* colon = std::strchr(buf, ':');  // present: the prefix test found it
   if (colon[1] == '\0') return colon + 1;
   return colon + 2;
 }
@@ -90,17 +113,6 @@ class atom_printer {
   bool one_per_line_;
   bool A_prolog_like_;
 };
-
-// Ends the piece just read into piece at its line end: true when the line
-// ended there (with a line feed). Line feeds and carriage returns at its end
-// are removed only then, or at the end of the input: a carriage return at
-// the end of a piece that the line goes on after belongs to the line.
-bool take_line_end(FILE* fpi, char* piece) {
-  size_t n = std::strlen(piece);
-  bool ended = n > 0 && piece[n - 1] == '\n';
-  if (ended || std::feof(fpi)) trimNewLines(piece);
-  return ended;
-}
 
 // Reads and drops the rest of a line whose start is already consumed.
 void skip_rest_of_line(FILE* fpi, char* buf) {
@@ -183,7 +195,9 @@ bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_lik
     if (is_model(buf, prev_line_was_answer_num, &type)) {
       printer.header(MODEL_NUM++);
       ++found;
-      scan_answer_set(fpi, buf, atom_list_start(buf, type), !line_complete, type, printer);
+      bool read_more = !line_complete;
+      char* list = atom_list_start(fpi, buf, type, &read_more);
+      scan_answer_set(fpi, buf, list, read_more, type, printer);
     }
     prev_line_was_answer_num = false;
   }

@@ -218,6 +218,11 @@ TEST(TarnexReader, PieceBoundaryInsideALongAtom) {
   std::string atom(piece - 1, 'd');
   auto r = read_text("{" + atom + ", e}\n", true, false, 1);
   EXPECT_TRUE(r.out == atom + "\ne\n") << r.out.size();
+  // And the "{" that begins the atom list may come in a later piece.
+  r = read_text("Best model: " + std::string(2 * piece, 'z') + " {a, b}\n", true, false, 1);
+  EXPECT_EQ(r.out, "a\nb\n");
+  r = read_text("Best model: " + std::string(2 * piece, 'z') + "\n{c}\n", true, false, 1);
+  EXPECT_EQ(r.out, "c\n");
 }
 
 TEST(TarnexReader, LongLinesArePieces) {
