@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,7 +85,9 @@ class output_sink {
   output_sink(const std::string& path, bool append) : path_(path) {
     fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
     if (fd_ < 0) open_err(path);
-    truncate_at_end_ = !append;
+    // Only a regular file can be cut; anything else is written from its start.
+    struct stat st;
+    truncate_at_end_ = !append && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   }
   ~output_sink() {
     if (fd_ >= 0) close(fd_);

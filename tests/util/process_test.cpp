@@ -92,6 +92,10 @@ TEST(TimedCppsystem, OutputIntoFiles) {
   to.append_out = false;
   EXPECT_EQ(timed_cppsystem("head -c 3000000 /dev/zero | tr '\\0' x", to), 0);
   EXPECT_EQ(ztest::read_file(to.out), std::string(3000000, 'x'));
+  // Into a file that is no regular file, which cannot be cut.
+  output_files discard;
+  discard.out = "/dev/null";
+  EXPECT_EQ(timed_cppsystem("echo gone", discard), 0);
 }
 
 // A file that cannot be written (a full disk) ends the command and raises
