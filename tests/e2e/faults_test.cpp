@@ -2,9 +2,17 @@
 // runs out of the CPU budget, and a full /tmp, at every stage. Each run ends
 // with a non-zero status, the message of what failed, no "True"/"False"
 // line, no temporary file and no process of its own left.
+//
+// Where a private mount namespace can be made, each run has a /tmp of its
+// own, so that what it leaves there is exactly its own, whatever other runs
+// do on the machine meanwhile; elsewhere the files that appear and stay in
+// /tmp are counted.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,19 +44,68 @@ class fake_tools {
     std::string ending;
     for (const auto& e : endings)
       if (how == e[0]) ending = e[1];
-    std::string path = dir_.write(name, "#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + ending + "\n");
-    ztest::run("chmod +x " + q(path));
+    std::string path = dir_ + "/" + name;
+    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + ending + "\n") +
+               " > " + q(path) + " && chmod +x " + q(path));
     return path;
   }
   // PATH with this folder first, for the commands zivor runs.
-  std::string path_first() const { return "PATH=" + q(dir_.path()) + ":\"$PATH\" "; }
+  std::string path_first() const { return "PATH=" + q(dir_) + ":\"$PATH\" "; }
   std::vector<std::string> pids() const { return ztest::lines(ztest::read_file(pids_)); }
-  const std::string& dir() const { return dir_.path(); }
+
+  // The folder is made in the working folder, out of /tmp, so that a run
+  // with a /tmp of its own still sees it.
+  fake_tools() {
+    char tmpl[] = "fake-tools-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    char* cwd = getcwd(nullptr, 0);
+    dir_ = std::string(cwd ? cwd : ".") + "/" + (made ? made : "");
+    free(cwd);
+    pids_ = dir_ + "/pids";
+  }
+  ~fake_tools() { ztest::run("rm -rf " + q(dir_)); }
+  fake_tools(const fake_tools&) = delete;
+  fake_tools& operator=(const fake_tools&) = delete;
 
  private:
-  ztest::scratch_dir dir_;
-  std::string pids_ = dir_.path() + "/pids";
+  std::string dir_;
+  std::string pids_;
 };
+
+bool private_tmp_possible() {
+  static const bool possible =
+      ztest::run("unshare -rm sh -c 'mount -t tmpfs none /tmp'").status == 0;
+  return possible;
+}
+
+// Runs the shell command with program on standard input, in a private /tmp
+// of tmp_size (default: the file system's own) when that is possible; *left
+// receives what the run left in /tmp.
+ztest::result run_isolated(const std::string& command, const std::string& program,
+                           std::set<std::string>* left, const std::string& tmp_size = "") {
+  if (!private_tmp_possible()) {
+    e2e::new_temp_files tmp;
+    auto r = ztest::run(command, program);
+    *left = tmp.now();
+    return r;
+  }
+  std::string size = tmp_size.empty() ? "" : "-o size=" + tmp_size + " ";
+  auto r = ztest::run("unshare -rm sh -c " +
+                          q("mount -t tmpfs " + size + "none /tmp || exit 99; " + command +
+                            "; status=$?; ls -A /tmp | sed 's/^/left in tmp: /' >&2; "
+                            "exit $status"),
+                      program);
+  left->clear();
+  std::string kept;
+  for (const auto& line : ztest::lines(r.err)) {
+    if (line.rfind("left in tmp: ", 0) == 0)
+      left->insert(line.substr(13));
+    else
+      kept += line + "\n";
+  }
+  r.err = kept;
+  return r;
+}
 
 bool has_verdict_line(const std::string& out) {
   for (const auto& l : ztest::lines(out))
@@ -76,11 +133,11 @@ void check_fault(const fault_case& c) {
   SCOPED_TRACE(c.what);
   fake_tools fakes;
   std::string tool = c.tool.empty() ? "" : fakes.make(c.tool, c.how);
-  e2e::new_temp_files tmp;
   std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 2 " : "";
-  auto r = ztest::run(fakes.path_first() + e2e::zivor() + " -q " + budget +
-                          with_tool(c.args, tool),
-                      c.program);
+  std::set<std::string> left;
+  auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + budget +
+                            with_tool(c.args, tool),
+                        c.program, &left);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(c.message)) << r.out << r.err;
   EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
@@ -88,7 +145,7 @@ void check_fault(const fault_case& c) {
     EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
   }
   for (const auto& pid : fakes.pids()) EXPECT_TRUE(e2e::ended_within(pid, 2)) << "left running";
-  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+  EXPECT_THAT(left, testing::IsEmpty());
 }
 
 const std::string GROUNDER_ERROR = "*** Error during execution of the grounder:";
@@ -157,25 +214,12 @@ TEST(RunFaults, RealPrologRunOutOfTimeIsNoFalseVerdict) {
   std::string pigeons = "cspdomain(fd).\npigeon(1..13).\ncspvar(p(I), 1, 12) :- pigeon(I).\n"
                         "required(p(I) != p(J)) :- pigeon(I), pigeon(J), I < J.\n";
   for (const char* config : {"", "--no-separate-translation-step "}) {
-    e2e::new_temp_files tmp;
-    auto r = e2e::run_zivor(std::string("-q --cputime 3 ") + config, pigeons);
+    std::set<std::string> left;
+    auto r = run_isolated(e2e::zivor() + " -q --cputime 3 " + config, pigeons, &left);
     EXPECT_EQ(r.status, 2) << config << r.out << r.err;
     EXPECT_EQ(r.out, "") << config;
-    EXPECT_THAT(tmp.now(), testing::IsEmpty());
+    EXPECT_THAT(left, testing::IsEmpty());
   }
-}
-
-// zivor in a private mount namespace whose /tmp is a 16 KB file system; the
-// program comes on standard input (the rest of /tmp is out of sight there).
-// Returns false when such a namespace cannot be made here.
-bool run_with_small_tmp(const std::string& args, const std::string& program, ztest::result* r) {
-  if (ztest::run("unshare -rm sh -c 'mount -t tmpfs -o size=16k none /tmp'").status != 0)
-    return false;
-  *r = ztest::run("unshare -rm sh -c " +
-                      q("mount -t tmpfs -o size=16k none /tmp || exit 99; " + e2e::zivor() +
-                        " -q " + args + "; echo \"status=$?\" >&2; echo left:; ls -A /tmp"),
-                  program);
-  return true;
 }
 
 std::string atoms_program(int n) { return "p(1.." + std::to_string(n) + ").\n"; }
@@ -206,16 +250,18 @@ TEST(RunFaults, FullTmpAtEveryStage) {
       {"the translation, Prolog translator", "--no-quick-trans -n 0", constraint_program(300)},
       {"the combined program", "--no-separate-translation-step -n 0", constraint_program(300)},
   };
+  if (!private_tmp_possible())
+    GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ztest::result r;
-    if (!run_with_small_tmp(c.args, c.program, &r))
-      GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
-    EXPECT_THAT(r.err, HasSubstr("status=1\n")) << r.out << r.err;
+    // The program comes on standard input: the rest of /tmp is out of sight.
+    std::set<std::string> left;
+    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "16k");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("***Unable to write file /tmp/")) << r.out;
     EXPECT_THAT(r.out, HasSubstr("(No space left on device)")) << r.out;
     EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
-    EXPECT_THAT(r.out, testing::EndsWith("left:\n")) << "files left in /tmp";
+    EXPECT_THAT(left, testing::IsEmpty());
   }
 }
 
