@@ -6,9 +6,11 @@
 #include <string>
 
 #include "asp/cmodels_adaptor.h"
+#include "asp/tarnex_command.h"
 #include "asp/tarnex_reader.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -82,13 +84,18 @@ bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, b
 
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
                        bool* pure_asp, bool forced_pure_asp) {
-  phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT) + " > " + quoted(ASP_MOD));
+  phpemu::output_files to;
+  to.out = ASP_MOD;
+  int status = phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT), to);
+  // A failed solver may have printed part of an answer set, or nothing,
+  // which would read as no answer set left.
+  if (!solver_succeeded(status)) tool_failed("the answer-set solver (" + p.SOLVER + ")", status);
   keep_last_answer_set(ASP_MOD);
   if (forced_pure_asp) {
     *pure_asp = true;
     return solver_found_answer_set(ASP_MOD);
   }
-  phpemu::timed_cppsystem("tarnex -a < " + quoted(ASP_MOD) + " > " + quoted(INPUT));
+  run_tarnex("-a", ASP_MOD, INPUT);
   if (my_grep_startsWith_firstLine("%*** no models found", INPUT, false, false)) return false;
   *pure_asp = !my_grep_startsWith("cspvar(", INPUT, 1, false, false);
   return true;

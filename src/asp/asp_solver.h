@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
                      bool forced_pure_asp, int MODELS);

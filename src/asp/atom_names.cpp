@@ -2,16 +2,20 @@
 // number to name through a vector, name to number through a byte-sum hash.
 #include "asp/atom_names.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "asp/lparse_program.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -21,7 +25,10 @@ constexpr size_t BLOCK_SIZE = 102400;
 constexpr int HASH_BUCKETS = 1000;
 
 std::deque<lpatom> atoms;  // owns every entry; deque keeps their addresses
-std::vector<lpatom*> names;
+// Number to entry. Atom numbers need not be dense, so nothing is sized by
+// the highest one.
+std::unordered_map<int, lpatom*> names;
+std::vector<int> named_numbers;  // the keys of names, increasing
 std::vector<std::vector<lpatom*>> names_hash;
 std::string loaded_from;  // the file the table was read from, once read
 
@@ -95,49 +102,62 @@ int compute_hash_value(std::string name) {
 
 int lpatom::compute_hash_value() const { return ::compute_hash_value(name); }
 
-void add_name(std::string line) {
+bool add_name(std::string line) {
   size_t blank = line.find(' ');
-  if (blank == std::string::npos) return;
-  // Read like atoi, but a number too large for an int (which atoi would
-  // wrap around) is ignored like a negative one.
+  if (blank == std::string::npos) return false;
+  std::string number_text = phpemu::trim(line.substr(0, blank));
+  std::string name = phpemu::trim(line.substr(blank + 1));
+  char* end = nullptr;
   errno = 0;
-  long number = std::strtol(phpemu::trim(line.substr(0, blank)).c_str(), nullptr, 10);
-  if (errno == ERANGE || number < 0 || number > INT_MAX) return;
+  long number = std::strtol(number_text.c_str(), &end, 10);
+  if (number_text.empty() || *end != '\0' || errno == ERANGE || number < 1 ||
+      number > LPARSE_MAX_ATOM || name.empty())
+    return false;
   int index = static_cast<int>(number);
-  atoms.push_back(lpatom{index, phpemu::trim(line.substr(blank + 1))});
+  atoms.push_back(lpatom{index, name});
   lpatom* a = &atoms.back();
-  if (names.size() < static_cast<size_t>(index) + 1) names.resize(index + 1, nullptr);
   names[index] = a;
   size_t hash = static_cast<size_t>(a->compute_hash_value());
   if (names_hash.size() < hash + 1) names_hash.resize(hash + 1);
   names_hash[hash].push_back(a);
+  return true;
 }
 
 // The table is read once: the ground program does not change during a run
 // (a program without symbol table is not read again at every call either).
+// A line of the symbol table that is not "number name" ends the run: taken
+// for something else, it would give answer sets names they do not have.
 void ensure_names_loaded(std::string PARSED) {
   if (!names.empty() || !loaded_from.empty()) return;
   FILE* fp = std::fopen(PARSED.c_str(), "rb");
   if (!fp) open_err(PARSED);
+  std::unique_ptr<FILE, int (*)(FILE*)> closer(fp, std::fclose);
   block_line_reader reader(fp);
   std::string_view line;
   bool in_symbol_table = false;
-  while (reader.next(&line)) {
+  for (long number = 1; reader.next(&line); ++number) {
     if (line == "0") {
       if (in_symbol_table) break;
       in_symbol_table = true;
-    } else if (in_symbol_table) {
-      add_name(std::string(line));
+    } else if (in_symbol_table && !add_name(std::string(line))) {
+      std::string shown(line.substr(0, 80));
+      if (line.size() > 80) shown += "...";
+      clear_names_table();
+      throw std::runtime_error("***Line " + std::to_string(number) + " of the ground program " +
+                               PARSED + " is not a symbol-table line: \"" + shown +
+                               "\" (an atom number from 1 to " + std::to_string(LPARSE_MAX_ATOM) +
+                               ", a blank and the atom's name are expected). Aborting.");
     }
   }
-  std::fclose(fp);
+  for (const auto& entry : names) named_numbers.push_back(entry.first);
+  std::sort(named_numbers.begin(), named_numbers.end());
   loaded_from = PARSED;
 }
 
 std::string retrieve_name(std::string PARSED, int id) {
   ensure_names_loaded(PARSED);
-  if (id < 0 || static_cast<size_t>(id) >= names.size() || !names[id]) return "";
-  return names[id]->name;
+  auto it = names.find(id);
+  return it == names.end() ? "" : it->second->name;
 }
 
 int retrieve_id(std::string PARSED, std::string atom) {
@@ -149,10 +169,11 @@ int retrieve_id(std::string PARSED, std::string atom) {
   return -1;
 }
 
-int names_table_size() { return static_cast<int>(names.size()); }
+const std::vector<int>& named_atom_numbers() { return named_numbers; }
 
 void clear_names_table() {
   names.clear();
+  named_numbers.clear();
   names_hash.clear();
   atoms.clear();
   loaded_from.clear();

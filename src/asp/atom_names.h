@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct lpatom {
   int index;
@@ -11,10 +12,13 @@ struct lpatom {
 
 int compute_hash_value(std::string name);
 void ensure_names_loaded(std::string PARSED);
-void add_name(std::string line);
+// Enters one symbol-table line "number name"; false for a line of another
+// form (no name, a number outside 1..LPARSE_MAX_ATOM), which makes the
+// loading of the table raise its error naming the line.
+bool add_name(std::string line);
 std::string retrieve_name(std::string PARSED, int id);
 int retrieve_id(std::string PARSED, std::string atom);
-// One more than the largest named atom number (0 when the table is empty).
-int names_table_size();
+// The numbers of the named atoms, increasing.
+const std::vector<int>& named_atom_numbers();
 // Forgets the table, so that the next call reads a ground program again.
 void clear_names_table();

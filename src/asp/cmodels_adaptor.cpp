@@ -1,14 +1,15 @@
 #include "asp/cmodels_adaptor.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
 #include "asp/ctable.h"
+#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -37,7 +38,7 @@ void load_program(const std::string& INPUT) {
 
 // Leaves the answer set's atoms as facts in INPUT, as the external path does.
 void atoms_as_facts(const std::string& ASP_MOD, const std::string& INPUT) {
-  phpemu::timed_cppsystem("tarnex -a < \"" + ASP_MOD + "\" > \"" + INPUT + "\"");
+  run_tarnex("-a", ASP_MOD, INPUT);
 }
 
 }  // namespace
@@ -73,9 +74,8 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
 
 void append_denial_cmodels(std::string PARSED, bool full_model) {
   ensure_names_loaded(PARSED);
-  int N = names_table_size();
   std::vector<int> lits;
-  std::vector<bool> taken(std::max(N, ctable.getNumberGroundedAtoms()) + 1, false);
+  std::unordered_set<int> taken;
   std::vector<std::string> names;
   for (int i = 0; i < num_atoms; ++i) names.push_back(retrieve_name(PARSED, answerset_lits[i]));
   std::optional<constraint_part> part;
@@ -84,11 +84,11 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
     int a = answerset_lits[i];
     if (!part || part->contains(names[i])) {
       lits.push_back(2 * a);
-      taken[a] = true;
+      taken.insert(a);
     }
   }
-  for (int a = 1; a <= N; ++a) {
-    if (taken[a]) continue;
+  for (int a : named_atom_numbers()) {
+    if (taken.count(a)) continue;
     std::string name = retrieve_name(PARSED, a);
     if (part ? part->contains(name) : !name.empty()) lits.push_back(2 * a + 1);
   }

@@ -13,18 +13,19 @@ std::string library_message(const char* what) {
 }
 
 // Feeds the rules of a program through the library's backend, every lparse
-// atom mapped to an atom of the library.
+// atom mapped to an atom of the library (atom_of[i] for prog.atoms[i]).
 class loader {
  public:
-  loader(clingo_backend* backend, std::vector<clingo_atom_t>& atom_of)
-      : backend_(backend), atom_of_(atom_of) {}
+  loader(clingo_backend* backend, const std::vector<int>& atoms,
+         std::vector<clingo_atom_t>& atom_of)
+      : backend_(backend), atoms_(atoms), atom_of_(atom_of) {}
 
   // False on the first call the library refuses.
   bool load(const lparse_program& prog) {
     if (!clingo_backend_begin(backend_)) return false;
-    atom_of_.assign(prog.max_atom + 1, 0);
-    for (int a = 1; a <= prog.max_atom; ++a)
-      if (!clingo_backend_add_atom(backend_, nullptr, &atom_of_[a])) return false;
+    atom_of_.assign(atoms_.size(), 0);
+    for (clingo_atom_t& a : atom_of_)
+      if (!clingo_backend_add_atom(backend_, nullptr, &a)) return false;
     int priority = 0;  // a later minimize statement takes precedence
     for (const lparse_rule& r : prog.rules)
       if (!add(r, r.type == lparse_rule_type::minimize ? priority++ : 0)) return false;
@@ -36,14 +37,19 @@ class loader {
   }
 
  private:
+  // Every atom of the program is in atoms_.
+  clingo_atom_t library_atom(int atom) const {
+    return atom_of_[std::lower_bound(atoms_.begin(), atoms_.end(), atom) - atoms_.begin()];
+  }
+
   clingo_literal_t literal(int atom, bool positive) const {
-    auto l = static_cast<clingo_literal_t>(atom_of_[atom]);
+    auto l = static_cast<clingo_literal_t>(library_atom(atom));
     return positive ? l : -l;
   }
 
   std::vector<clingo_atom_t> head(const lparse_rule& r) const {
     std::vector<clingo_atom_t> h;
-    for (int a : r.heads) h.push_back(atom_of_[a]);
+    for (int a : r.heads) h.push_back(library_atom(a));
     return h;
   }
 
@@ -92,6 +98,7 @@ class loader {
   }
 
   clingo_backend* backend_;
+  const std::vector<int>& atoms_;
   std::vector<clingo_atom_t>& atom_of_;
 };
 
@@ -125,14 +132,16 @@ bool Ctable::read(FILE* in) {
     control_ = nullptr;
     return false;
   }
-  if (!clingo_control_backend(control_, &backend) || !loader(backend, atom_of_).load(prog)) {
+  atoms_ = prog.atoms;
+  if (!clingo_control_backend(control_, &backend) ||
+      !loader(backend, atoms_, atom_of_).load(prog)) {
     error_ = library_message("the solver refused the program");
     clingo_control_free(control_);
     control_ = nullptr;
+    atoms_.clear();
     atom_of_.clear();
     return false;
   }
-  max_atom_ = prog.max_atom;
   optimizing_ = std::any_of(prog.rules.begin(), prog.rules.end(), [](const lparse_rule& r) {
     return r.type == lparse_rule_type::minimize;
   });
@@ -175,13 +184,18 @@ void Ctable::next_answer_set(int* lits, int& num) {
 
 int Ctable::read_model(int* lits) {
   int num = 0;
-  for (int a = 1; a <= max_atom_; ++a) {
+  for (size_t i = 0; i < atoms_.size(); ++i) {
     bool is_true = false;
-    check(clingo_model_is_true(model_, static_cast<clingo_literal_t>(atom_of_[a]), &is_true),
+    check(clingo_model_is_true(model_, static_cast<clingo_literal_t>(atom_of_[i]), &is_true),
           "cannot read the answer set");
-    if (is_true) lits[num++] = a;
+    if (is_true) lits[num++] = atoms_[i];
   }
   return num;
+}
+
+int Ctable::index_of(int atom) const {
+  auto it = std::lower_bound(atoms_.begin(), atoms_.end(), atom);
+  return it != atoms_.end() && *it == atom ? static_cast<int>(it - atoms_.begin()) : -1;
 }
 
 // A program with optimization statements: every step is a search of its own
@@ -196,7 +210,7 @@ void Ctable::best_answer_set(int* lits, int& num) {
   for (;;) {
     check(clingo_solve_handle_model(handle_, &model_), "search failed");
     if (!model_) break;
-    best.resize(max_atom_ + 1);
+    best.resize(atoms_.size());
     best.resize(read_model(best.data()));
     num = static_cast<int>(best.size());
     check(clingo_solve_handle_resume(handle_), "cannot resume the search");
@@ -215,13 +229,14 @@ bool Ctable::addDenial(int* lits, int n) {
   for (int i = 0; i < n; ++i) {
     int a = lits[i] / 2;
     bool positive = lits[i] % 2 == 0;
-    if (lits[i] < 0 || a < 1 || a > max_atom_) {
+    int at = lits[i] < 0 ? -1 : index_of(a);
+    if (at < 0) {
       // An atom the program does not have is false: "not a" always holds and
       // is left out; "a" never holds, so the denial excludes nothing.
       if (positive) return true;
       continue;
     }
-    auto l = static_cast<clingo_literal_t>(atom_of_[a]);
+    auto l = static_cast<clingo_literal_t>(atom_of_[at]);
     body.push_back(positive ? l : -l);
   }
   // The library's clauses must not repeat a literal; a body with both a and

@@ -35,8 +35,8 @@ class Ctable {
   void setSolver(SolverType type);
   SolverType solver() const { return solver_; }
 
-  // The highest atom number of the program: no answer set has more atoms.
-  int getNumberGroundedAtoms() const { return max_atom_; }
+  // The number of atoms of the program: no answer set has more.
+  int getNumberGroundedAtoms() const { return static_cast<int>(atoms_.size()); }
 
   // Starts the search and decides the first answer set: num is its number of
   // atoms (their numbers in lits[0..num-1], increasing), or -1 when the
@@ -56,14 +56,15 @@ class Ctable {
   void next_answer_set(int* lits, int& num);
   void best_answer_set(int* lits, int& num);
   int read_model(int* lits);
+  int index_of(int atom) const;  // the atom's place in atoms_, -1 when absent
   void close_search();
   void add_denial_rule(const std::vector<clingo_literal_t>& body);
 
   phase phase_ = phase::empty;
   SolverType solver_ = MINISAT;
-  int max_atom_ = 0;
   bool optimizing_ = false;  // the program has optimization statements
-  std::vector<clingo_atom_t> atom_of_;  // lparse atom number -> library atom
+  std::vector<int> atoms_;  // the program's atom numbers, increasing
+  std::vector<clingo_atom_t> atom_of_;  // the library atom of each of atoms_
   clingo_control* control_ = nullptr;
   clingo_solve_handle* handle_ = nullptr;
   const clingo_model* model_ = nullptr;  // the answer set returned last

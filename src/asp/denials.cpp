@@ -7,11 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "asp/atom_names.h"
 #include "asp/cmodels_adaptor.h"
 #include "asp/constraint_part.h"
+#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -41,9 +43,9 @@ std::vector<std::string> answer_set_atoms(const std::string& TFILE1) {
 }
 
 // Atom numbers of the atoms the denial holds true, in answer-set order;
-// taken[a] marks each of them.
+// taken receives each of them.
 std::vector<int> positive_literals(const std::string& PARSED, const std::vector<std::string>& atoms,
-                                   const constraint_part* part, std::vector<bool>& taken) {
+                                   const constraint_part* part, std::unordered_set<int>& taken) {
   std::vector<int> bodyPos;
   for (const auto& atom : atoms) {
     if (part && !part->contains(atom)) continue;
@@ -55,9 +57,8 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::vector<
                                " of the answer set is not in the symbol table of the ground "
                                "program. Aborting.");
     }
-    if (static_cast<size_t>(id) >= taken.size()) taken.resize(id + 1, false);
     bodyPos.push_back(id);
-    taken[id] = true;
+    taken.insert(id);
   }
   return bodyPos;
 }
@@ -71,33 +72,24 @@ void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
     append_denial_cmodels(PARSED, full_model);
     if (!p.save_search_state) return;
   }
-  FILE* out = std::fopen(DEST.c_str(), "ab");
-  if (!out) open_err(DEST);
-  std::vector<int> bodyPos;
+  output_file out(DEST, output_file::append);
+  run_tarnex("-n", ASP_MOD, TFILE1);
+  std::vector<std::string> atoms = answer_set_atoms(TFILE1);
+  // Without a solution, every answer set with the same constraint problem
+  // is excluded: the same atoms of its constraint part, true and false.
+  std::optional<constraint_part> part;
+  if (!full_model) part.emplace(atoms);
+  std::unordered_set<int> taken;
+  std::vector<int> bodyPos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
+  // Only named atoms enter as false: the solver shows no unnamed atom, so an
+  // unnamed atom may well be true in this answer set, and a denial that
+  // required it false would not exclude the answer set.
   std::vector<int> bodyNeg;
-  try {
-    phpemu::timed_cppsystem("tarnex -n < \"" + ASP_MOD + "\" > \"" + TFILE1 + "\"");
-    int N = names_table_size();
-    std::vector<bool> taken(N + 1, false);
-    std::vector<std::string> atoms = answer_set_atoms(TFILE1);
-    // Without a solution, every answer set with the same constraint problem
-    // is excluded: the same atoms of its constraint part, true and false.
-    std::optional<constraint_part> part;
-    if (!full_model) part.emplace(atoms);
-    bodyPos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
-    // Only named atoms enter as false: the solver shows no unnamed atom, so an
-    // unnamed atom may well be true in this answer set, and a denial that
-    // required it false would not exclude the answer set.
-    for (int a = 1; a < N; ++a) {
-      if (taken[a]) continue;
-      std::string name = retrieve_name(PARSED, a);
-      if (part ? part->contains(name) : !name.empty()) bodyNeg.push_back(a);
-    }
-  } catch (...) {
-    std::fclose(out);
-    throw;
+  for (int a : named_atom_numbers()) {
+    if (taken.count(a)) continue;
+    std::string name = retrieve_name(PARSED, a);
+    if (part ? part->contains(name) : !name.empty()) bodyNeg.push_back(a);
   }
-  std::string line = denial_line(bodyPos, bodyNeg);
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fclose(out);
+  out.put(denial_line(bodyPos, bodyNeg));
+  out.close();
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
                    std::string TFILE1, std::string DEST, bool full_model);

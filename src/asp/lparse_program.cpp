@@ -1,5 +1,6 @@
 #include "asp/lparse_program.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -36,16 +37,18 @@ class cursor {
     return text_.substr(start, pos_ - start);
   }
 
-  int number(const char* what, int min_value) {
+  int number(const char* what, int min_value, int max_value = INT_MAX) {
     std::string t = token();
     if (t.empty()) fail(std::string("unexpected end of the program while reading ") + what);
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
     if (*end != '\0' || errno == ERANGE || v > INT_MAX) fail("\"" + t + "\" is not a valid " + what);
-    if (v < min_value) fail("invalid " + std::string(what) + " " + t);
+    if (v < min_value || v > max_value) fail("invalid " + std::string(what) + " " + t);
     return static_cast<int>(v);
   }
+
+  size_t position() const { return pos_; }
 
   // The rest of the current line; moves to the start of the next one.
   std::string rest_of_line() {
@@ -57,8 +60,11 @@ class cursor {
     return line;
   }
 
-  [[noreturn]] void fail(const std::string& why) const {
-    throw std::runtime_error("line " + std::to_string(line_) + ": " + why);
+  int line() const { return line_; }
+
+  [[noreturn]] void fail(const std::string& why) const { fail_at(line_, why); }
+  [[noreturn]] void fail_at(int line, const std::string& why) const {
+    throw std::runtime_error("line " + std::to_string(line) + ": " + why);
   }
 
  private:
@@ -82,13 +88,15 @@ class reader {
     read_rules();
     read_symbols();
     read_compute();
+    std::sort(prog_.atoms.begin(), prog_.atoms.end());
+    prog_.atoms.erase(std::unique(prog_.atoms.begin(), prog_.atoms.end()), prog_.atoms.end());
     return std::move(prog_);
   }
 
  private:
   int atom(const char* what) {
-    int a = in_.number(what, 1);
-    if (a > prog_.max_atom) prog_.max_atom = a;
+    int a = in_.number(what, 1, LPARSE_MAX_ATOM);
+    prog_.atoms.push_back(a);
     return a;
   }
 
@@ -161,32 +169,41 @@ class reader {
   void read_symbols() {
     in_.rest_of_line();  // the end of the rules section's "0" line
     while (!in_.at_end()) {
+      int at = in_.line();
       std::string line = in_.rest_of_line();
       size_t first = line.find_first_not_of(" \t\r\v");
       if (first == std::string::npos) continue;
       size_t blank = line.find_first_of(" \t\r\v", first);
       std::string num = line.substr(first, blank == std::string::npos ? std::string::npos : blank - first);
       if (num == "0" && blank == std::string::npos) return;
+      bool named = blank != std::string::npos &&
+                   line.find_first_not_of(" \t\r\v", blank) != std::string::npos;
       char* end = nullptr;
+      errno = 0;
       long a = std::strtol(num.c_str(), &end, 10);
-      if (*end != '\0' || a < 1 || a > INT_MAX) in_.fail("bad symbol table line \"" + line + "\"");
-      if (a > prog_.max_atom) prog_.max_atom = static_cast<int>(a);
+      if (*end != '\0' || errno == ERANGE || a < 1 || a > LPARSE_MAX_ATOM || !named)
+        in_.fail_at(at, "bad symbol table line \"" + line +
+                 "\" (an atom number from 1 to " + std::to_string(LPARSE_MAX_ATOM) +
+                 ", a blank and the atom's name are expected)");
+      prog_.atoms.push_back(static_cast<int>(a));
     }
   }
 
   void read_compute() {
     if (in_.at_end()) return;
+    prog_.has_compute = true;
+    prog_.compute_offset = in_.position();
     expect("B+");
-    for (int a; (a = in_.number("atom", 0)) != 0;) note_compute(prog_.must_be_true, a);
+    for (int a; (a = in_.number("atom", 0, LPARSE_MAX_ATOM)) != 0;) note_compute(prog_.must_be_true, a);
     expect("B-");
-    for (int a; (a = in_.number("atom", 0)) != 0;) note_compute(prog_.must_be_false, a);
+    for (int a; (a = in_.number("atom", 0, LPARSE_MAX_ATOM)) != 0;) note_compute(prog_.must_be_false, a);
     // A last line with the number of models wanted may follow; it does not
     // change the program.
   }
 
   void note_compute(std::vector<int>& list, int a) {
     list.push_back(a);
-    if (a > prog_.max_atom) prog_.max_atom = a;
+    prog_.atoms.push_back(a);
   }
 
   void expect(const char* word) {
@@ -200,7 +217,6 @@ class reader {
 
 }  // namespace
 
-lparse_program read_lparse_program(FILE* in) {
-  std::string text = read_stream(in);
-  return reader(text).run();
-}
+lparse_program read_lparse_program(FILE* in) { return read_lparse_program(read_stream(in)); }
+
+lparse_program read_lparse_program(const std::string& text) { return reader(text).run(); }

@@ -4,6 +4,7 @@
 #include "asp/search_state.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "util/files.h"
@@ -18,56 +19,41 @@ FILE* open_or_raise(const std::string& file, const char* mode) {
   return fp;
 }
 
-void write_line(FILE* out, const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
-}
+void write_line(output_file& out, const std::string& line) { out.put(line + "\n"); }
 
 }  // namespace
 
 void store_search_state(std::string SEARCH_STATE, std::string PREV_ASP_MODELS,
                         std::string CP_SOLS, bool csp_state_valid) {
-  FILE* out = open_or_raise(SEARCH_STATE, "wb");
-  try {
-    myreadfile(PREV_ASP_MODELS, out, false);
-    write_line(out, state_delim);
-    if (csp_state_valid) {
-      FILE* in = open_or_raise(CP_SOLS, "rb");
-      std::string line;
-      bool found = false;
-      while (read_line(in, line)) {
-        found = found || startsWith(line, "skip_solution([");
-        if (found) write_line(out, line);
-      }
-      std::fclose(in);
+  output_file out(SEARCH_STATE, output_file::replace);
+  out.copy(PREV_ASP_MODELS);
+  write_line(out, state_delim);
+  if (csp_state_valid) {
+    FILE* in = open_or_raise(CP_SOLS, "rb");
+    std::string line;
+    bool found = false;
+    while (read_line(in, line)) {
+      found = found || startsWith(line, "skip_solution([");
+      if (found) write_line(out, line);
     }
-  } catch (...) {
-    std::fclose(out);
-    throw;
+    std::fclose(in);
   }
-  std::fclose(out);
+  out.close();
 }
 
 void load_search_state_asp(std::string SEARCH_STATE, std::string PREV_ASP_MODELS) {
   FILE* in = open_or_raise(SEARCH_STATE, "rb");
-  FILE* out = std::fopen(PREV_ASP_MODELS.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    open_err(PREV_ASP_MODELS);
-  }
+  std::unique_ptr<FILE, int (*)(FILE*)> closer(in, std::fclose);
+  output_file out(PREV_ASP_MODELS, output_file::replace);
   std::string line;
   while (read_line(in, line) && line != state_delim) write_line(out, line);
-  std::fclose(in);
-  std::fclose(out);
+  out.close();
 }
 
 void append_search_state_csp(std::string SEARCH_STATE, std::string CP_SOLS) {
   FILE* in = open_or_raise(SEARCH_STATE, "rb");
-  FILE* out = std::fopen(CP_SOLS.c_str(), "ab");
-  if (!out) {
-    std::fclose(in);
-    open_err(CP_SOLS);
-  }
+  std::unique_ptr<FILE, int (*)(FILE*)> closer(in, std::fclose);
+  output_file out(CP_SOLS, output_file::append);
   std::string line;
   bool past_delimiter = false;
   while (read_line(in, line)) {
@@ -76,6 +62,5 @@ void append_search_state_csp(std::string SEARCH_STATE, std::string CP_SOLS) {
     else
       past_delimiter = line == state_delim;
   }
-  std::fclose(in);
-  std::fclose(out);
+  out.close();
 }

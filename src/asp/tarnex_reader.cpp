@@ -27,36 +27,66 @@ int form_of(const char* l, bool prev_line_was_answer_num) {
   return NO_FORM;
 }
 
-// Where the atom list of an answer-set line of the given form begins.
-char* atom_list_start(char* line, int form) {
-  if (form == BARE_FORM) return line;
+// Ends the piece just read into piece at its line end: true when the line
+// ended there (with a line feed). Line feeds and carriage returns at its end
+// are removed only then, or at the end of the input: a carriage return at
+// the end of a piece that the line goes on after belongs to the line.
+bool take_line_end(FILE* fpi, char* piece) {
+  size_t n = std::strlen(piece);
+  bool ended = n > 0 && piece[n - 1] == '\n';
+  if (ended || std::feof(fpi)) trimNewLines(piece);
+  return ended;
+}
+
+// Where the atom list of an answer-set line of the given form begins in its
+// first piece, read from buf. In the DLV form it begins after the line's
+// first "{", which may lie in a later piece of a long line: the pieces before
+// it are passed over (*read_more tells whether the line goes on after the
+// piece in buf). Without "{" the line has no atoms: the end of the piece.
+char* atom_list_start(FILE* fpi, char* buf, int form, bool* read_more) {
+  if (form == BARE_FORM) return buf;
   if (form == DLV_FORM) {
-    char* brace = std::strchr(line, '{');
-    return brace ? brace + 1 : line + std::strlen(line);
+    for (;;) {
+      if (char* brace = std::strchr(buf, '{')) return brace + 1;
+      if (!*read_more) return buf + std::strlen(buf);
+      if (!std::fgets(buf, READ_SIZE, fpi)) {
+        *read_more = false;
+        buf[0] = '\0';
+        return buf;
+      }
+      *read_more = !take_line_end(fpi, buf);
+    }
   }
-  char* colon = std::strchr(line, ':');  // present: the prefix test found it
+  char* colon = std::strchr(buf, ':');  // present: the prefix test found it
   if (colon[1] == '\0') return colon + 1;
   return colon + 2;
 }
 
+// Where the scan of an atom stands: inside a double-quoted string, and
+// right after a backslash that escapes the next character of the string.
+struct quote_state {
+  bool in_quotes = false;
+  bool escaped = false;
+};
+
 // Position of the character that ends the atom starting at p (a blank or "}"
 // outside double quotes), or end when the atom runs to the end of the text;
-// *in_quotes holds the quote state at p on entry and at the result on return.
-// Inside quotes a backslash escapes the next character, so an escaped quote
-// in a string does not end the string.
-char* atom_end(char* p, char* end, bool* in_quotes_state) {
-  bool in_quotes = *in_quotes_state;
+// *st holds the state at p on entry and at the result on return. Inside
+// quotes a backslash escapes the next character, so an escaped quote in a
+// string does not end the string.
+char* atom_end(char* p, char* end, quote_state* st) {
   for (; p < end; ++p) {
     char c = *p;
-    if (c == '"') {
-      in_quotes = !in_quotes;
-    } else if (in_quotes) {
-      if (c == '\\' && p + 1 < end) ++p;
+    if (st->escaped) {
+      st->escaped = false;
+    } else if (c == '"') {
+      st->in_quotes = !st->in_quotes;
+    } else if (st->in_quotes) {
+      st->escaped = c == '\\';
     } else if (c == ' ' || c == '}') {
       break;
     }
   }
-  *in_quotes_state = in_quotes;
   return p;
 }
 
@@ -99,7 +129,7 @@ class atom_printer {
 // Reads and drops the rest of a line whose start is already consumed.
 void skip_rest_of_line(FILE* fpi, char* buf) {
   while (std::fgets(buf, READ_SIZE, fpi))
-    if (trimNewLines(buf)) return;
+    if (take_line_end(fpi, buf)) return;
 }
 
 // Prints the atoms of an answer-set line whose first piece is in buf, the
@@ -108,22 +138,22 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
                      const atom_printer& printer) {
   char* end = p + std::strlen(p);
   bool long_atom = false;  // an atom longer than the buffer is being printed
-  bool long_atom_quoted = false;  // quote state where its printed part ended
+  quote_state long_atom_state;  // where its printed part ended
   for (;;) {
     size_t carried = 0;
-    bool carried_ends_quoted = false;
+    quote_state carried_state;
     while (p < end) {
       if (*p == '}' && !long_atom) {
         // A "}" where an atom would start ends the atom list.
         if (read_more) skip_rest_of_line(fpi, buf);
         return;
       }
-      bool in_quotes = long_atom && long_atom_quoted;
-      char* e = atom_end(p, end, &in_quotes);
+      quote_state st = long_atom ? long_atom_state : quote_state();
+      char* e = atom_end(p, end, &st);
       if (e == end && read_more) {
         carried = static_cast<size_t>(end - p);
         std::memmove(buf, p, carried);
-        carried_ends_quoted = in_quotes;
+        carried_state = st;
         break;
       }
       // In the DLV form atoms are separated by ", ".
@@ -132,19 +162,29 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
       long_atom = false;
       p = (e == end) ? end : e + 1;
     }
-    if (!read_more) return;
+    if (!read_more) {
+      // A long atom whose last piece ended with the line still gets its end.
+      if (long_atom) printer.atom(buf, 0, false);
+      return;
+    }
     if (carried >= static_cast<size_t>(READ_SIZE - 1)) {
       // One atom fills the buffer: print its start and go on with the rest.
-      printer.fragment(buf, carried);
-      long_atom_quoted = carried_ends_quoted;
+      // A comma outside quotes at its end may be the DLV separator, so it is
+      // kept for the next piece, where a blank may follow it.
+      bool keep_comma = form == DLV_FORM && buf[carried - 1] == ',' &&
+                        !carried_state.in_quotes && !carried_state.escaped;
+      size_t printed = keep_comma ? carried - 1 : carried;
+      printer.fragment(buf, printed);
+      std::memmove(buf, buf + printed, carried - printed);
+      carried -= printed;
+      long_atom_state = carried_state;
       long_atom = true;
-      carried = 0;
     }
     if (!std::fgets(buf + carried, READ_SIZE - static_cast<int>(carried), fpi)) {
       if (carried || long_atom) printer.atom(buf, carried, true);
       return;
     }
-    read_more = !trimNewLines(buf + carried);
+    read_more = !take_line_end(fpi, buf + carried);
     p = buf;
     end = buf + std::strlen(buf);
   }
@@ -160,7 +200,7 @@ bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_lik
   int type = NO_FORM;
   int found = 0;
   while (std::fgets(buf, READ_SIZE, fpi)) {
-    bool line_complete = trimNewLines(buf);
+    bool line_complete = take_line_end(fpi, buf);
     if (is_answer_line(buf)) {
       prev_line_was_answer_num = true;
       continue;
@@ -168,7 +208,9 @@ bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_lik
     if (is_model(buf, prev_line_was_answer_num, &type)) {
       printer.header(MODEL_NUM++);
       ++found;
-      scan_answer_set(fpi, buf, atom_list_start(buf, type), !line_complete, type, printer);
+      bool read_more = !line_complete;
+      char* list = atom_list_start(fpi, buf, type, &read_more);
+      scan_answer_set(fpi, buf, list, read_more, type, printer);
     }
     prev_line_was_answer_num = false;
   }
@@ -179,6 +221,10 @@ bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_lik
 
 bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
   return read_answer_sets(fpi, stdout, one_per_line, A_prolog_like, MODEL_NUM);
+}
+
+bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
+  return read_answer_sets(fpi, out, one_per_line, A_prolog_like, MODEL_NUM);
 }
 
 bool holds_answer_set(FILE* fpi) { return read_answer_sets(fpi, nullptr, true, false, 1); }

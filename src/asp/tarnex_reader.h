@@ -9,6 +9,8 @@
 // Prints the atoms of every answer set read from fpi (to its end) on standard
 // output; true when at least one answer set was found.
 bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
+// The same with the atoms printed on out.
+bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
 // Reads fpi to its end like tarnex, printing nothing; true when it holds an
 // answer set.
 bool holds_answer_set(FILE* fpi);

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "csp/result_lines.h"
-#include "driver/temp_files.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 
-std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS,
-                           const std::string& TFILE1, const std::string& TFILE2) {
+// The command that runs the Prolog system on PL_TRANS; its output is
+// captured into the files of the caller.
+std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS) {
   std::string cmd = p.CPSOLVER + " ";
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1) {
     cmd += "-l \"" + PL_TRANS + "\"";
@@ -24,7 +25,7 @@ std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS,
     cmd += "-g \"['" + PL_TRANS + "']\"";
     if (p.bprolog_stack_size > 0) cmd += " -s " + std::to_string(p.bprolog_stack_size);
   }
-  return cmd + " > \"" + TFILE1 + "\" 2>\"" + TFILE2 + "\"";
+  return cmd;
 }
 
 [[noreturn]] void report_program_error(const std::string& PL_TRANS, const std::string& CSP_MOD) {
@@ -40,9 +41,24 @@ std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS,
 
 }  // namespace
 
+prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
+  if (status != 0) return prolog_run_result::error;
+  if (my_grep_startsWith("++failed (TIMEOUT)", CSP_MOD, 1, false, false))
+    return prolog_run_result::timed_out;
+  if (!my_grep_startsWith("++failed", CSP_MOD, 1, false, false)) return prolog_run_result::solution;
+  if (!my_grep_startsWith("***", CSP_MOD, 1, false, false)) return prolog_run_result::no_solution;
+  return prolog_run_result::error;
+}
+
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
                     std::string TFILE2, std::string CSP_MOD) {
-  int status = phpemu::cppsystem(solver_command(p, PL_TRANS, TFILE1, TFILE2));
+  phpemu::output_files to;
+  to.out = TFILE1;
+  to.err = TFILE2;
+  std::string cmd = solver_command(p, PL_TRANS);
+  // Under the budget too: the program's own time-out is the usual end of a
+  // run that takes too long, the CPU limit stops one that cannot notice it.
+  int status = phpemu::timed_cppsystem(cmd, to);
   if (p.DEBUG_TIMES) std::cerr << "After constraint solver: " << date() << std::endl;
   merge_files(TFILE2, TFILE1, CSP_MOD);
   if (p.show_cpsolver_output) {
@@ -50,29 +66,26 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
     phpemu::readfile(CSP_MOD);
     std::fputs("------------End of output\n", stdout);
   }
-  bool failed = my_grep_startsWith("++failed", CSP_MOD, 1, false, false);
-  if (status == 0 && !failed) return true;
-  if (status == 0 && !my_grep_startsWith("***", CSP_MOD, 1, false, false)) return false;
+  switch (classify_prolog_run(status, CSP_MOD)) {
+    case prolog_run_result::solution: return true;
+    case prolog_run_result::no_solution: return false;
+    case prolog_run_result::timed_out: phpemu::end_for_budget(cmd);
+    case prolog_run_result::error: break;
+  }
   report_program_error(PL_TRANS, CSP_MOD);
 }
 
 void reset_solutions_found(std::string DEST_FILE) {
-  FILE* fp = std::fopen(DEST_FILE.c_str(), "w");
-  if (!fp) open_err(DEST_FILE);
-  std::fclose(fp);
+  output_file(DEST_FILE, output_file::replace).close();
 }
 
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
   // Both files are opened before anything is written, so that a missing
   // solution file does not leave half a fact behind.
-  FILE* out = std::fopen(DEST_FILE.c_str(), "a");
-  if (!out) open_err(DEST_FILE);
+  output_file out(DEST_FILE, output_file::append);
   FILE* in = std::fopen(SOLUTION.c_str(), "r");
-  if (!in) {
-    std::fclose(out);
-    open_err(SOLUTION);
-  }
-  std::fputs("skip_solution([\n", out);
+  if (!in) open_err(SOLUTION);
+  out.put("skip_solution([\n");
   std::string separator;
   std::string line;
   std::vector<std::string> m;
@@ -90,10 +103,10 @@ void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
     } else {
       continue;
     }
-    std::fputs((separator + " ( " + entry + " )\n").c_str(), out);
+    out.put(separator + " ( " + entry + " )\n");
     separator = ",";
   }
   std::fclose(in);
-  std::fputs("]).\n", out);
-  std::fclose(out);
+  out.put("]).\n");
+  out.close();
 }

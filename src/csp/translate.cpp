@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,10 +13,11 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
-#include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -24,49 +27,65 @@ bool search_state_csp_appended = false;
 
 const char* const MARKER = "=-=-=-=-=";
 
-void put(FILE* fp, const std::string& text) { std::fwrite(text.data(), 1, text.size(), fp); }
-
-FILE* open_or_raise(const std::string& file, const char* mode) {
-  FILE* fp = std::fopen(file.c_str(), mode);
-  if (!fp) open_err(file);
-  return fp;
-}
-
 // The three work files of one translation, removed when it ends.
 struct work_files {
   std::string in = phpemu::tmpfname("/tmp/trn-1-XXXXXX");
   std::string out = phpemu::tmpfname("/tmp/trn-2-XXXXXX");
   std::string err = phpemu::tmpfname("/tmp/trn-4-XXXXXX");
-  FILE* in_fp = nullptr;
-  FILE* out_fp = nullptr;
 
   work_files() { register_stage_files({in, out, err}); }
-  void close() {
-    if (in_fp) std::fclose(in_fp);
-    if (out_fp) std::fclose(out_fp);
-    in_fp = out_fp = nullptr;
-  }
-  ~work_files() { remove(); }
-  void remove() {
-    close();
+  ~work_files() {
     for (const auto& f : {in, out, err}) unlink(f.c_str());
     release_stage_files();
   }
-  // The file names and redirections that follow the translator's name.
-  std::string redirections() const {
-    return "\"" + in + "\" > \"" + out + "\" 2>\"" + err + "\"";
+  // The translator's output and error output go to out and err.
+  phpemu::output_files outputs() const {
+    phpemu::output_files to;
+    to.out = out;
+    to.err = err;
+    return to;
   }
 };
 
-// Copies what follows the marker line of the Prolog translator's output.
-void copy_after_marker(FILE* from, FILE* to) {
-  std::string line;
-  bool found = false;
-  while (!found && read_line(from, line)) found = phpemu::trim(line) == MARKER;
-  if (!found) return;
-  std::vector<char> buf(100000);
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), from)) > 0) std::fwrite(buf.data(), 1, n, to);
+// Where a translation goes: the file ofile, whose writes are checked, or
+// standard output when ofile is empty.
+class translation_output {
+ public:
+  explicit translation_output(const std::string& ofile) {
+    if (!ofile.empty()) file_.emplace(ofile, output_file::replace);
+  }
+  void put(const std::string& text) {
+    if (file_)
+      file_->put(text);
+    else
+      std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  void copy(const std::string& file) {
+    if (file_)
+      file_->copy(file);
+    else
+      myreadfile(file, stdout, false);
+  }
+  void close() {
+    if (file_ && file_->is_open()) file_->close();
+  }
+
+ private:
+  std::optional<output_file> file_;
+};
+
+// What follows the marker line of the Prolog translator's output.
+std::string text_after_marker(const std::string& file) {
+  std::string text;
+  if (!read_whole_file(file, text)) open_err(file);
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t nl = text.find('\n', at);
+    size_t next = nl == std::string::npos ? text.size() : nl + 1;
+    if (phpemu::trim(text.substr(at, next - at)) == MARKER) return text.substr(next);
+    at = next;
+  }
+  return "";
 }
 
 // A file name as the text of a quoted Prolog atom: a quote or backslash in
@@ -88,97 +107,116 @@ const char* quick_translator_option(int cpsolver_type) {
   }
 }
 
-// Runs the Prolog system on the translator program; raises an empty error
-// when the translator reports failure.
-void translate_by_prolog(const std::string& CPSOLVER, work_files& w, FILE* ofp) {
-  put(w.in_fp, trans_pl);
-  put(w.in_fp, exec_pl);
-  put(w.in_fp, lorv_pl);
-  put(w.in_fp, "?- translate_batch.\n");
-  std::fclose(w.in_fp);
-  w.in_fp = nullptr;
-  phpemu::cppsystem(CPSOLVER + " -l " + w.redirections());
-  if (my_egrep("^\\+\\+failed", w.out, false, false)) {
-    std::fflush(stdout);
-    phpemu::cppsystem("grep '^\\*\\*\\*' " + phpemu::shell_quote(w.out));
-    myreadfile(w.out, ofp, false);
-    myreadfile(w.err, ofp, false);
-    throw std::runtime_error("");
-  }
-  w.out_fp = open_or_raise(w.out, "rb");
-  copy_after_marker(w.out_fp, ofp);
+// Runs the Prolog system on the translator program; a translation that did
+// not come about raises an error after its output has been copied to out.
+void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, output_file& in,
+                         translation_output& out) {
+  in.put(trans_pl);
+  in.put(exec_pl);
+  in.put(lorv_pl);
+  in.put("?- translate_batch.\n");
+  in.close();
+  std::string cmd = CPSOLVER + " -l \"" + w.in + "\"";
+  int status = phpemu::timed_cppsystem(cmd, w.outputs());
+  prolog_translation result = classify_prolog_translation(status, w.out);
+  if (result == prolog_translation::translated) return out.put(text_after_marker(w.out));
+  std::fflush(stdout);
+  phpemu::cppsystem("grep '^\\*\\*\\*' " + phpemu::shell_quote(w.out));
+  out.copy(w.out);
+  out.copy(w.err);
+  if (result == prolog_translation::failed) throw std::runtime_error("");
+  throw std::runtime_error("***Error while executing the Prolog translator (" + CPSOLVER +
+                           "): " + (status == 0 ? "no translation printed"
+                                                : describe_exit_status(status)) +
+                           ". Aborting.");
 }
 
 // Runs the quick translator; its failure ends the run.
-void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
-  std::fclose(w.in_fp);
-  w.in_fp = nullptr;
-  int status = phpemu::cppsystem(std::string("pelvane ") + quick_translator_option(cpsolver_type) +
-                                 " " + w.redirections());
-  if (status != 0) {
+void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
+                       translation_output& out) {
+  in.close();
+  int status = phpemu::timed_cppsystem(
+      std::string("pelvane ") + quick_translator_option(cpsolver_type) + " \"" + w.in + "\"",
+      w.outputs());
+  if (!quick_translator_succeeded(status)) {
     // The quick translator's own messages tell what could not be translated.
     std::fflush(stdout);
     my_grep_startsWith("***", w.out, 0, false, true);
     std::printf("***Error while executing pelvane! (code=%d)\n", status);
     std::fflush(stdout);
-    w.remove();
-    rm_all_files(ALL_FILES);
+    unlink_registered_files();
     std::exit(1);
   }
-  myreadfile(w.out, ofp, false);
+  out.copy(w.out);
 }
 
-void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
+void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file& fp) {
   if (p.load_csp_choices) {
-    put(fp, "lorv_prolog_stack_load(yes).\n");
-    put(fp, "lorv_prolog_stack_load(file(" + prolog_quoted(p.CSP_CHOICES_IN) + ")).\n");
+    fp.put("lorv_prolog_stack_load(yes).\n");
+    fp.put("lorv_prolog_stack_load(file(" + prolog_quoted(p.CSP_CHOICES_IN) + ")).\n");
   } else {
-    put(fp, "lorv_prolog_stack_load(no).\n");
+    fp.put("lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
-    put(fp, "lorv_prolog_stack_save(yes).\n");
-    put(fp, "lorv_prolog_stack_save(file(" + prolog_quoted(p.CSP_CHOICES_OUT) + ")).\n");
-    put(fp, std::string("lorv_prolog_stack_save_append(") +
+    fp.put("lorv_prolog_stack_save(yes).\n");
+    fp.put("lorv_prolog_stack_save(file(" + prolog_quoted(p.CSP_CHOICES_OUT) + ")).\n");
+    fp.put(std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
-    put(fp, ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
+    fp.put(":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
   } else {
-    put(fp, "lorv_prolog_stack_save(no).\n");
+    fp.put("lorv_prolog_stack_save(no).\n");
   }
-  put(fp, std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
+  fp.put(std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
               ").\n");
-  put(fp, ":- consult('" + CP_SOLS + "').\n");
+  fp.put(":- consult('" + CP_SOLS + "').\n");
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
   else if (p.CPSOLVER_TYPE == 2)
     solver = "bprolog";
   if (p.cputime_limit < 1)
-    put(fp, "?- batch(" + solver + ").\n");
+    fp.put("?- batch(" + solver + ").\n");
   else
-    put(fp, "?- batch_to(" + solver + ", " + std::to_string(phpemu::get_cputime_left() * 1000) +
-                ").\n");
+    fp.put("?- batch_to(" + solver + ", " +
+           std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) +
+           ").\n");
 }
 
 }  // namespace
 
+prolog_translation classify_prolog_translation(int status, const std::string& output) {
+  if (status != 0) return prolog_translation::broken;
+  if (my_egrep("^\\+\\+failed", output, false, false)) return prolog_translation::failed;
+  // The marker line, blanks around it allowed, begins the translation.
+  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false, false))
+    return prolog_translation::broken;
+  return prolog_translation::translated;
+}
+
 int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
               bool quick_trans, std::string ofile) {
-  FILE* ofp = stdout;
+  std::unique_ptr<translation_output> out;
   try {
-    if (!ofile.empty()) ofp = open_or_raise(ofile, "wb");
+    out = std::make_unique<translation_output>(ofile);
     work_files w;
-    w.in_fp = open_or_raise(w.in, "wb");
-    for (const auto& f : FILES) myreadfile_ASP_to_Prolog(f == "-" ? "" : f, w.in_fp);
+    output_file in(w.in, output_file::replace);
+    for (const auto& f : FILES) in.copy(f == "-" ? "" : f, true);
     if (quick_trans)
-      translate_quickly(cpsolver_type, w, ofp);
+      translate_quickly(cpsolver_type, w, in, *out);
     else
-      translate_by_prolog(CPSOLVER, w, ofp);
+      translate_by_prolog(CPSOLVER, w, in, *out);
+    out->close();
+  } catch (const phpemu::timeout_error&) {
+    throw;  // the budget ends the run, not the translation alone
   } catch (const std::runtime_error& e) {
     std::printf("%s\n", e.what());
-    if (ofp != stdout) std::fclose(ofp);
+    try {
+      if (out) out->close();  // what it holds is shown in the report
+    } catch (const std::runtime_error& closing) {
+      std::printf("%s\n", closing.what());
+    }
     return 1;
   }
-  if (ofp != stdout) std::fclose(ofp);
   return 0;
 }
 
@@ -203,23 +241,18 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
       std::printf("***<---- Result end.\n");
       return false;
     }
-    FILE* fp = open_or_raise(PL_TRANS, "ab");
-    put(fp, exec_pl);
+    output_file fp(PL_TRANS, output_file::append);
+    fp.put(exec_pl);
     write_tail(p, CP_SOLS, fp);
-    std::fclose(fp);
+    fp.close();
   } else {
-    FILE* fp = open_or_raise(PL_TRANS, "wb");
-    try {
-      myreadfile_ASP_to_Prolog(TFILE1, fp);
-    } catch (...) {
-      std::fclose(fp);
-      throw;
-    }
-    put(fp, trans_pl);
-    put(fp, exec_pl);
-    put(fp, lorv_pl);
+    output_file fp(PL_TRANS, output_file::replace);
+    fp.copy(TFILE1, true);
+    fp.put(trans_pl);
+    fp.put(exec_pl);
+    fp.put(lorv_pl);
     write_tail(p, CP_SOLS, fp);
-    std::fclose(fp);
+    fp.close();
   }
   if (p.load_search_state && !search_state_csp_appended) {
     append_search_state_csp(p.SEARCH_STATE_IN, CP_SOLS);

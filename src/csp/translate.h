@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
+
+// How a run of the Prolog translator ended, by its exit status and its
+// output file: the translation follows the marker line; "++failed" is a
+// translation the translator refused (its "***" lines say why); a non-zero
+// status or a missing marker is a translator that did not work.
+enum class prolog_translation { translated, failed, broken };
+prolog_translation classify_prolog_translation(int status, const std::string& output);
 
 bool translate_to_csp(cmdline_params p, std::string ASP_MOD, std::string TFILE1,
                       std::string CP_SOLS, std::string PL_TRANS);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 // The command line that starts sorvane on the pre-parsed program TFILE1,
 // with zivor itself (argv0) in pre-grounded mode as its solver.

@@ -1,18 +1,26 @@
 // The four roads from the input files to a ground program: pre-grounded,
 // the one-answer-set shortcut, plain, and constraint (pre-parsed), and the
 // grounding step of the last two.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "asp/false_atom.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
 #include "output/model_output.h"
 #include "preparse/preparse.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -28,31 +36,62 @@ std::string quoted_path(const std::string& path) { return "\"" + path + "\""; }
 
 // PARSED becomes the input files (or standard input) copied byte for byte.
 void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string& PARSED) {
-  std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(PARSED.c_str(), "wb"), std::fclose);
-  if (!out) open_err(PARSED);
-  if (FILES.empty()) myreadfile("", out.get(), false);
-  for (const auto& file : FILES) myreadfile(file, out.get(), false);
+  output_file out(PARSED, output_file::replace);
+  if (FILES.empty()) out.copy("");
+  for (const auto& file : FILES) out.copy(file);
+  out.close();
 }
 
-// Raises the open error unless file can be read. The grounder would only
-// warn about it and go on with the other files.
-void check_readable(const std::string& file) {
-  std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!fp) open_err(file);
+// Raises the read error for an input file that can be opened but not read:
+// a directory, or a file whose reading fails (the grounder and the parser
+// would take either for an empty program). False for one that cannot be
+// opened, which each road reports in its own words.
+bool check_readable(const std::string& file) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  char byte;
+  int err = 0;
+  if (fstat(fd, &st) != 0)
+    err = errno;
+  else if (S_ISDIR(st.st_mode))
+    err = EISDIR;
+  else if (S_ISREG(st.st_mode) && pread(fd, &byte, 1, 0) < 0)
+    err = errno;
+  close(fd);
+  if (err) read_err(file, err);
+  return true;
 }
 
-// Grounder and solver in one command line for the single answer set wanted.
+// Grounder and solver in one pipeline for the single answer set wanted;
+// each one's status is looked at.
 [[noreturn]] void shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
                            const run_files& f, run_state& s) {
   std::string file_list;
   for (const auto& file : FILES) {
-    check_readable(file);
+    if (!check_readable(file)) open_err(file);
     file_list += file_word(file) + " ";
   }
-  std::string cmd = p.pure_monolithic
-                        ? p.SOLVER + " " + p.GOPTS + " " + file_list
-                        : p.GROUNDER + " " + p.GOPTS + " " + file_list + " | " + p.SOLVER;
-  phpemu::timed_cppsystem(cmd + " > " + quoted_path(f.ASP_MOD));
+  phpemu::output_files to;
+  to.out = f.ASP_MOD;
+  if (p.pure_monolithic) {
+    int status = phpemu::timed_cppsystem(p.SOLVER + " " + p.GOPTS + " " + file_list, to);
+    if (!solver_succeeded(status)) tool_failed("the answer-set solver (" + p.SOLVER + ")", status);
+  } else {
+    std::vector<int> status = phpemu::timed_pipeline(
+        {p.GROUNDER + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
+    std::string solver = "the answer-set solver (" + p.SOLVER + ")";
+    // A grounder that lost its reader (SIGPIPE) failed because the solver
+    // stopped reading the ground program: the solver is the one to blame.
+    if (phpemu::signal_of_status(status[0]) == SIGPIPE) {
+      if (!solver_succeeded(status[1])) tool_failed(solver, status[1]);
+      throw std::runtime_error("***Error while executing " + solver +
+                               ": it ended before it had read the whole ground program. "
+                               "Aborting.");
+    }
+    if (!grounder_succeeded(status[0])) tool_failed("the grounder (" + p.GROUNDER + ")", status[0]);
+    if (!solver_succeeded(status[1])) tool_failed(solver, status[1]);
+  }
   s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
   throw shortcut_exception("");
@@ -63,12 +102,11 @@ void check_readable(const std::string& file) {
 // being grounded as an empty program.
 void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1) {
   if (FILES.empty()) FILES.push_back("-");
-  bool first = true;
+  phpemu::output_files to;
+  to.out = TFILE1;
   for (const auto& file : FILES) {
-    if (phpemu::cppsystem("cat " + file_word(file) + " " + (first ? ">" : ">>") + " " +
-                          TFILE1) != 0)
-      open_err(file);
-    first = false;
+    if (phpemu::cppsystem("cat " + file_word(file), to) != 0) open_err(file);
+    to.append_out = true;
   }
 }
 
@@ -86,9 +124,12 @@ void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
 
 // The grounder reads TFILE1 and writes PARSED; a failure ends the run.
 void ground(const cmdline_params& p, const run_files& f) {
-  std::string cmd = p.GROUNDER + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + "  > " +
-                    quoted_path(f.PARSED) + " 2> " + quoted_path(f.TFILE2);
-  if (phpemu::timed_cppsystem(cmd) != 0) {
+  phpemu::output_files to;
+  to.out = f.PARSED;
+  to.err = f.TFILE2;
+  int status = phpemu::timed_cppsystem(
+      p.GROUNDER + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
+  if (!grounder_succeeded(status)) {
     std::printf("*** Error during execution of the grounder:\n");
     phpemu::readfile(f.PARSED);
     phpemu::readfile(f.TFILE2);
@@ -103,8 +144,10 @@ void ground(const cmdline_params& p, const run_files& f) {
 void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
                    const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
                    char* argv0) {
+  for (const auto& file : FILES) check_readable(file);
   if (p.PRE_GROUNDED) {
     copy_pre_grounded(FILES, f.PARSED);
+    ensure_false_atom(f.PARSED);
     return;
   }
   if (p.pure && p.NMODELS == 1 && !p.use_cmodels) shortcut(p, FILES, f, s);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
 #include "driver/helpers_path.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
+#include "util/cmdline_params.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     PURE_FILES.push_back(!marked);
   }
 
-  if (!p.QUIET) std::cerr << "zivor version " << "1.6.20b30" << "..." << std::endl;
+  if (!p.QUIET) std::cerr << "zivor version " << ZIVOR_VERSION << "..." << std::endl;
   if (p.cputime_limit >= 1) {
     phpemu::set_cputime_limit(p.cputime_limit);
     phpemu::set_error_on_timeout(p.error_on_timeout);

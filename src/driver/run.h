@@ -2,10 +2,11 @@
 // the solve loop.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 // The eight temporary files of a run.
 struct run_files {
@@ -17,6 +18,12 @@ struct run_files {
   std::string PL_TRANS;         // the Prolog program of an answer set
   std::string TFILE2;           // second work file: error outputs
   std::string CP_SOLS;          // the constraint solutions printed for an answer set
+};
+
+// Thrown to leave input preparation at once for the end-of-run report.
+class shortcut_exception : public std::runtime_error {
+ public:
+  explicit shortcut_exception(const std::string& msg) : std::runtime_error(msg) {}
 };
 
 struct run_state {

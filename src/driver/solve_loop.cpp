@@ -11,10 +11,10 @@
 #include "csp/cp_solver.h"
 #include "csp/translate.h"
 #include "driver/run.h"
-#include "driver/temp_files.h"
 #include "output/model_output.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 
@@ -58,9 +58,7 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
 }  // namespace
 
 void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
-  FILE* fp = std::fopen(f.PREV_ASP_MODELS.c_str(), "wb");
-  if (!fp) open_err(f.PREV_ASP_MODELS);
-  std::fclose(fp);
+  output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
 
   while (more_wanted(p, s)) {

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 void output_csp_solution(cmdline_params p, std::string CSP_MOD);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 void output_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int MODELS);
 void output_extended_aset(cmdline_params p, std::string ASP_MOD, std::string CSP_MOD,

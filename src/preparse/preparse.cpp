@@ -1,6 +1,7 @@
 // The pre-parser: parses the program files, rewrites their constraint
 // syntax, prints the program for the grounder and copies the files that are
 // not to be parsed behind it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +46,13 @@ void rewrite_shows(node* program, show_choice& choice) {
   }
 }
 
+// A write that failed (a full disk) must not leave the grounder a program
+// cut short: it ends the run with the write error.
+void check_written(FILE* fp, const std::string& name) {
+  errno = 0;
+  if (std::fflush(fp) != 0 || std::ferror(fp)) write_err(name, errno ? errno : EIO);
+}
+
 std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
                                    const std::vector<bool>& fpure_list) {
   if (flist.empty()) return parse_program(1, nullptr);
@@ -72,6 +80,7 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     rewrite_shows(program.get(), choice);
     fputs(show_marker_facts(choice).c_str(), out.get());
     output_program_to_file(program.get(), out.get());
+    check_written(out.get(), ofile);
   }
 
   bool any_copied = false;
@@ -80,6 +89,7 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
   stream out = open_or_die(ofile, stdout, "a");
   for (size_t k = 0; k < flist.size(); ++k)
     if (!fpure_list[k]) myreadfile(flist[k], out.get(), false);
+  check_written(out.get(), ofile);
 }
 
 void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list,

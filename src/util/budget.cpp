@@ -40,11 +40,6 @@ long long total_cpu_usecs() {
   return secs * 1000000 + usecs;
 }
 
-// The kernel stops a command at its "ulimit -t" limit by its own sampled
-// clock; the usage report of the killed command may then fall short of the
-// limit by some percent.
-long long cpu_limit_slack_usecs(int secs_given) { return 250000 + secs_given * 50000LL; }
-
 }  // namespace
 
 void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on_timeout_l; }
@@ -61,20 +56,25 @@ void set_cputime_limit(int cputime_l) {
 
 bool budget_armed() { return cputime_limit > 0; }
 
-void note_timed_command_end(int secs_given) {
-  if (cputime_limit > 0 &&
-      total_cpu_usecs() + cpu_limit_slack_usecs(secs_given) >= cputime_limit * 1000000LL)
-    timeout_pending = 1;
-}
-
 // Seconds and microseconds are summed separately; the division truncates.
 int get_total_cpu_secs() { return static_cast<int>(total_cpu_usecs() / 1000000); }
 
 int get_cputime_left() { return cputime_limit - get_total_cpu_secs(); }
 
+int cputime_left_checked() {
+  verify_cputime("");
+  int left = get_cputime_left();
+  if (left < 1) end_for_budget("");
+  return left;
+}
+
 void verify_cputime(std::string cmd) {
   if (cputime_limit <= 0) return;
   if (!timeout_pending && !budget_exhausted()) return;
+  end_for_budget(cmd);
+}
+
+void end_for_budget(const std::string& cmd) {
   if (error_on_timeout) std::exit(2);
   timeout_pending = 0;
   if (cmd.empty()) throw timeout_error("***zivor: timeout");

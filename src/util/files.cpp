@@ -1,7 +1,11 @@
 // File copying, concatenation, line searches and small text conversions.
 #include "util/files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -15,16 +19,19 @@ namespace {
 
 constexpr size_t CHUNK = 100000;
 
-// Copies everything readable from in to out, in chunks.
-void copy_stream(FILE* in, FILE* out, bool convert_quotes) {
+// Copies everything from in to sink(data, size), in chunks; false when in
+// could not be read to its end (errno then tells why).
+template <typename Sink>
+bool copy_stream(FILE* in, bool convert_quotes, Sink sink) {
   std::vector<char> buf(CHUNK);
   size_t n;
   while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
     if (convert_quotes)
       for (size_t i = 0; i < n; ++i)
         if (buf[i] == '"') buf[i] = '\'';
-    std::fwrite(buf.data(), 1, n, out);
+    sink(buf.data(), n);
   }
+  return !std::ferror(in);
 }
 
 FILE* open_or_fail(const std::string& file, const char* mode) {
@@ -33,22 +40,33 @@ FILE* open_or_fail(const std::string& file, const char* mode) {
   return fp;
 }
 
-// Opens file to be written anew. An existing file is overwritten in place and
-// cut to length by close_rewritten(): emptying it first would make the file
-// system flush it to disk at every close, which the solve loop does per step.
-FILE* open_for_rewrite(const std::string& file) {
-  FILE* fp = std::fopen(file.c_str(), "r+b");
-  if (!fp) fp = std::fopen(file.c_str(), "wb");
-  if (!fp) open_err(file);
-  return fp;
+// Copies file ("" = standard input) to sink; the read error names the file.
+template <typename Sink>
+void copy_file(const std::string& file, bool convert_quotes, Sink sink) {
+  if (file.empty()) {
+    if (!copy_stream(stdin, convert_quotes, sink)) read_err("<standard input>", errno);
+    return;
+  }
+  FILE* fp = open_or_fail(file, "rb");
+  bool ok = copy_stream(fp, convert_quotes, sink);
+  int err = errno;
+  std::fclose(fp);
+  if (!ok) read_err(file, err);
 }
 
-// Cuts the file at the current write position and closes it; false when
-// writing or cutting failed.
-bool close_rewritten(FILE* fp) {
-  bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
-  ok = ftruncate(fileno(fp), ftello(fp)) == 0 && ok;
-  return std::fclose(fp) == 0 && ok;
+void copy_file(const std::string& file, FILE* out, bool convert_quotes) {
+  copy_file(file, convert_quotes,
+            [out](const char* data, size_t n) { std::fwrite(data, 1, n, out); });
+}
+
+[[noreturn]] void file_error(const char* what, const std::string& file, int err) {
+  throw std::runtime_error(std::string("***Unable to ") + what + " file " + file + " (" +
+                           std::strerror(err) + "). Aborting.");
+}
+
+bool is_regular_file(FILE* fp) {
+  struct stat st;
+  return fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -57,46 +75,71 @@ void open_err(std::string file) {
   throw std::runtime_error("***Unable to open file " + file + ". Aborting.");
 }
 
+void write_err(std::string file, int err) { file_error("write", file, err); }
+
+void read_err(std::string file, int err) { file_error("read", file, err); }
+
+output_file::output_file(std::string path, mode m) : path_(std::move(path)) {
+  fp_ = m == append ? std::fopen(path_.c_str(), "ab") : std::fopen(path_.c_str(), "r+b");
+  if (!fp_ && m == replace) fp_ = std::fopen(path_.c_str(), "wb");
+  if (!fp_) open_err(path_);
+  // Only a regular file can be cut; anything else is written from its start.
+  cut_at_close_ = m == replace && is_regular_file(fp_);
+}
+
+output_file::~output_file() {
+  if (fp_) std::fclose(fp_);
+}
+
+void output_file::write(const char* data, size_t n) {
+  if (std::fwrite(data, 1, n, fp_) != n && !error_) error_ = errno ? errno : EIO;
+}
+
+void output_file::put(const std::string& text) { write(text.data(), text.size()); }
+
+void output_file::copy(const std::string& file, bool convert_ASP_to_Prolog) {
+  copy_file(file, convert_ASP_to_Prolog, [this](const char* data, size_t n) { write(data, n); });
+}
+
+void output_file::close() {
+  FILE* fp = fp_;
+  fp_ = nullptr;
+  int err = error_;
+  errno = 0;
+  if ((std::fflush(fp) != 0 || std::ferror(fp)) && !err) err = errno ? errno : EIO;
+  if (!err && cut_at_close_ && ftruncate(fileno(fp), ftello(fp)) != 0) err = errno;
+  if (std::fclose(fp) != 0 && !err) err = errno;
+  if (err) write_err(path_, err);
+}
+
 namespace phpemu {
 void readfile(std::string file) {
-  FILE* fp = open_or_fail(file, "rb");
   std::fflush(stdout);
-  copy_stream(fp, stdout, false);
-  std::fclose(fp);
+  copy_file(file, stdout, false);
 }
 }  // namespace phpemu
 
 void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog) {
-  if (file.empty()) {
-    copy_stream(stdin, fpo, convert_ASP_to_Prolog);
-    return;
-  }
-  FILE* fp = open_or_fail(file, "rb");
-  copy_stream(fp, fpo, convert_ASP_to_Prolog);
-  std::fclose(fp);
+  copy_file(file, fpo, convert_ASP_to_Prolog);
 }
 
 void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo) { myreadfile(file, fpo, true); }
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
-  FILE* out = open_for_rewrite(ofile);
-  for (const std::string& f : {file1, file2}) {
-    FILE* in = std::fopen(f.c_str(), "rb");
-    if (!in) {
-      close_rewritten(out);
-      open_err(f);
-    }
-    copy_stream(in, out, false);
-    std::fclose(in);
+  output_file out(ofile, output_file::replace);
+  try {
+    for (const std::string& f : {file1, file2}) out.copy(f);
+  } catch (const std::runtime_error&) {
+    out.close();  // ofile holds what was copied before
+    throw;
   }
-  close_rewritten(out);
+  out.close();
 }
 
 void rewrite_file(std::string file, std::string text) {
-  FILE* out = open_for_rewrite(file);
-  std::fwrite(text.data(), 1, text.size(), out);
-  if (!close_rewritten(out))
-    throw std::runtime_error("***Unable to write file " + file + ". Aborting.");
+  output_file out(file, output_file::replace);
+  out.put(text);
+  out.close();
 }
 
 void rm_all_files(std::vector<std::string> all_files) {

@@ -7,9 +7,46 @@
 
 // Raises std::runtime_error("***Unable to open file " + file + ". Aborting.").
 [[noreturn]] void open_err(std::string file);
+// Raises std::runtime_error("***Unable to write file " + file + " (" + the
+// reason for err + "). Aborting."): a full disk, a quota, ...
+[[noreturn]] void write_err(std::string file, int err);
+// The same for a file that was opened but cannot be read (a directory, ...).
+[[noreturn]] void read_err(std::string file, int err);
+
+// A file being written whose every write is checked. It is opened at once
+// (the open error when that fails); close() raises the write error when
+// something could not be written (a full disk, a quota). A file replaced
+// anew is overwritten in place and cut to length at the close: emptying it
+// first would make the file system flush it to disk at every close, which
+// the solve loop would pay at every step.
+class output_file {
+ public:
+  enum mode { replace, append };
+  output_file(std::string path, mode m);
+  ~output_file();  // closes without checking: an error is on its way already
+  output_file(const output_file&) = delete;
+  output_file& operator=(const output_file&) = delete;
+
+  void put(const std::string& text);
+  // Adds the bytes of file ("" = standard input); with convert_ASP_to_Prolog
+  // every double quote becomes a single quote. A file that cannot be read
+  // raises the open or read error.
+  void copy(const std::string& file, bool convert_ASP_to_Prolog = false);
+  void close();
+  bool is_open() const { return fp_ != nullptr; }
+
+ private:
+  void write(const char* data, size_t n);
+
+  std::string path_;
+  FILE* fp_;
+  bool cut_at_close_;
+  int error_ = 0;  // what made the first failed write fail
+};
 
 // Copies file ("" = standard input) to fpo; with convert_ASP_to_Prolog every
-// double quote becomes a single quote.
+// double quote becomes a single quote. A file that cannot be read raises the
+// read error; writing errors are left to the one who closes fpo.
 void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog);
 void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo);
 void merge_files(std::string file1, std::string file2, std::string ofile);

@@ -23,19 +23,43 @@ void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
 int get_cputime_left();
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
-// Called after a timed command that was given secs_given CPU seconds: marks
-// the budget as used up when the usage report comes within a small slack of
-// it, since a command stopped by its limit may be reported a little short.
-void note_timed_command_end(int secs_given);
+// The whole seconds of the budget left, at least 1: a budget used up (or
+// with less than a second left) ends the run here instead of becoming a
+// limit of 0 or less.
+int cputime_left_checked();
 void verify_cputime(std::string cmd);
+// Ends the run as a used-up budget does: status 2, silently, or by raising
+// timeout_error naming cmd. For a command that was stopped by its CPU limit
+// or reported that its time ran out.
+[[noreturn]] void end_for_budget(const std::string& cmd);
 void alarm_function(int sig);
 
-// Runs cmd with /bin/sh -c and returns its exit status (0..255; 255 when no
-// shell could be started). No budget, no signal forwarding.
+// Files that receive a command's standard output and standard error; an
+// empty name leaves the stream as it is. This process writes them itself
+// from pipes, checking every write, so that a full disk raises the write
+// error instead of leaving a file cut short.
+struct output_files {
+  std::string out;
+  std::string err;
+  bool append_out = false;  // add to out instead of replacing it
+};
+
+// Runs cmd with /bin/sh -c and returns its exit status: 0..255, 128 + n when
+// the command was ended by signal n, 255 when no shell could be started.
+// No budget, no signal forwarding.
 int cppsystem(std::string cmd);
-// Same under the CPU-time budget ("ulimit -t" prefix, checks before and after);
-// a command ended by a signal makes this process raise the same signal.
+int cppsystem(std::string cmd, const output_files& to);
+// The same under the CPU-time budget ("ulimit -t" prefix, checks before and
+// after): a command stopped by its CPU limit ends the run as the budget does;
+// one ended by SIGINT, SIGHUP or SIGTERM makes this process raise it too.
+// Raises the write error when an output file cannot be written.
 int timed_cppsystem(std::string cmd);
+int timed_cppsystem(std::string cmd, const output_files& to);
+// The commands as one pipeline under the budget, as timed_cppsystem does
+// for one; the last one's output goes to to. Returns each one's status.
+std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const output_files& to);
+// The signal that ended a command with this exit status, 0 when none.
+int signal_of_status(int status);
 
 // Creates an empty file from a template ending in XXXXXX and returns its name;
 // ends the process with status 1 when that is impossible.

@@ -1,9 +1,13 @@
 // Running shell commands. Commands are started with fork/exec of /bin/sh -c,
 // like system(), but in a process group of their own whose id is kept where a
 // signal handler can read it, so that ending this process also ends the
-// command and everything it started.
+// command and everything it started. A command's output that goes into a
+// file is read through a pipe and written by this process, so that a write
+// that fails (a full disk) is seen here instead of leaving the file cut short.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,9 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "util/files.h"
 #include "util/phpemu.h"
 
 namespace phpemu {
@@ -59,9 +66,9 @@ void echo(const char* what, const std::string& cmd) {
   if (cppsystem_debug) std::cerr << what << cmd << std::endl;
 }
 
-// Signals held while the child is set up: a termination handler must not run
-// before the child's process group is recorded (the child would be left
-// running), nor the alarm; SIGTTOU would stop us when handing the terminal over.
+// Signals held while the children are set up: a termination handler must not
+// run before their process group is recorded (they would be left running),
+// nor the alarm; SIGTTOU would stop us when handing the terminal over.
 sigset_t signals_held_during_fork() {
   sigset_t set;
   sigemptyset(&set);
@@ -69,79 +76,262 @@ sigset_t signals_held_during_fork() {
   return set;
 }
 
-// In the child: own process group, the terminal if it was ours, default
-// dispositions for the signals we catch (an ignored signal stays ignored, as
-// with system()), then the shell.
-[[noreturn]] void exec_shell(const char* text, bool hand_over, const sigset_t& old_mask) {
-  setpgid(0, 0);
-  if (hand_over) tcsetpgrp(STDIN_FILENO, getpgrp());  // SIGTTOU is blocked here
-  for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT}) {
-    struct sigaction sa;
-    sigaction(sig, nullptr, &sa);
-    if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+// A file that receives one output stream of a command. It is written from
+// its start and cut to length at the end rather than emptied when opened:
+// emptying makes the file system flush the file to disk at every close,
+// which the solve loop would pay at every step.
+class output_sink {
+ public:
+  output_sink(const std::string& path, bool append) : path_(path) {
+    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : 0), 0600);
+    if (fd_ < 0) open_err(path);
+    // Only a regular file can be cut; anything else is written from its start.
+    struct stat st;
+    truncate_at_end_ = !append && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
   }
-  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-  execl("/bin/sh", "sh", "-c", text, static_cast<char*>(nullptr));
-  _exit(127);
+  ~output_sink() {
+    if (fd_ >= 0) close(fd_);
+  }
+  output_sink(const output_sink&) = delete;
+  output_sink& operator=(const output_sink&) = delete;
+
+  // False when the bytes could not all be written (error() tells why).
+  bool write_all(const char* p, size_t n) {
+    while (n > 0) {
+      ssize_t w = write(fd_, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        error_ = w == 0 ? ENOSPC : errno;
+        return false;
+      }
+      p += w;
+      n -= static_cast<size_t>(w);
+      written_ += static_cast<off_t>(w);
+    }
+    return true;
+  }
+  // Cuts the file to what was written and closes it; false on failure.
+  bool finish() {
+    bool ok = !truncate_at_end_ || ftruncate(fd_, written_) == 0;
+    ok = close(fd_) == 0 && ok;
+    fd_ = -1;
+    if (!ok) error_ = errno;
+    return ok;
+  }
+  const std::string& path() const { return path_; }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  bool truncate_at_end_ = false;
+  off_t written_ = 0;
+  int error_ = 0;
+};
+
+// The children of one command line: every stage is a shell of its own, the
+// output of each one piped into the next, all in one process group.
+class running_stages {
+ public:
+  explicit running_stages(size_t n) : pids_(n, -1), statuses_(n, -1), done_(n, false) {}
+
+  // Starts the shells; false when some could not be started (those that
+  // were are ended again).
+  bool start(const std::vector<std::string>& texts, int out_fd, int err_fd, bool hand_over) {
+    sigset_t block = signals_held_during_fork(), old;
+    sigprocmask(SIG_BLOCK, &block, &old);
+    int in_fd = -1;
+    bool ok = true;
+    for (size_t i = 0; i < texts.size() && ok; ++i) {
+      int link[2] = {-1, -1};
+      bool last = i + 1 == texts.size();
+      if (!last && pipe2(link, O_CLOEXEC) != 0) {
+        ok = false;
+        break;
+      }
+      pid_t pid = fork();
+      if (pid < 0) {
+        ok = false;
+      } else if (pid == 0) {
+        exec_stage(texts[i], in_fd, last ? out_fd : link[1], err_fd, hand_over && i == 0, old);
+      } else {
+        if (pgid_ == 0) pgid_ = pid;
+        setpgid(pid, pgid_);  // also done by the child; whichever runs first wins
+        pids_[i] = pid;
+        if (i == 0) {
+          running_pgid = pid;
+          if (hand_over) {
+            tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
+            terminal_handed_over = 1;
+          }
+        }
+      }
+      if (in_fd >= 0) close(in_fd);
+      if (link[1] >= 0) close(link[1]);
+      in_fd = link[0];
+    }
+    if (in_fd >= 0) close(in_fd);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (!ok) {
+      kill_all();
+      wait_all(false);
+    }
+    return ok;
+  }
+
+  pid_t pgid() const { return pgid_; }
+
+  // Reaps the stages that have ended, without blocking unless block is set;
+  // a stage stopped from the terminal is followed. True when all have ended.
+  bool reap(bool block, bool hand_over) {
+    for (size_t i = 0; i < pids_.size(); ++i) {
+      while (!done_[i] && pids_[i] > 0) {
+        int st = 0;
+        pid_t r = waitpid(pids_[i], &st, (block ? 0 : WNOHANG) | (hand_over ? WUNTRACED : 0));
+        if (r < 0 && errno == EINTR) continue;
+        if (r == 0) break;
+        if (r == pids_[i] && WIFSTOPPED(st)) {
+          follow_stopped_command(pgid_);
+          continue;
+        }
+        done_[i] = true;
+        statuses_[i] = r == pids_[i] ? st : -1;
+      }
+      if (!done_[i] && pids_[i] > 0) return false;
+    }
+    return true;
+  }
+
+  void kill_all() {
+    if (pgid_ > 0) kill(-pgid_, SIGKILL);
+  }
+
+  void wait_all(bool hand_over) { reap(true, hand_over); }
+
+  const std::vector<int>& statuses() const { return statuses_; }
+
+ private:
+  // In the child: the process group, the terminal if it was ours, the
+  // streams, default dispositions for the signals we catch (an ignored
+  // signal stays ignored, as with system()), then the shell.
+  [[noreturn]] void exec_stage(const std::string& text, int in_fd, int out_fd, int err_fd,
+                               bool take_terminal, const sigset_t& old_mask) {
+    setpgid(0, pgid_);  // pgid_ is 0 for the first stage: a group of its own
+    if (take_terminal) tcsetpgrp(STDIN_FILENO, getpgrp());  // SIGTTOU is blocked here
+    if (in_fd >= 0) dup2(in_fd, STDIN_FILENO);
+    if (out_fd >= 0) dup2(out_fd, STDOUT_FILENO);
+    if (err_fd >= 0) dup2(err_fd, STDERR_FILENO);
+    for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT, SIGPIPE}) {
+      struct sigaction sa;
+      sigaction(sig, nullptr, &sa);
+      if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
+    }
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
+    execl("/bin/sh", "sh", "-c", text.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // The command that has the terminal was stopped from it (Ctrl-Z). Were it
+  // in our own process group, the whole run would stop: so we take the
+  // terminal back and stop too; once continued, the command is continued
+  // with us.
+  static void follow_stopped_command(pid_t pgid) {
+    take_back_terminal();
+    raise(SIGTSTP);
+    set_terminal_foreground(pgid);
+    terminal_handed_over = 1;
+    kill(-pgid, SIGCONT);
+  }
+
+  std::vector<pid_t> pids_;
+  std::vector<int> statuses_;
+  std::vector<bool> done_;
+  pid_t pgid_ = 0;
+};
+
+// One captured stream: the read end of its pipe and the file it goes to.
+struct capture {
+  int fd;
+  output_sink* sink;
+};
+
+// Copies what the captured pipes bring into their files until every pipe
+// is closed. With the terminal handed over, stages stopped from it are
+// followed meanwhile. Returns the sink that could not be written, if any.
+const output_sink* copy_captured(std::vector<capture>& open_pipes, running_stages& stages,
+                                 bool hand_over) {
+  std::vector<char> buf(1 << 16);
+  while (!open_pipes.empty()) {
+    std::vector<pollfd> fds;
+    for (const capture& c : open_pipes) fds.push_back(pollfd{c.fd, POLLIN, 0});
+    // The time-out lets a stage stopped from the terminal be noticed.
+    int n = poll(fds.data(), fds.size(), hand_over ? 100 : -1);
+    if (n < 0 && errno != EINTR) return nullptr;
+    for (size_t i = fds.size(); i-- > 0;) {
+      if (n <= 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t got = read(open_pipes[i].fd, buf.data(), buf.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got > 0) {
+        if (!open_pipes[i].sink->write_all(buf.data(), static_cast<size_t>(got)))
+          return open_pipes[i].sink;
+        continue;
+      }
+      close(open_pipes[i].fd);
+      open_pipes.erase(open_pipes.begin() + static_cast<long>(i));
+    }
+    if (hand_over) stages.reap(false, hand_over);
+  }
+  return nullptr;
 }
 
-// The command that has the terminal was stopped from it (Ctrl-Z). Were it in
-// our own process group, the whole run would stop: so we take the terminal
-// back and stop too; once continued, the command is continued with us.
-void follow_stopped_command(pid_t pgid) {
-  take_back_terminal();
-  raise(SIGTSTP);
-  set_terminal_foreground(pgid);
-  terminal_handed_over = 1;
-  kill(-pgid, SIGCONT);
-}
-
-// Starts "/bin/sh -c text" and waits for it; returns the raw wait status, or
-// -1 when the shell could not be started.
-int run_shell(const std::string& text) {
+// Runs the stages with their output into the files of to; returns the raw
+// wait status of each stage (-1 for one that could not be started). Raises
+// the write error of a file that could not be written, after ending the
+// stages.
+std::vector<int> run_stages(const std::vector<std::string>& texts, const output_files& to) {
   std::cout.flush();
   std::fflush(stdout);
   std::cerr.flush();
   std::fflush(stderr);
 
-  bool hand_over = owns_terminal();
-  sigset_t block = signals_held_during_fork(), old;
-  sigprocmask(SIG_BLOCK, &block, &old);
-  pid_t pid = fork();
-  if (pid < 0) {
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    return -1;
+  std::unique_ptr<output_sink> out_sink, err_sink;
+  if (!to.out.empty()) out_sink = std::make_unique<output_sink>(to.out, to.append_out);
+  if (!to.err.empty()) err_sink = std::make_unique<output_sink>(to.err, false);
+  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  if ((out_sink && pipe2(out_pipe, O_CLOEXEC) != 0) ||
+      (err_sink && pipe2(err_pipe, O_CLOEXEC) != 0)) {
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+      if (fd >= 0) close(fd);
+    return std::vector<int>(texts.size(), -1);
   }
-  if (pid == 0) exec_shell(text.c_str(), hand_over, old);
-  setpgid(pid, pid);  // also done by the child; whichever runs first wins
-  running_pgid = pid;
-  if (hand_over) {
-    tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
-    terminal_handed_over = 1;
-  }
-  sigprocmask(SIG_SETMASK, &old, nullptr);
 
-  int status = 0;
-  pid_t r;
-  for (;;) {
-    r = waitpid(pid, &status, hand_over ? WUNTRACED : 0);
-    if (r < 0 && errno == EINTR) continue;
-    if (r == pid && WIFSTOPPED(status)) {
-      follow_stopped_command(pid);
-      continue;
-    }
-    break;
-  }
+  bool hand_over = owns_terminal();
+  running_stages stages(texts.size());
+  bool started = stages.start(texts, out_pipe[1], err_pipe[1], hand_over);
+  for (int fd : {out_pipe[1], err_pipe[1]})
+    if (fd >= 0) close(fd);
+  std::vector<capture> open_pipes;
+  if (out_sink) open_pipes.push_back(capture{out_pipe[0], out_sink.get()});
+  if (err_sink) open_pipes.push_back(capture{err_pipe[0], err_sink.get()});
+
+  const output_sink* failed = started ? copy_captured(open_pipes, stages, hand_over) : nullptr;
+  if (failed) stages.kill_all();
+  for (const capture& c : open_pipes) close(c.fd);
+  stages.wait_all(hand_over);
   running_pgid = 0;
   take_back_terminal();
-  if (r < 0) return -1;
+  if (failed) write_err(failed->path(), failed->error());
+  for (output_sink* s : {out_sink.get(), err_sink.get()})
+    if (s && !s->finish()) write_err(s->path(), s->error());
+  if (!started) return std::vector<int>(texts.size(), -1);
+
   // An interrupt typed at the terminal reached only the command's group; it
   // was meant for the whole run, so it ends this process too.
-  if (hand_over && WIFSIGNALED(status) &&
-      (WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGQUIT)) {
-    raise(SIGINT);
-  }
-  return status;
+  for (int st : stages.statuses())
+    if (hand_over && st != -1 && WIFSIGNALED(st) &&
+        (WTERMSIG(st) == SIGINT || WTERMSIG(st) == SIGQUIT))
+      raise(SIGINT);
+  return stages.statuses();
 }
 
 // Exit status of a wait status: 255 when no shell ran, 128 + the signal
@@ -153,12 +343,49 @@ int exit_status_of(int status) {
   return WEXITSTATUS(status);
 }
 
-// Whether the shell was stopped the way the CPU limit of its "ulimit -t"
-// prefix stops it: SIGXCPU at the soft limit, SIGKILL at the hard one.
-// Forwarding those signals to ourselves would kill the run without its
-// clean-up; the budget check after the command ends the run properly.
-bool killed_like_cpu_limit(int status) {
-  return WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
+// The text shown by --debug-exec: the command with the redirections that
+// stand for its captured output.
+std::string shown_command(const std::string& cmd, const output_files& to) {
+  std::string text = cmd;
+  if (!to.out.empty()) text += std::string(to.append_out ? " >> \"" : " > \"") + to.out + "\"";
+  if (!to.err.empty()) text += " 2> \"" + to.err + "\"";
+  return text;
+}
+
+// Whether a stage of a timed command was stopped the way the CPU limit of
+// its "ulimit -t" prefix stops a command (SIGKILL at the limit, or SIGXCPU),
+// the shell itself or the command the shell ran.
+bool stopped_like_cpu_limit(int wait_status) {
+  int sig = signal_of_status(exit_status_of(wait_status));
+  return sig == SIGKILL || sig == SIGXCPU;
+}
+
+// The termination signals that this process handles itself: a command ended
+// by one of them passes it on, so that the run ends as if it had got it.
+bool is_termination_signal(int sig) { return sig == SIGINT || sig == SIGHUP || sig == SIGTERM; }
+
+// Runs the stages under the budget: each gets the seconds left as its CPU
+// limit. A stage stopped by that limit ends the run as the budget does.
+std::vector<int> run_timed(const std::vector<std::string>& stages_text, const std::string& cmd,
+                           const output_files& to) {
+  std::vector<std::string> texts = stages_text;
+  bool budget = budget_armed();
+  if (budget) {
+    std::string prefix = "ulimit -t " + std::to_string(cputime_left_checked()) + " ; ";
+    for (std::string& t : texts) t = prefix + t;
+  }
+  std::string shown = shown_command(cmd, to);
+  echo("Exec: ", shown);
+  std::vector<int> statuses = run_stages(texts, to);
+  echo("Done: ", shown);
+  std::vector<int> exit_statuses;
+  for (int st : statuses) {
+    if (budget && st != -1 && stopped_like_cpu_limit(st)) end_for_budget(cmd);
+    if (st != -1 && WIFSIGNALED(st) && is_termination_signal(WTERMSIG(st))) raise(WTERMSIG(st));
+    exit_statuses.push_back(exit_status_of(st));
+  }
+  if (budget) verify_cputime(cmd);
+  return exit_statuses;
 }
 
 }  // namespace
@@ -179,33 +406,30 @@ void kill_running_command() {
   }
 }
 
-int cppsystem(std::string cmd) {
-  echo("Exec: ", cmd);
-  int status = run_shell(cmd);
-  echo("Done: ", cmd);
+int signal_of_status(int status) {
+  return status > 128 && status <= 128 + 64 ? status - 128 : 0;
+}
+
+int cppsystem(std::string cmd) { return cppsystem(cmd, output_files{}); }
+
+int cppsystem(std::string cmd, const output_files& to) {
+  std::string shown = shown_command(cmd, to);
+  echo("Exec: ", shown);
+  int status = run_stages({cmd}, to)[0];
+  echo("Done: ", shown);
   return exit_status_of(status);
 }
 
-int timed_cppsystem(std::string cmd) {
-  std::string text = cmd;
-  bool budget = budget_armed();
-  int secs_given = 0;
-  if (budget) {
-    verify_cputime("");
-    secs_given = get_cputime_left();
-    text = "ulimit -t " + std::to_string(secs_given) + " ; " + cmd;
-  }
-  echo("Exec: ", cmd);
-  int status = run_shell(text);
-  echo("Done: ", cmd);
-  bool limit_kill = budget && status != -1 && killed_like_cpu_limit(status);
-  if (status != -1 && WIFSIGNALED(status) && !limit_kill) {
-    raise(WTERMSIG(status));
-  } else if (budget) {
-    note_timed_command_end(secs_given);
-    verify_cputime(cmd);
-  }
-  return exit_status_of(status);
+int timed_cppsystem(std::string cmd) { return run_timed({cmd}, cmd, output_files{})[0]; }
+
+int timed_cppsystem(std::string cmd, const output_files& to) {
+  return run_timed({cmd}, cmd, to)[0];
+}
+
+std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const output_files& to) {
+  std::string joined;
+  for (const std::string& c : cmds) joined += (joined.empty() ? "" : " | ") + c;
+  return run_timed(cmds, joined, to);
 }
 
 std::string tmpfname(std::string tmpl) {

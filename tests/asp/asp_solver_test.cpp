@@ -1,4 +1,5 @@
 // One answer-set step on an external solver, and the relevant atoms.
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -81,11 +82,42 @@ TEST_F(BasicSolver, ForcedPureWithoutAnswerSet) {
   EXPECT_TRUE(step(true));
 }
 
-TEST_F(BasicSolver, MissingOrDyingSolverGivesNoAnswerSet) {
-  for (const char* solver : {"no-such-solver-zz", "sh -c 'exit 3'", "false"}) {
-    p.SOLVER = solver;
-    EXPECT_FALSE(step(false)) << solver;
-    EXPECT_FALSE(step(true)) << solver;
+// A solver that is missing, dies, or refuses its input has not said that
+// no answer set is left: the step ends the run with its error.
+TEST_F(BasicSolver, MissingOrDyingSolverIsAnError) {
+  struct {
+    const char* solver;
+    const char* how;
+  } cases[] = {{"no-such-solver-zz 2>/dev/null", "command not found (exit status 127)"},
+               {"sh -c 'exit 3'", "exit status 3"},
+               {"false", "exit status 1"},
+               {"sh -c 'echo Answer: 1; echo a; kill -SEGV $$'", "killed by signal 11"},
+               {"clasp 2>/dev/null", "exit status 128"}};  // refuses its input
+  for (const auto& c : cases) {
+    p.SOLVER = c.solver;
+    for (bool forced_pure : {false, true}) {
+      try {
+        step(forced_pure);
+        ADD_FAILURE() << "no error for " << c.solver;
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string("***Error while executing the "
+                                                          "answer-set solver (") +
+                                                  c.solver + "): " + c.how,
+                                              0),
+                  0u)
+            << e.what() << " for " << c.solver;
+      }
+    }
+  }
+}
+
+// The statuses of a solver that finished its search: 10 an answer set, 20
+// none, 30 all of them (the clasp family), 0 any other solver.
+TEST_F(BasicSolver, StatusesOfAFinishedSearchAreNoFailure) {
+  std::string out = dir.write("solver_out", "Answer: 1\na\nSATISFIABLE\n");
+  for (int status : {0, 10, 20, 30}) {
+    p.SOLVER = "cat " + ztest::q(out) + "; exit " + std::to_string(status);
+    EXPECT_TRUE(step(false)) << status;
   }
 }
 

@@ -1,6 +1,8 @@
 // The ground atom name table: symbol-table reading in blocks, lookups both
 // ways, hashing.
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,19 +35,44 @@ TEST_F(AtomNames, LooksUpBothWays) {
   EXPECT_EQ(retrieve_name(f, 100), "");
   EXPECT_EQ(retrieve_name(f, 9), "");   // behind the closing 0 line
   EXPECT_EQ(retrieve_id(f, "hidden"), -1);
-  EXPECT_EQ(names_table_size(), 8);
+  EXPECT_EQ(named_atom_numbers(), (std::vector<int>{2, 3, 5, 7}));
 }
 
 TEST_F(AtomNames, EmptyRulesSectionAndMissingClosingLine) {
-  auto f = dir.write("p.sm", "0\n2 a\n-3 neg\n999999999999 huge\n4294967297 wrapped\nnoblank\nx b\n4 last");
+  auto f = dir.write("p.sm", "0\n2 a\n4 last");
   EXPECT_EQ(retrieve_name(f, 2), "a");
   EXPECT_EQ(retrieve_name(f, 4), "last");
-  EXPECT_EQ(retrieve_id(f, "neg"), -1);
-  EXPECT_EQ(retrieve_id(f, "huge"), -1);
-  EXPECT_EQ(retrieve_id(f, "wrapped"), -1);
-  EXPECT_EQ(names_table_size(), 5);
-  EXPECT_EQ(retrieve_id(f, "noblank"), -1);
-  EXPECT_EQ(retrieve_id(f, "b"), 0);  // no digits: number 0
+  EXPECT_EQ(named_atom_numbers(), (std::vector<int>{2, 4}));
+}
+
+// A symbol-table line that is not "number name" ends the run with its line:
+// read as something else it would give atoms names they do not have (a
+// number that wraps around, a line without name taken for number 0).
+TEST_F(AtomNames, MalformedSymbolTableLinesAreRefused) {
+  for (const char* line : {"-3 neg", "0 zero", "999999999999 huge", "4294967297 wrapped",
+                           "1073741824 beyond", "noblank", "x b", "7 ", "3x c"}) {
+    clear_names_table();
+    auto f = dir.write("p.sm", std::string("1 2 0 0\n0\n2 a\n") + line + "\n0\n");
+    try {
+      retrieve_name(f, 2);
+      ADD_FAILURE() << "accepted: " << line;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "***Line 4 of the ground program " + f + " is not a symbol-table line: \"" + line +
+                    "\" (an atom number from 1 to 1073741823, a blank and the atom's name are "
+                    "expected). Aborting.");
+    }
+  }
+}
+
+// Atom numbers need not be dense: the largest one allowed costs no more
+// room than a small one.
+TEST_F(AtomNames, HugeAtomNumbersTakeNoRoom) {
+  auto f = dir.write("p.sm", "1 1073741823 0 0\n0\n1073741823 top\n300000000 mid\n0\n");
+  EXPECT_EQ(retrieve_name(f, 1073741823), "top");
+  EXPECT_EQ(retrieve_id(f, "mid"), 300000000);
+  EXPECT_EQ(retrieve_name(f, 2147483647), "");
+  EXPECT_EQ(named_atom_numbers(), (std::vector<int>{300000000, 1073741823}));
 }
 
 TEST_F(AtomNames, HashIsTheByteSumModulo1000) {
@@ -88,7 +115,7 @@ TEST_F(AtomNames, BlockBoundariesDoNotMatter) {
     EXPECT_EQ(retrieve_id(f, "a(1)"), 10) << pad;
     EXPECT_EQ(retrieve_id(f, long_name), 11) << pad;
     EXPECT_EQ(retrieve_name(f, 12), "b") << pad;
-    EXPECT_EQ(names_table_size(), 13) << pad;
+    EXPECT_EQ(named_atom_numbers(), (std::vector<int>{10, 11, 12})) << pad;
   }
 }
 

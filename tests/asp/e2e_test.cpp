@@ -229,15 +229,32 @@ TEST(NoModels, TarnexLineAndFalse) {
   EXPECT_EQ(run_clean(zivor("--pure -n 3 --tarnex -a " + p)).out, "%*** no models found.\n");
 }
 
+// A solver that fails has not said that no answer set exists: the run ends
+// with its error, not with "False". One that ends well but prints no answer
+// set has said so.
 TEST(BadInput, SolversThatFail) {
   auto p = ztest::q(corpus("choice.lp"));
-  for (const char* solver : {"no-such-solver-zz", "echo garbage", "false", "sh -c 'exit 4'"}) {
+  for (const char* solver : {"no-such-solver-zz", "false", "sh -c 'exit 4'"}) {
     for (const char* n : {"1", "0"}) {
       auto r = run_clean(zivor("--pure -n " + std::string(n) + " --solver " + ztest::q(solver) + " " + p));
-      EXPECT_EQ(r.status, 0) << solver;
-      EXPECT_EQ(r.out, "False\n") << solver << " -n " << n;
+      EXPECT_EQ(r.status, 1) << solver;
+      EXPECT_EQ(r.out.rfind(std::string("***Error while executing the answer-set solver (") + solver +
+                                "): ",
+                            0),
+                0u)
+          << solver << " -n " << n << ": " << r.out;
+      EXPECT_EQ(r.out.find("False"), std::string::npos) << solver;
     }
   }
+  auto r = run_clean(zivor("--pure -n 0 --solver 'echo garbage' " + p));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "False\n");
+  // In the one-answer-set shortcut the grounder's output is piped into the
+  // solver, which must read it all.
+  r = run_clean(zivor("--pure -n 1 --solver 'echo garbage' " + p));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "***Error while executing the answer-set solver (echo garbage): it ended "
+                   "before it had read the whole ground program. Aborting.\n");
 }
 
 TEST(BadInput, SolverKilledBySignal) {

@@ -185,6 +185,46 @@ TEST(TarnexReader, AtomLongerThanTheBufferIsPrintedWhole) {
   EXPECT_TRUE(r.out == "x\n" + huge + "\ny\n") << r.out.size();
 }
 
+// One read piece holds 10239 characters. An atom longer than that is
+// printed piece by piece: the state inside its string (within quotes, right
+// after a backslash) must carry over to the next piece, and its end must be
+// found even when it falls on the end of a piece.
+TEST(TarnexReader, PieceBoundaryInsideALongAtom) {
+  const size_t piece = 10239;
+  for (size_t shift = 0; shift < 8; ++shift) {
+    // A string of escaped quotes and backslashes whose escapes fall on the
+    // boundary at one shift or another; a blank after an escaped quote is
+    // inside the string.
+    std::string body = std::string(piece - 4 - shift, 'a');
+    for (int i = 0; i < 6; ++i) body += "\\\" \\\\";
+    std::string atom = "s(\"" + body + "\",b)";
+    auto r = read_text("Answer: 1\n" + atom + " q\n", true, false, 1);
+    EXPECT_TRUE(r.out == atom + "\nq\n") << "shift " << shift;
+  }
+  // An atom that ends with its line, exactly where a piece ends or near it,
+  // in the bare form after an answer line and in the DLV form.
+  for (bool dlv : {false, true}) {
+    for (size_t length : {piece, 2 * piece, piece + 1, piece - 1, piece - 2}) {
+      std::string atom(length, 'x');
+      std::string text = dlv ? "{" + atom + "\n{q\n" : "Answer: 1\n" + atom + "\nAnswer: 2\nq\n";
+      auto r = read_text(text, true, false, 1);
+      EXPECT_TRUE(r.out == atom + "\nq\n") << "length " << length << " dlv " << dlv;
+      r = read_text(text, false, false, 1);
+      EXPECT_TRUE(r.out == "Answer: 1\nStable Model: " + atom + " Answer: 2\nStable Model: q ")
+          << "length " << length << " dlv " << dlv;
+    }
+  }
+  // In the DLV form a comma at the end of a piece may be the separator.
+  std::string atom(piece - 1, 'd');
+  auto r = read_text("{" + atom + ", e}\n", true, false, 1);
+  EXPECT_TRUE(r.out == atom + "\ne\n") << r.out.size();
+  // And the "{" that begins the atom list may come in a later piece.
+  r = read_text("Best model: " + std::string(2 * piece, 'z') + " {a, b}\n", true, false, 1);
+  EXPECT_EQ(r.out, "a\nb\n");
+  r = read_text("Best model: " + std::string(2 * piece, 'z') + "\n{c}\n", true, false, 1);
+  EXPECT_EQ(r.out, "c\n");
+}
+
 TEST(TarnexReader, LongLinesArePieces) {
   // Inside an answer set the line goes on across pieces.
   auto r = read_text("Answer: 1\n" + std::string(10239, 'z') + "Stable Model: no\n", true, false, 1);

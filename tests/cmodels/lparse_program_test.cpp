@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "asp/lparse_program.h"
@@ -59,11 +60,56 @@ TEST(LparseProgram, EveryRuleTypeIsReadIntoItsFields) {
   EXPECT_TRUE(disj.neg.empty() && disj.pos.empty());
   EXPECT_EQ(p.must_be_true, v{19});
   EXPECT_EQ(p.must_be_false, (v{1, 20}));
-  EXPECT_EQ(p.max_atom, 20);
+  EXPECT_EQ(p.atoms, (v{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_TRUE(p.has_compute);
 }
 
-TEST(LparseProgram, HighestAtomMayComeFromTheSymbolTable) {
-  EXPECT_EQ(parse("1 2 0 0\n0\n2 a\n9 b\n0\nB+\n0\nB-\n0\n").max_atom, 9);
+TEST(LparseProgram, AtomsMayComeFromTheSymbolTable) {
+  EXPECT_EQ(parse("1 2 0 0\n0\n2 a\n9 b\n0\nB+\n0\nB-\n0\n").atoms, (v{2, 9}));
+}
+
+// Atom numbers need not be dense: a huge one costs nothing, and the list of
+// atoms holds each number once.
+TEST(LparseProgram, SparseAtomNumbers) {
+  lparse_program p = parse("1 300000000 1 0 7\n1 7 0 0\n0\n300000000 big\n0\nB+\n0\nB-\n1\n0\n1\n");
+  EXPECT_EQ(p.atoms, (v{1, 7, 300000000}));
+}
+
+// Where the compute statement begins, for the one who rewrites it.
+TEST(LparseProgram, ComputeStatementOffset) {
+  std::string head = "1 2 0 0\n0\n2 a\n0\n";
+  lparse_program p = parse(head + "B+\n0\nB-\n1\n0\n1\n");
+  EXPECT_TRUE(p.has_compute);
+  EXPECT_EQ(p.compute_offset, head.size());
+  EXPECT_FALSE(parse(head).has_compute);
+}
+
+// Each malformed item is refused with the line where it stands.
+TEST(LparseProgram, MalformedProgramsAreRefused) {
+  struct bad_case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"1 1073741824 0 0\n0\n", "line 1: invalid head atom 1073741824"},
+      {"1 2147483647 0 0\n0\n", "line 1: invalid head atom 2147483647"},
+      {"1 2147483648 0 0\n0\n", "line 1: \"2147483648\" is not a valid head atom"},
+      {"1 2 1 0 0\n0\n", "line 1: invalid body atom 0"},
+      {"1 2 0 0\n0\n2\n0\n", "line 3: bad symbol table line \"2\""},
+      {"1 2 0 0\n0\n-2 a\n0\n", "line 3: bad symbol table line \"-2 a\""},
+      {"1 2 0 0\n0\nx a\n0\n", "line 3: bad symbol table line \"x a\""},
+      {"1 2 0 0\n0\n2 a\n4294967298 b\n0\n", "line 4: bad symbol table line"},
+      {"1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n2147483647\n0\n", "line 8: invalid atom 2147483647"},
+      {"1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n1\n", "unexpected end of the program"},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(parse("1 1073741823 0 0\n0\n").atoms, v{LPARSE_MAX_ATOM});
 }
 
 TEST(LparseProgram, SymbolTableAndComputeMayBeMissing) {

@@ -185,10 +185,51 @@ TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
   EXPECT_TRUE(new_temp_files().empty());
 }
 
-TEST_F(TranslateStep, MissingMarkerCopiesNothing) {
-  std::string solver = fake_prolog("no marker here\nsolve([]).\n");
-  EXPECT_EQ(translate(solver, 0, facts, false, pl_trans), 0);
-  EXPECT_EQ(ztest::read_file(pl_trans), "");
+// A Prolog system that did not print the translation (no marker line) or
+// failed has not translated anything: an empty program would later read as
+// a problem without solution.
+TEST_F(TranslateStep, BrokenPrologTranslatorFailsTheSubStep) {
+  struct {
+    const char* output;  // of the stand-in; none: no Prolog system at all
+    const char* then;    // shell text after it
+    std::string message;
+  } cases[] = {
+      {"no marker here\nsolve([]).\n", "", "no translation printed"},
+      {"=-=-=-=-=\nsolve([]).\n", "; exit 3", "exit status 3"},
+      {nullptr, "", "command not found (exit status 127)"},
+  };
+  for (const auto& c : cases) {
+    std::string solver = c.output ? fake_prolog(c.output) + c.then : "no-such-prolog-zivor";
+    testing::internal::CaptureStdout();
+    int r = translate(solver, 0, facts, false, pl_trans);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 1) << solver;
+    EXPECT_NE(out.find("***Error while executing the Prolog translator (" + solver + "): " +
+                       c.message + ". Aborting.\n"),
+              std::string::npos)
+        << out;
+  }
+  EXPECT_TRUE(new_temp_files().empty());
+}
+
+TEST(PrologTranslation, Classification) {
+  ztest::scratch_dir dir;
+  struct {
+    int status;
+    std::string output;
+    prolog_translation result;
+  } rows[] = {
+      {0, "banner\n=-=-=-=-=\nsolve([]).\n", prolog_translation::translated},
+      {0, "  =-=-=-=-=  \n", prolog_translation::translated},
+      {0, "=-=-=-=-=\n***unhandled expression foo\n++failed\n", prolog_translation::failed},
+      {0, "solve([]).\n", prolog_translation::broken},
+      {0, "", prolog_translation::broken},
+      {1, "=-=-=-=-=\nsolve([]).\n", prolog_translation::broken},
+      {137, "=-=-=-=-=\n", prolog_translation::broken},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(classify_prolog_translation(r.status, dir.write("out", r.output)), r.result)
+        << r.status << " " << r.output;
 }
 
 TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {

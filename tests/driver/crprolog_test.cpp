@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
 #include "driver/crprolog.h"
 #include "support/run.h"
+#include "util/cmdline_params.h"
 #include "util/phpemu.h"
 
 namespace {

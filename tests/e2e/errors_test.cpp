@@ -63,9 +63,68 @@ TEST(RunErrors, MissingSolverEndsTheRun) {
   for (const char* mode : {"--pure -n 0", "--pure", "-n 0"}) {
     e2e::new_temp_files tmp;
     auto r = e2e::run_zivor(std::string("-q --solver no-such-solver-zivor ") + mode + " " + q(f));
-    EXPECT_NE(r.status, -1) << mode;
-    EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << mode;
+    EXPECT_EQ(r.status, 1) << mode;
+    EXPECT_EQ(r.out,
+              "***Error while executing the answer-set solver (no-such-solver-zivor): command not "
+              "found (exit status 127). Aborting.\n")
+        << mode;
     EXPECT_THAT(tmp.now(), testing::IsEmpty()) << mode;
+  }
+}
+
+// A directory, or a file that opens but cannot be read, is no empty
+// program on any road.
+TEST(RunErrors, InputThatCannotBeReadOnEveryRoad) {
+  ztest::scratch_dir d;
+  for (const std::string& input : {d.path(), std::string("/proc/self/mem")}) {
+    for (const char* road : {"-n 0", "--pure", "--pure -n 0", "--pre-grounded -n 0"}) {
+      e2e::new_temp_files tmp;
+      auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(input));
+      EXPECT_EQ(r.status, 1) << road << " " << input;
+      EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + input + " (")) << road;
+      EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << road;
+      EXPECT_THAT(tmp.now(), testing::IsEmpty()) << road;
+    }
+  }
+  // Behind the pre-parsed program too.
+  auto f = d.write("p.lp", "a.\n");
+  auto r = e2e::run_zivor("-q " + q(f) + " --pure-file " + q(d.path()));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + d.path() + " ("));
+}
+
+// Answer sets already found are excluded by rules whose head is atom 1, the
+// false atom of the lparse format. A ground program that does not list it
+// under B- got the same answer set back for ever.
+TEST(RunErrors, PreGroundedProgramWithoutTheFalseAtom) {
+  ztest::scratch_dir d;
+  auto unused = d.write("unused.sm", "3 1 2 0 0\n0\n2 a\n0\nB+\n0\nB-\n0\n1\n");
+  auto own = d.write("own.sm", "3 1 1 0 0\n0\n1 a\n0\nB+\n0\nB-\n0\n1\n");
+  for (const char* solver : {"", "--cmodels "}) {
+    e2e::new_temp_files tmp;
+    auto r = ztest::run("timeout 60 " + e2e::zivor() + " -q --pre-grounded --pure -n 0 " + solver +
+                        q(unused));
+    EXPECT_EQ(r.status, 0) << solver;
+    EXPECT_EQ(ztest::numbered_listing(r.out), (ztest::answer_sets{{}, {"a"}})) << r.out;
+    EXPECT_EQ(ztest::lines(r.out).back(), "False");
+    auto refused = e2e::run_zivor(std::string("-q --pre-grounded --pure -n 0 ") + solver + q(own));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.out, testing::StartsWith("***The ground program uses atom 1 as an atom of "
+                                                 "its own"));
+    EXPECT_THAT(tmp.now(), testing::IsEmpty());
+  }
+}
+
+// Atom numbers need not be dense: atom 300000000 in a file of 46 bytes
+// takes no more memory than atom 3.
+TEST(RunErrors, HugeAtomNumberInATinyGroundProgram) {
+  ztest::scratch_dir d;
+  auto f = d.write("huge.sm", "1 300000000 0 0\n0\n300000000 a\n0\nB+\n0\nB-\n1\n0\n1\n");
+  for (const char* mode : {"--pure -n 0", "-n 0"}) {
+    auto r = ztest::run("ulimit -v 400000; " + e2e::zivor() + " -q --cmodels --pre-grounded " +
+                        mode + " " + q(f));
+    EXPECT_EQ(r.status, 0) << mode << r.out << r.err;
+    EXPECT_EQ(r.out, "Answer: 1\nStable Model: a \nFalse\n") << mode;
   }
 }
 

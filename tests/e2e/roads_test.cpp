@@ -30,7 +30,7 @@ TEST(RunStartup, UsageTextAndNoTemporaryFilesLeft) {
   e2e::new_temp_files tmp;
   auto r = e2e::run_zivor("-h");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ztest::lines(r.out).size(), 32u);
+  EXPECT_EQ(ztest::lines(r.out).size(), 34u);
   EXPECT_EQ(r.err, "");
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
   // "-h" among other arguments is a file name, not the usage request.
@@ -155,7 +155,7 @@ TEST(RunRoads, DebugExecEchoesEveryCommand) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "a.\n");
   auto r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(f));
-  EXPECT_THAT(r.err, testing::ContainsRegex("Exec: cat '.*p.lp' > /tmp/tzivor-2-"));
+  EXPECT_THAT(r.err, testing::ContainsRegex("Exec: cat '.*p.lp' > \"/tmp/tzivor-2-"));
   EXPECT_THAT(r.err, testing::ContainsRegex(
                          "Exec: gringo --output=smodels  < \"/tmp/tzivor-2-[^\"]*\"  > "
                          "\"/tmp/tzivor-0-[^\"]*\" 2> \"/tmp/tzivor-6-[^\"]*\"\nDone: "));

@@ -23,7 +23,6 @@ TEST(RunSolveLoop, LimitsAndEndLines) {
       {"--pure -n 2 " + q(three), 2, "True"},
       {"--pure -n 3 " + q(three), 3, "True"},
       {"--pure -n 4 " + q(three), 3, "False"},
-      {"--pure -n -1 " + q(three), 0, "True"},
       {"--pure -n 0 " + q(none), 0, "False"},
       {"-n 2 " + q(three), 2, "True"},
       {"--cmodels -n 0 " + q(three), 3, "False"},
@@ -35,6 +34,16 @@ TEST(RunSolveLoop, LimitsAndEndLines) {
     EXPECT_EQ(sets.size(), c.sets) << c.args << r.out;
     EXPECT_EQ(std::set<ztest::answer_set>(sets.begin(), sets.end()).size(), sets.size());
     EXPECT_EQ(ztest::lines(r.out).back(), c.last) << c.args;
+  }
+  // A negative number of solutions is no number of solutions: an error,
+  // not a run that prints nothing but "True".
+  for (const char* n : {"-1", "abc", "1x"}) {
+    e2e::new_temp_files tmp;
+    auto r = e2e::run_zivor(std::string("-q --pure -n ") + n + " " + q(three));
+    EXPECT_EQ(r.status, 1) << n;
+    EXPECT_EQ(r.out, std::string("Error: -n takes the number of solutions wanted, 0 for all, not '") +
+                         n + "'.\n*** Aborting.\n");
+    EXPECT_THAT(tmp.now(), testing::IsEmpty());
   }
 }
 

@@ -61,19 +61,23 @@ std::set<pid_t> front_end_runs(pid_t run) {
   return out;
 }
 
-// Files of zivor's run that the Prolog process names: its program file (in
-// its command line) and the files its output goes to.
-std::set<std::string> files_of_run(pid_t pid) {
+// Files of zivor's run: the program file that the Prolog process names in
+// its command line, and the files that zivor has open meanwhile (those its
+// output goes to, written by zivor from the Prolog process's pipes).
+std::set<std::string> files_of_run(pid_t prolog, pid_t run) {
   std::set<std::string> out;
-  std::string proc = "/proc/" + std::to_string(pid);
-  std::string cmdline = ztest::read_file(proc + "/cmdline");
+  std::string cmdline = ztest::read_file("/proc/" + std::to_string(prolog) + "/cmdline");
   size_t at = cmdline.find("/tmp/tzivor");
   if (at != std::string::npos) out.insert(cmdline.substr(at, cmdline.find('\0', at) - at));
-  for (const char* fd : {"/fd/1", "/fd/2"}) {
+  std::string fds = "/proc/" + std::to_string(run) + "/fd";
+  DIR* dir = opendir(fds.c_str());
+  if (!dir) return out;
+  while (dirent* e = readdir(dir)) {
     char target[4096];
-    ssize_t n = readlink((proc + fd).c_str(), target, sizeof target - 1);
+    ssize_t n = readlink((fds + "/" + e->d_name).c_str(), target, sizeof target - 1);
     if (n > 0 && std::string(target, n).find("/tmp/tzivor") == 0) out.insert(std::string(target, n));
   }
+  closedir(dir);
   return out;
 }
 
@@ -132,7 +136,7 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   ASSERT_EQ(front_end_runs(pid), searching) << "the search ended by itself";
   // Other runs may be making temporary files at the same time, so only the
   // files known to belong to this run are checked.
-  std::set<std::string> ours = files_of_run(*searching.begin());
+  std::set<std::string> ours = files_of_run(*searching.begin(), pid);
   ASSERT_EQ(ours.size(), 3u);
 
   kill(pid, SIGTERM);

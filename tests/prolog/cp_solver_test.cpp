@@ -10,9 +10,10 @@
 #include <fstream>
 #include <functional>
 
-#include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "prolog_run.h"
+#include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
 
@@ -118,10 +119,50 @@ INSTANTIATE_TEST_SUITE_P(
         class_case{"solution", "solve([(x, 1)]).", "batch(sicstus)", true},
         class_case{"empty_solution", "solve([]).", "batch(sicstus)", true},
         class_case{"no_solution", "solve(_) :- fail.", "batch(sicstus)", false},
-        class_case{"time_out", "solve(_) :- repeat, fail.", "batch_to(sicstus, 300)", false},
         class_case{"solution_with_diagnostic",
                    "solve([(x, 1)]) :- write('***unhandled expression foo'), nl.", "batch(sicstus)", true}),
     [](const ::testing::TestParamInfo<class_case>& i) { return i.param.name; });
+
+// The program's own time-out is the budget running out: the run ends as it
+// does then (status 2 here, as the budget's setting says), never with "no
+// solution".
+TEST(Classification, TimeOutEndsTheRunAsTheBudgetDoes) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve(_) :- repeat, fail.", "batch_to(sicstus, 300)");
+  EXPECT_EXIT(
+      {
+        phpemu::set_error_on_timeout(true);
+        call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(2), "");
+  EXPECT_THROW(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD),
+               phpemu::timeout_error);
+}
+
+TEST(Classification, ByStatusAndOutput) {
+  ztest::scratch_dir dir;
+  struct {
+    int status;
+    std::string output;
+    prolog_run_result result;
+  } rows[] = {
+      {0, "++x=1\n", prolog_run_result::solution},
+      {0, "", prolog_run_result::solution},
+      {0, "***unhandled expression foo\n++x=1\n", prolog_run_result::solution},
+      {0, "++failed\n", prolog_run_result::no_solution},
+      {0, "++failed (TIMEOUT)\n", prolog_run_result::timed_out},
+      {0, "***note\n++failed (TIMEOUT)\n", prolog_run_result::timed_out},
+      {0, "***unhandled constraint\n++failed\n", prolog_run_result::error},
+      {1, "++x=1\n", prolog_run_result::error},
+      {1, "++failed (TIMEOUT)\n", prolog_run_result::error},
+      {128 + 9, "", prolog_run_result::error},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(classify_prolog_run(r.status, dir.write("out", r.output)), r.result)
+        << r.status << " " << r.output;
+}
 
 struct error_case {
   std::string name;

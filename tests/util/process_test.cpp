@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/run.h"
 #include "util/phpemu.h"
@@ -54,8 +57,90 @@ TEST(Cppsystem, DebugEchoAroundEveryCommand) {
             "Exec: true\nDone: true\nExec: exit 0\nDone: exit 0\n");
 }
 
-TEST(TimedCppsystem, CommandKilledBySignalRaisesItHere) {
-  EXPECT_EXIT(timed_cppsystem("kill -USR1 $$"), ::testing::KilledBySignal(SIGUSR1), "");
+// A command ended by a termination signal passes it on (the run ends as if
+// it had got it); any other signal is the command's failure, reported by its
+// status: raising SIGSEGV or SIGKILL here would end the run without its
+// clean-up.
+TEST(TimedCppsystem, TerminationSignalsArePassedOnOthersReported) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT})
+    EXPECT_EXIT(timed_cppsystem("kill -" + std::to_string(sig) + " $$"),
+                ::testing::KilledBySignal(sig), "")
+        << sig;
+  for (int sig : {SIGUSR1, SIGSEGV, SIGKILL, SIGABRT}) {
+    EXPECT_EQ(timed_cppsystem("kill -" + std::to_string(sig) + " $$"), 128 + sig) << sig;
+    EXPECT_EQ(signal_of_status(128 + sig), sig);
+  }
+  // A command of the shell that was killed: the shell reports 128 + n.
+  EXPECT_EQ(timed_cppsystem("sh -c 'kill -SEGV $$'; exit $?"), 128 + SIGSEGV);
+  EXPECT_EQ(signal_of_status(0), 0);
+  EXPECT_EQ(signal_of_status(128), 0);  // clasp's status for input it refused
+  EXPECT_EQ(signal_of_status(255), 0);
+}
+
+TEST(TimedCppsystem, OutputIntoFiles) {
+  ztest::scratch_dir d;
+  output_files to;
+  to.out = d.write("out", "old contents, longer than the new ones\n");
+  to.err = d.path() + "/err";
+  EXPECT_EQ(timed_cppsystem("echo one; echo two >&2; exit 4", to), 4);
+  EXPECT_EQ(ztest::read_file(to.out), "one\n");
+  EXPECT_EQ(ztest::read_file(to.err), "two\n");
+  to.append_out = true;
+  EXPECT_EQ(cppsystem("echo three", to), 0);
+  EXPECT_EQ(ztest::read_file(to.out), "one\nthree\n");
+  // Large output through the pipe, every byte.
+  to.append_out = false;
+  EXPECT_EQ(timed_cppsystem("head -c 3000000 /dev/zero | tr '\\0' x", to), 0);
+  EXPECT_EQ(ztest::read_file(to.out), std::string(3000000, 'x'));
+  // Into a file that is no regular file, which cannot be cut.
+  output_files discard;
+  discard.out = "/dev/null";
+  EXPECT_EQ(timed_cppsystem("echo gone", discard), 0);
+}
+
+// A file that cannot be written (a full disk) ends the command and raises
+// the write error naming the file: a file cut short must not pass for a
+// whole one.
+TEST(TimedCppsystem, UnwritableOutputIsAnError) {
+  ztest::scratch_dir d;
+  std::string pidfile = d.path() + "/pid";
+  for (bool stderr_side : {false, true}) {
+    output_files to;
+    (stderr_side ? to.err : to.out) = "/dev/full";
+    try {
+      // The command would write for ever.
+      timed_cppsystem("echo $$ > " + shell_quote(pidfile) + "; exec yes" +
+                          (stderr_side ? " >&2" : ""),
+                      to);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "***Unable to write file /dev/full (No space left on device). Aborting.");
+    }
+    std::string pid = trim(ztest::read_file(pidfile));
+    ASSERT_FALSE(pid.empty());
+    EXPECT_NE(kill(std::stoi(pid), 0), 0) << "the command is still running";
+  }
+  output_files nowhere;
+  nowhere.out = "/nonexistent/dir/out";
+  EXPECT_THROW(timed_cppsystem("echo x", nowhere), std::runtime_error);
+}
+
+TEST(TimedPipeline, EveryStageHasItsStatus) {
+  ztest::scratch_dir d;
+  output_files to;
+  to.out = d.path() + "/out";
+  EXPECT_EQ(timed_pipeline({"printf 'a\\nb\\n'; exit 3", "wc -l"}, to), (std::vector<int>{3, 0}));
+  EXPECT_EQ(trim(ztest::read_file(to.out)), "2");
+  EXPECT_EQ(timed_pipeline({"true", "cat; exit 20"}, to), (std::vector<int>{0, 20}));
+  EXPECT_EQ(timed_pipeline({"no-such-command-zivor 2>/dev/null", "cat"}, to),
+            (std::vector<int>{127, 0}));
+  testing::internal::CaptureStderr();
+  set_cppsystem_debug(true);
+  timed_pipeline({"true", "cat"}, to);
+  set_cppsystem_debug(false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Exec: true | cat > \"" + to.out + "\"\nDone: true | cat > \"" + to.out + "\"\n");
 }
 
 TEST(TimedCppsystem, WithoutBudgetRunsCommandAsGiven) {
@@ -138,6 +223,47 @@ TEST(Budget, AlarmEndsARunThatNeverChecks) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(2), "^\\*\\*\\*zivor: timeout\n$");
+}
+
+// A command stopped by its CPU limit is recognised by the signal it got,
+// whatever CPU time its usage report shows: a stage of a pipeline too.
+TEST(Budget, CommandKilledUnderTheBudgetEndsTheRunWithStatusTwo) {
+  for (std::vector<std::string> stages :
+       {std::vector<std::string>{"kill -KILL $$"}, {"sh -c 'kill -XCPU $$'; exit $?"},
+        {"true", "kill -KILL $$"}}) {
+    EXPECT_EXIT(
+        {
+          set_cputime_limit(100);
+          set_error_on_timeout(true);
+          timed_pipeline(stages, output_files{});
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(2), "")
+        << stages.back();
+  }
+}
+
+TEST(Budget, SecondsLeftAreNeverZeroOrLess) {
+  EXPECT_EXIT(
+      {
+        set_cputime_limit(1);
+        set_error_on_timeout(false);
+        burn_cpu_until(1);
+        try {
+          cputime_left_checked();
+        } catch (const timeout_error& e) {
+          std::cerr << e.what() << std::endl;
+          std::exit(3);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "^\\*\\*\\*zivor: timeout\n$");
+  EXPECT_EXIT(
+      {
+        set_cputime_limit(100);
+        std::exit(cputime_left_checked() >= 99 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Budget, DisarmedBudgetNeverFires) {

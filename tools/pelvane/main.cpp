@@ -76,5 +76,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cout << program.str();
+  // A program cut short by a failed write must not pass for a translation.
+  std::cout.flush();
   return std::cout.good() ? 0 : 2;
 }

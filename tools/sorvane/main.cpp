@@ -1,33 +1,21 @@
 // sorvane: answer sets of CR-Prolog programs, computed with a grounder and a
 // solver for ground programs with constraint parts (zivor in pre-grounded mode).
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <stdexcept>
 
-#include "driver/temp_files.h"
 #include "sorvane/cr_program.h"
 #include "sorvane/options.h"
 #include "sorvane/search.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/temp_files.h"
 
 namespace {
-
-// A command killed by its CPU-time limit makes this process raise SIGXCPU
-// (the process runner passes a child's fatal signal on): the budget is used up.
-void budget_signal_handler(int) {
-  phpemu::kill_running_command();
-  unlink_registered_files();
-  _exit(2);
-}
 
 sorvane::work_files make_work_files() {
   ALL_FILES.reserve(4);
   setup_termination_traps();
-  signal(SIGXCPU, budget_signal_handler);
   sorvane::work_files f;
   f.program = registered_tmpfname("/tmp/tzivor-cr-0-XXXXXX");
   f.ground = registered_tmpfname("/tmp/tzivor-cr-1-XXXXXX");

@@ -44,8 +44,10 @@ void ground(const options& o, const work_files& f, const std::string& text) {
   out << text;
   out.close();
   if (!out) throw std::runtime_error("*** sorvane: cannot write the file " + f.program);
-  int status = phpemu::timed_cppsystem(o.grounder + " < " + quoted(f.program) + " > " +
-                                       quoted(f.ground) + " 2> " + quoted(f.grounder_errors));
+  phpemu::output_files to;
+  to.out = f.ground;
+  to.err = f.grounder_errors;
+  int status = phpemu::timed_cppsystem(o.grounder + " < " + quoted(f.program), to);
   if (status != 0) {
     report_failure("grounder", status, f.grounder_errors);
     throw stop_search{status};
@@ -77,8 +79,12 @@ solver_run run_solver(const search_state& s, int wanted) {
   std::string cmd = s.o.solver + " -q -n " + std::to_string(wanted) + " --tarnex";
   if (s.o.budget_aware_solver && phpemu::budget_armed())
     cmd += " --cputime " + std::to_string(std::max(1, phpemu::get_cputime_left()));
-  cmd += " " + quoted(s.f.ground) + " > " + quoted(s.f.solver_output);
-  int status = phpemu::timed_cppsystem(cmd);
+  cmd += " " + quoted(s.f.ground);
+  // The output is written by the process runner, so that a full disk is an
+  // error rather than answers cut short.
+  phpemu::output_files to;
+  to.out = s.f.solver_output;
+  int status = phpemu::timed_cppsystem(cmd, to);
   if (status != 0 && status != 2) {
     report_failure("solver", status, s.f.solver_output);
     throw stop_search{status};

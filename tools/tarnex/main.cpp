@@ -39,5 +39,6 @@ int main(int argc, char** argv) {
   }
   bool found = tarnex(stdin, true, facts, 1);
   if (!found && !atoms_only) std::puts(facts ? "%*** no models found." : "*** no models found.");
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  // An atom list cut short by a failed write must not pass for a whole one.
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

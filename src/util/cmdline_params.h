@@ -47,9 +47,14 @@ class cmdline_params {
   ~cmdline_params() = default;
 
   // Reads argv[1..argc-1] into the fields and returns the input file list;
-  // ends the process after the usage text (0) or a failed check (1).
+  // ends the process after the usage text or the version line (0), or a
+  // failed check (1): a bad number of solutions, an option without its
+  // value, options that do not go together, an option after the files.
   std::vector<std::string> processCmdLine(int argc, char** argv);
 };
+
+// The version of zivor, as the banner and --version show it.
+extern const char* const ZIVOR_VERSION;
 
 // Marker in front of a file name that followed --pure-file.
 extern const char* const PURE_FILE_MARKER;

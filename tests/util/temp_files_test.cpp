@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/temp_files.h"
+#include "util/temp_files.h"
 #include "support/run.h"
 #include "util/phpemu.h"
 

@@ -1,6 +1,6 @@
 // Temporary-file registry, clean-up at exit and on SIGINT, SIGHUP, SIGTERM
 // and a broken output pipe.
-#include "driver/temp_files.h"
+#include "util/temp_files.h"
 
 #include <signal.h>
 #include <unistd.h>

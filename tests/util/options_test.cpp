@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/cmdline_params.h"
+#include "util/cmdline_params.h"
 
 namespace {
 
@@ -45,11 +45,10 @@ TEST(Options, ScanStopsAtTheFirstNonOption) {
   EXPECT_EQ(parse(a, {"-n", "0", "-q", "prog.lp"}), strings{"prog.lp"});
   EXPECT_EQ(a.NMODELS, 0);
   EXPECT_TRUE(a.QUIET);
-  cmdline_params b;
-  EXPECT_EQ(parse(b, {"prog.lp", "-n", "0"}), (strings{"prog.lp", "-n", "0"}));
-  EXPECT_EQ(b.NMODELS, 1);
   cmdline_params c;
   EXPECT_EQ(parse(c, {"-h", "file.lp"}), (strings{"-h", "file.lp"}));
+  cmdline_params d;
+  EXPECT_EQ(parse(d, {"a.lp", "-", "./-n", "-x"}), (strings{"a.lp", "-", "./-n", "-x"}));
 }
 
 TEST(Options, NumericValues) {
@@ -60,9 +59,81 @@ TEST(Options, NumericValues) {
                {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
   for (const auto& c : cases) {
     cmdline_params p;
-    parse(p, {"-n", c.text, "--cputime", c.text});
-    EXPECT_EQ(p.NMODELS, c.value) << c.text;
+    parse(p, {"--cputime", c.text});
     EXPECT_EQ(p.cputime_limit, c.value) << c.text;
+  }
+}
+
+TEST(Options, NumberOfSolutionsIsANonNegativeInteger) {
+  struct {
+    const char* text;
+    int value;
+  } cases[] = {{"0", 0}, {"1", 1}, {"007", 7}, {"99999999999999", 2147483647}};
+  for (const auto& c : cases) {
+    cmdline_params p;
+    parse(p, {"-n", c.text});
+    EXPECT_EQ(p.NMODELS, c.value) << c.text;
+  }
+}
+
+TEST(OptionsDeath, BadNumberOfSolutionsIsAnError) {
+  for (const char* text : {"abc", "-1", "1x", "", " 3", "+7", "2.5"}) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, {"-n", text, "a.lp"});
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::StrEq(std::string("Error: -n takes the number of solutions wanted, 0 for all, "
+                                     "not '") + text + "'.\n*** Aborting.\n"));
+  }
+}
+
+TEST(OptionsDeath, OptionAfterTheFilesIsAnError) {
+  struct {
+    std::initializer_list<const char*> args;
+    const char* option;
+  } cases[] = {{{"prog.lp", "-n", "0"}, "-n"},
+               {{"-q", "a.lp", "b.lp", "--pure"}, "--pure"},
+               {{"a.lp", "--bprolog:5"}, "--bprolog:5"},
+               {{"a.lp", "--pure-file", "b.lp", "--cputime", "3"}, "--cputime"},
+               {{"a.lp", "--version"}, "--version"},
+               {{"a.lp", "--help"}, "--help"}};
+  for (const auto& c : cases) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, c.args);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::StrEq(std::string("Error: option ") + c.option +
+                         " must come before the input files (a file of that name can be given "
+                         "as ./" + c.option + ").\n*** Aborting.\n"));
+  }
+}
+
+TEST(OptionsDeath, HelpAndVersion) {
+  for (std::initializer_list<const char*> args :
+       {std::initializer_list<const char*>{"--help"}, {"-q", "--help", "a.lp"}, {"-h"}}) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, args);
+        },
+        ::testing::ExitedWithCode(0), ::testing::StartsWith("Usage: zivor [<options>]"));
+  }
+  for (std::initializer_list<const char*> args :
+       {std::initializer_list<const char*>{"--version"}, {"-n", "2", "--version", "x.lp"}}) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, args);
+        },
+        ::testing::ExitedWithCode(0), ::testing::StrEq("zivor version 1.6.20b30\n"));
   }
 }
 
@@ -181,7 +252,8 @@ TEST(OptionsDeath, UsageTextLines) {
       " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
       " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
-      " {13}--append-csp-choices <file>\n {7}zivor --preparse-only\n {7}zivor -h\n$";
+      " {13}--append-csp-choices <file>\n {7}zivor --preparse-only\n {7}zivor -h\n"
+      " {7}zivor --help\n {7}zivor --version\n$";
   EXPECT_EXIT(
       {
         dup2(2, 1);

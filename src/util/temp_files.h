@@ -1,20 +1,13 @@
-// The registry of the run's temporary files, the exit-time clean-up and the
-// termination-signal handler.
+// The registry of a run's temporary files, the exit-time clean-up and the
+// termination-signal handler, shared by zivor, its stages and sorvane.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 // Every temporary file of the run, in the order made; filled at start-up and
 // never changed afterwards, so signal handlers may read it.
 extern std::vector<std::string> ALL_FILES;
-
-// Thrown to leave input preparation at once for the end-of-run report.
-class shortcut_exception : public std::runtime_error {
- public:
-  explicit shortcut_exception(const std::string& msg) : std::runtime_error(msg) {}
-};
 
 // Makes a temporary file from tmpl and registers it at once, so that no way of
 // ending the run (even a failure to make the next one) leaves it behind.

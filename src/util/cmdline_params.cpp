@@ -1,0 +1,231 @@
+// Command-line options: scan, solver defaults, checks between options, file list.
+#include "util/cmdline_params.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "util/phpemu.h"
+
+const char* const PURE_FILE_MARKER = "^&^";
+
+namespace {
+
+const char* const USAGE[] = {
+    "Usage: zivor [<options>] [[[--pure-file] <ZIVOR file1>] [[--pure-file] <ZIVOR file2>...]]",
+    "          where <options> are:",
+    "             --pre-grounded",
+    "             --debug-exec",
+    "             --debug-times",
+    "             --show-grounder-stderr",
+    "             --grounder <path>",
+    "             --gopts <string>",
+    "             --solver <path>",
+    "             --cmodels",
+    "             --cpsolver <path>",
+    "             [--sicstus3|--bprolog[:<stack size>]]",
+    "             -n <nmodels>",
+    "             --tarnex",
+    "             -a",
+    "             -q",
+    "             --pure",
+    "             --pure-monolithic",
+    "             --run-asp-only",
+    "             --show-encoding-only",
+    "             --show-cpsolver-output",
+    "             --cputime <secs>",
+    "             --load-search-state <file>",
+    "             --save-search-state <file>",
+    "             --no-separate-translation-step",
+    "             --no-quick-trans",
+    "             --load-csp-choices <file>",
+    "             --merged-csp-choices <file>",
+    "             --save-csp-choices <file>",
+    "             --append-csp-choices <file>",
+    "       zivor --preparse-only",
+    "       zivor -h",
+    "       zivor --help",
+    "       zivor --version",
+};
+
+// Decimal conversion: leading blanks, sign, digits up to the first other
+// character; no digits give 0. Values beyond the int range are clamped
+// instead of overflowing.
+int to_int(const char* s) {
+  long v = std::strtol(s, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+[[noreturn]] void fail_check(std::initializer_list<std::string> lines) {
+  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+  std::exit(1);
+}
+
+// The number of solutions: digits only, 0 meaning all; a larger number than
+// an int holds is as good as all. Anything else ends the run: "abc" or "1x"
+// taken as a number would silently mean something the user did not write.
+int number_of_solutions(const char* text) {
+  std::string s = text;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
+    fail_check({"Error: -n takes the number of solutions wanted, 0 for all, not '" + s + "'.",
+                "*** Aborting."});
+  return to_int(text);
+}
+
+// An option of the scan: its name, whether it takes the next argument as its
+// value, and what it sets.
+struct option_spec {
+  const char* name;
+  bool takes_value;
+  void (*apply)(cmdline_params& p, const char* value);
+};
+
+const option_spec OPTIONS[] = {
+    {"-n", true, [](cmdline_params& p, const char* v) { p.NMODELS = number_of_solutions(v); }},
+    {"-a", false, [](cmdline_params& p, const char*) { p.AFLAG = "-a"; }},
+    {"-q", false, [](cmdline_params& p, const char*) { p.QUIET = true; }},
+    {"--debug-exec", false, [](cmdline_params&, const char*) { phpemu::set_cppsystem_debug(true); }},
+    {"--debug-times", false, [](cmdline_params& p, const char*) { p.DEBUG_TIMES = true; }},
+    {"--show-grounder-stderr", false,
+     [](cmdline_params& p, const char*) { p.SHOW_GROUNDER_STDERR = true; }},
+    {"--preparse-only", false, [](cmdline_params& p, const char*) { p.PREPARSE_ONLY = true; }},
+    {"--pre-grounded", false, [](cmdline_params& p, const char*) { p.PRE_GROUNDED = true; }},
+    {"--grounder", true, [](cmdline_params& p, const char* v) { p.GROUNDER = v; }},
+    {"--gopts", true, [](cmdline_params& p, const char* v) { p.GOPTS = v; }},
+    {"--solver", true, [](cmdline_params& p, const char* v) { p.SOLVER = v; }},
+    {"--cmodels", false, [](cmdline_params& p, const char*) { p.use_cmodels = true; }},
+    {"--cpsolver", true, [](cmdline_params& p, const char* v) { p.CPSOLVER = v; }},
+    {"--sicstus3", false, [](cmdline_params& p, const char*) { p.CPSOLVER_TYPE = 1; }},
+    {"--tarnex", false, [](cmdline_params& p, const char*) { p.TARNEX = true; }},
+    {"--cputime", true, [](cmdline_params& p, const char* v) { p.cputime_limit = to_int(v); }},
+    {"--noerror-on-timeout", false,
+     [](cmdline_params& p, const char*) { p.error_on_timeout = false; }},
+    {"--run-asp-only", false, [](cmdline_params& p, const char*) { p.run_asp_only = true; }},
+    {"--show-encoding-only", false,
+     [](cmdline_params& p, const char*) { p.show_encoding_only = true; }},
+    {"--show-cpsolver-output", false,
+     [](cmdline_params& p, const char*) { p.show_cpsolver_output = true; }},
+    {"--load-search-state", true,
+     [](cmdline_params& p, const char* v) {
+       p.SEARCH_STATE_IN = v;
+       p.load_search_state = true;
+     }},
+    {"--save-search-state", true,
+     [](cmdline_params& p, const char* v) {
+       p.SEARCH_STATE_OUT = v;
+       p.save_search_state = true;
+     }},
+    {"--no-separate-translation-step", false,
+     [](cmdline_params& p, const char*) { p.separate_translation = false; }},
+    {"--no-quick-trans", false, [](cmdline_params& p, const char*) { p.quick_translation = false; }},
+    {"--load-csp-choices", true,
+     [](cmdline_params& p, const char* v) {
+       p.CSP_CHOICES_IN = v;
+       p.load_csp_choices = true;
+     }},
+    {"--merged-csp-choices", false,
+     [](cmdline_params& p, const char*) { p.merged_csp_choices = true; }},
+    {"--save-csp-choices", true,
+     [](cmdline_params& p, const char* v) {
+       p.CSP_CHOICES_OUT = v;
+       p.save_csp_choices = true;
+     }},
+    {"--append-csp-choices", true,
+     [](cmdline_params& p, const char* v) {
+       p.CSP_CHOICES_OUT = v;
+       p.append_csp_choices = true;
+     }},
+    {"--pure", false, [](cmdline_params& p, const char*) { p.pure = true; }},
+    {"--pure-monolithic", false,
+     [](cmdline_params& p, const char*) {
+       p.pure = true;
+       p.pure_monolithic = true;
+     }},
+};
+
+const option_spec* find_option(const std::string& a) {
+  for (const option_spec& o : OPTIONS)
+    if (a == o.name) return &o;
+  return nullptr;
+}
+
+// "--bprolog" is the one option matched by its beginning.
+bool is_bprolog_option(const std::string& a) { return a.compare(0, 9, "--bprolog") == 0; }
+
+// Whether an argument of the file list is one of the options: written after
+// a file name it would otherwise be taken for a file. ("-h" asks for the
+// usage text only as the sole argument; anywhere else it is a file name.)
+bool is_option(const std::string& a) {
+  return find_option(a) || is_bprolog_option(a) || a == "--help" || a == "--version";
+}
+
+[[noreturn]] void print_usage() {
+  for (const char* line : USAGE) std::printf("%s\n", line);
+  std::exit(0);
+}
+
+}  // namespace
+
+const char* const ZIVOR_VERSION = "1.6.20b30";
+
+std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) print_usage();
+  int i = 1;
+  for (; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help") print_usage();
+    if (a == "--version") {
+      std::printf("zivor version %s\n", ZIVOR_VERSION);
+      std::exit(0);
+    }
+    if (is_bprolog_option(a)) {
+      CPSOLVER_TYPE = 2;
+      size_t colon = a.find(':');
+      if (colon != std::string::npos) bprolog_stack_size = to_int(a.c_str() + colon + 1);
+      continue;
+    }
+    const option_spec* o = find_option(a);
+    if (!o) break;
+    const char* value = nullptr;
+    if (o->takes_value) {
+      if (i + 1 >= argc)
+        fail_check({"Error: option " + a + " requires a value.", "*** Aborting."});
+      value = argv[++i];
+    }
+    o->apply(*this, value);
+  }
+
+  if (SOLVER.empty()) SOLVER = use_cmodels ? "cmodels" : "clasp";
+  if (CPSOLVER.empty()) CPSOLVER = (CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
+
+  if (separate_translation && (load_csp_choices || save_csp_choices || append_csp_choices))
+    fail_check({"Error: --no-separate-translation-step MUST be specified",
+                "       together with --load-csp-choices, --save-csp-choices and "
+                "--append-csp-choices.",
+                "*** Aborting."});
+  if (save_csp_choices && append_csp_choices)
+    fail_check({"Error: --save-csp-choices and --append-csp-choices cannot ",
+                "be specified together.", "*** Aborting."});
+  if (merged_csp_choices && !load_csp_choices)
+    fail_check({"Error: --merged-csp-choices requires --load-csp-choices.", "*** Aborting."});
+
+  std::vector<std::string> files;
+  for (; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--pure-file") == 0) {
+      if (i + 1 < argc) files.push_back(std::string(PURE_FILE_MARKER) + argv[++i]);
+    } else if (is_option(argv[i])) {
+      fail_check({std::string("Error: option ") + argv[i] +
+                      " must come before the input files (a file of that name can be given "
+                      "as ./" + argv[i] + ").",
+                  "*** Aborting."});
+    } else {
+      files.push_back(argv[i]);
+    }
+  }
+  return files;
+}

@@ -1,0 +1,268 @@
+// Broken runs look broken: a tool that fails, is missing, is killed or
+// runs out of the CPU budget, and a full /tmp, at every stage. Each run ends
+// with a non-zero status, the message of what failed, no "True"/"False"
+// line, no temporary file and no process of its own left.
+//
+// Where a private mount namespace can be made, each run has a /tmp of its
+// own, so that what it leaves there is exactly its own, whatever other runs
+// do on the machine meanwhile; elsewhere the files that appear and stay in
+// /tmp are counted.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+using testing::HasSubstr;
+using ztest::q;
+
+namespace {
+
+const char* const PLAIN = "{a}.\nb :- a.\n";
+const char* const CONSTRAINT = "{a}.\ncspdomain(fd).\ncspvar(x,1,3).\nrequired(x > 1).\n";
+
+// A folder of fake tools: tiny scripts that note their process id, then fail
+// in the way asked for. Those named tarnex or pelvane stand in for ours when
+// the folder comes first on PATH.
+class fake_tools {
+ public:
+  // how: "fail" (exit 3), "segv" or "kill" (killed by the signal), "burn"
+  // (uses CPU for ever), "timeout" (a Prolog run that reports its time-out).
+  std::string make(const std::string& name, const std::string& how) {
+    static const char* const endings[][2] = {
+        {"fail", "exit 3"},
+        {"segv", "kill -SEGV $$"},
+        {"kill", "kill -KILL $$"},
+        {"burn", "while :; do :; done"},
+        {"timeout", "echo '++failed (TIMEOUT)'"},
+    };
+    std::string ending;
+    for (const auto& e : endings)
+      if (how == e[0]) ending = e[1];
+    std::string path = dir_ + "/" + name;
+    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + ending + "\n") +
+               " > " + q(path) + " && chmod +x " + q(path));
+    return path;
+  }
+  // PATH with this folder first, for the commands zivor runs.
+  std::string path_first() const { return "PATH=" + q(dir_) + ":\"$PATH\" "; }
+  std::vector<std::string> pids() const { return ztest::lines(ztest::read_file(pids_)); }
+
+  // The folder is made in the working folder, out of /tmp, so that a run
+  // with a /tmp of its own still sees it.
+  fake_tools() {
+    char tmpl[] = "fake-tools-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    char* cwd = getcwd(nullptr, 0);
+    dir_ = std::string(cwd ? cwd : ".") + "/" + (made ? made : "");
+    free(cwd);
+    pids_ = dir_ + "/pids";
+  }
+  ~fake_tools() { ztest::run("rm -rf " + q(dir_)); }
+  fake_tools(const fake_tools&) = delete;
+  fake_tools& operator=(const fake_tools&) = delete;
+
+ private:
+  std::string dir_;
+  std::string pids_;
+};
+
+bool private_tmp_possible() {
+  static const bool possible =
+      ztest::run("unshare -rm sh -c 'mount -t tmpfs none /tmp'").status == 0;
+  return possible;
+}
+
+// Runs the shell command with program on standard input, in a private /tmp
+// of tmp_size (default: the file system's own) when that is possible; *left
+// receives what the run left in /tmp.
+ztest::result run_isolated(const std::string& command, const std::string& program,
+                           std::set<std::string>* left, const std::string& tmp_size = "") {
+  if (!private_tmp_possible()) {
+    e2e::new_temp_files tmp;
+    auto r = ztest::run(command, program);
+    *left = tmp.now();
+    return r;
+  }
+  std::string size = tmp_size.empty() ? "" : "-o size=" + tmp_size + " ";
+  auto r = ztest::run("unshare -rm sh -c " +
+                          q("mount -t tmpfs " + size + "none /tmp || exit 99; " + command +
+                            "; status=$?; ls -A /tmp | sed 's/^/left in tmp: /' >&2; "
+                            "exit $status"),
+                      program);
+  left->clear();
+  std::string kept;
+  for (const auto& line : ztest::lines(r.err)) {
+    if (line.rfind("left in tmp: ", 0) == 0)
+      left->insert(line.substr(13));
+    else
+      kept += line + "\n";
+  }
+  r.err = kept;
+  return r;
+}
+
+bool has_verdict_line(const std::string& out) {
+  for (const auto& l : ztest::lines(out))
+    if (l == "True" || l == "False") return true;
+  return false;
+}
+
+struct fault_case {
+  std::string what;      // the stage and the fault
+  std::string tool;      // fake tool: its name ("" for none)
+  std::string how;       // how it fails (fake_tools::make)
+  std::string args;      // zivor's arguments; TOOL stands for the fake tool's path
+  const char* program;   // the input, on standard input
+  int status;            // 1, or 2 for the budget
+  std::string message;   // on standard output (status 1) or error (status 2)
+};
+
+std::string with_tool(std::string args, const std::string& tool) {
+  for (size_t at; (at = args.find("TOOL")) != std::string::npos;) args.replace(at, 4, q(tool));
+  return args;
+}
+
+// Runs one case and checks everything a broken run must show.
+void check_fault(const fault_case& c) {
+  SCOPED_TRACE(c.what);
+  fake_tools fakes;
+  std::string tool = c.tool.empty() ? "" : fakes.make(c.tool, c.how);
+  std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 2 " : "";
+  std::set<std::string> left;
+  auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + budget +
+                            with_tool(c.args, tool),
+                        c.program, &left);
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(c.message)) << r.out << r.err;
+  EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+  if (!c.tool.empty()) {
+    EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
+  }
+  for (const auto& pid : fakes.pids()) EXPECT_TRUE(e2e::ended_within(pid, 2)) << "left running";
+  EXPECT_THAT(left, testing::IsEmpty());
+}
+
+const std::string GROUNDER_ERROR = "*** Error during execution of the grounder:";
+const std::string SHORTCUT_GROUNDER = "***Error while executing the grounder (";
+const std::string SOLVER_ERROR = "***Error while executing the answer-set solver (";
+const std::string TARNEX_ERROR = "***Error while executing tarnex: ";
+const std::string PELVANE_ERROR = "***Error while executing pelvane! (code=";
+const std::string TRANSLATOR_ERROR = "***Error while executing the Prolog translator (";
+const std::string PROLOG_ERROR = "***Error while executing the Prolog";
+
+// Failing, crashing, killed and missing tools at every stage and road.
+TEST(RunFaults, FailingAndMissingTools) {
+  std::vector<fault_case> cases;
+  for (const char* how : {"fail", "segv", "kill"}) {
+    std::string h = how;
+    cases.insert(cases.end(), {
+        {"grounder, constraint road, " + h, "g", h, "-n 0 --grounder TOOL", CONSTRAINT, 1, GROUNDER_ERROR},
+        {"grounder, plain road, " + h, "g", h, "--pure -n 0 --grounder TOOL", PLAIN, 1, GROUNDER_ERROR},
+        {"grounder, shortcut, " + h, "g", h, "--pure --grounder TOOL", PLAIN, 1, SHORTCUT_GROUNDER},
+        {"solver, constraint road, " + h, "s", h, "-n 0 --solver TOOL", CONSTRAINT, 1, SOLVER_ERROR},
+        {"solver, plain road, " + h, "s", h, "--pure -n 0 --solver TOOL", PLAIN, 1, SOLVER_ERROR},
+        {"solver, shortcut, " + h, "s", h, "--pure --solver TOOL", PLAIN, 1, SOLVER_ERROR},
+        {"solver, monolithic, " + h, "s", h, "--pure-monolithic --solver TOOL", PLAIN, 1, SOLVER_ERROR},
+        {"tarnex, constraint road, " + h, "tarnex", h, "-n 0", CONSTRAINT, 1, TARNEX_ERROR},
+        {"tarnex, plain road, " + h, "tarnex", h, "--pure -n 0", PLAIN, 1, TARNEX_ERROR},
+        {"tarnex, linked solver, " + h, "tarnex", h, "--cmodels -n 0", CONSTRAINT, 1, TARNEX_ERROR},
+        {"pelvane, " + h, "pelvane", h, "-n 0", CONSTRAINT, 1, PELVANE_ERROR},
+        {"Prolog translator, " + h, "p", h, "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 1, TRANSLATOR_ERROR},
+        {"Prolog run, " + h, "p", h, "--cpsolver TOOL", CONSTRAINT, 1, PROLOG_ERROR},
+        {"Prolog run, combined mode, " + h, "p", h, "--no-separate-translation-step --cpsolver TOOL", CONSTRAINT, 1, PROLOG_ERROR},
+    });
+  }
+  const std::string missing = "--solver /nonexistent/solver ";
+  cases.insert(cases.end(), {
+      {"missing grounder", "", "", "-n 0 --grounder /nonexistent/g", CONSTRAINT, 1, GROUNDER_ERROR},
+      {"missing grounder, shortcut", "", "", "--pure --grounder /nonexistent/g", PLAIN, 1, SHORTCUT_GROUNDER + "/nonexistent/g): command not found"},
+      {"missing solver", "", "", missing + "-n 0", CONSTRAINT, 1, SOLVER_ERROR + "/nonexistent/solver): command not found"},
+      {"missing solver, shortcut", "", "", missing + "--pure", PLAIN, 1, SOLVER_ERROR},
+      {"missing solver, pre-grounded", "", "", missing + "--pre-grounded -n 0", "0\n0\nB+\n0\nB-\n1\n0\n1\n", 1, SOLVER_ERROR},
+      {"missing Prolog system", "", "", "--cpsolver /nonexistent/prolog", CONSTRAINT, 1, PROLOG_ERROR},
+      {"missing Prolog translator", "", "", "--no-quick-trans --cpsolver /nonexistent/prolog", CONSTRAINT, 1, TRANSLATOR_ERROR},
+  });
+  for (const auto& c : cases) check_fault(c);
+}
+
+// The CPU budget runs out in every stage: status 2 and the message naming
+// the command, recognised by how the command ended.
+TEST(RunFaults, ExhaustedBudgetAtEveryStage) {
+  const std::vector<fault_case> cases = {
+      {"grounding", "g", "burn", "-n 0 --grounder TOOL", CONSTRAINT, 2, "timeout while executing"},
+      {"grounding, shortcut", "g", "burn", "--pure --grounder TOOL", PLAIN, 2, "timeout while executing"},
+      {"solving", "s", "burn", "-n 0 --solver TOOL", CONSTRAINT, 2, "timeout while executing"},
+      {"tarnex", "tarnex", "burn", "-n 0", CONSTRAINT, 2, "timeout while executing tarnex"},
+      {"quick translation", "pelvane", "burn", "-n 0", CONSTRAINT, 2, "timeout while executing pelvane"},
+      {"Prolog translation", "p", "burn", "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
+      {"Prolog run", "p", "burn", "--cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
+      {"Prolog run's own time-out", "p", "timeout", "--cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
+  };
+  for (const auto& c : cases) check_fault(c);
+}
+
+// A constraint problem whose search takes far longer than the budget: the
+// real Prolog run stops at its time-out, and the run ends with status 2,
+// not with "no solution".
+TEST(RunFaults, RealPrologRunOutOfTimeIsNoFalseVerdict) {
+  std::string pigeons = "cspdomain(fd).\npigeon(1..13).\ncspvar(p(I), 1, 12) :- pigeon(I).\n"
+                        "required(p(I) != p(J)) :- pigeon(I), pigeon(J), I < J.\n";
+  for (const char* config : {"", "--no-separate-translation-step "}) {
+    std::set<std::string> left;
+    auto r = run_isolated(e2e::zivor() + " -q --cputime 3 " + config, pigeons, &left);
+    EXPECT_EQ(r.status, 2) << config << r.out << r.err;
+    EXPECT_EQ(r.out, "") << config;
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+}
+
+std::string atoms_program(int n) { return "p(1.." + std::to_string(n) + ").\n"; }
+
+std::string constraint_program(int n) {
+  return "cspdomain(fd).\ni(1.." + std::to_string(n) + ").\ncspvar(v(I),1,9) :- i(I).\n"
+         "required(v(I) != v(I+1)) :- i(I), i(I+1).\n";
+}
+
+// Every file that a run writes may meet a full disk: the run ends with the
+// write error naming the file, never with a verdict drawn from a file cut
+// short, and leaves nothing in /tmp.
+TEST(RunFaults, FullTmpAtEveryStage) {
+  struct {
+    std::string what, args, program;
+  } cases[] = {
+      {"shortcut: the solver's output", "--pure", atoms_program(3000)},
+      {"plain road: the ground program", "--pure -n 0", atoms_program(3000)},
+      {"constraint road: the pre-parsed program", "-n 0", atoms_program(3000)},
+      {"linked solver", "--cmodels --pure -n 0", atoms_program(3000)},
+      {"pre-grounded: the copied input", "--pre-grounded -n 0",
+       "0\n" + [] {
+         std::string names;
+         for (int i = 2; i < 3000; ++i) names += std::to_string(i) + " p" + std::to_string(i) + "\n";
+         return names;
+       }() + "0\nB+\n0\nB-\n1\n0\n1\n"},
+      {"the translation", "-n 0", constraint_program(300)},
+      {"the translation, Prolog translator", "--no-quick-trans -n 0", constraint_program(300)},
+      {"the combined program", "--no-separate-translation-step -n 0", constraint_program(300)},
+  };
+  if (!private_tmp_possible())
+    GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The program comes on standard input: the rest of /tmp is out of sight.
+    std::set<std::string> left;
+    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "16k");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("***Unable to write file /tmp/")) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("(No space left on device)")) << r.out;
+    EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+}
+
+}  // namespace
