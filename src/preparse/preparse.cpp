@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
+#include "preparse/constraint_origin.h"
 #include "preparse/preparse.h"
+#include "preparse/program_output.h"
 #include "ruleparser/parser.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -46,6 +49,13 @@ const char* const constraint_show_lines =
     "#show label_order/2.\n"
     "#show label_option/1.\n";
 
+// The last line of a run stopped by errors in the program (each already
+// reported with its place).
+std::string errors_summary(int errors) {
+  return "*** " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+         " in the program: it was not run.";
+}
+
 std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
                                    const std::vector<bool>& fpure_list) {
   if (flist.empty()) return parse_program(1, nullptr);
@@ -66,22 +76,25 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     std::unique_ptr<node> program = parse_inputs(flist, fpure_list);
     add_domains_to_program(program.get());
 
+    forget_constraint_origins();
     *is_crprolog = false;
     bool show_constraint_atoms = false;
     for (node* n = program->next.get(); n; n = n->next.get()) {
       process_constraints_in_rule(n->data.get(), is_crprolog);
       show_constraint_atoms = show_constraint_atoms || hides_unshown_atoms(n->data.get());
     }
-    output_program_to_file(program.get(), out.get());
+    if (parse_errors() > 0) throw std::runtime_error(errors_summary(parse_errors()));
+    write_mapped_program(program.get(), out.get());
     if (show_constraint_atoms) fputs(constraint_show_lines, out.get());
   }
 
-  bool any_copied = false;
-  for (size_t k = 0; k < flist.size(); ++k) any_copied = any_copied || !fpure_list[k];
-  if (!any_copied) return;
-  stream out = open_or_die(ofile, stdout, "a");
+  std::vector<std::string> copied;
   for (size_t k = 0; k < flist.size(); ++k)
-    if (!fpure_list[k]) myreadfile(flist[k], out.get(), false);
+    if (!fpure_list[k]) copied.push_back(flist[k]);
+  if (copied.empty()) return;
+  map_copied_files(ofile, copied);
+  stream out = open_or_die(ofile, stdout, "a");
+  for (const std::string& file : copied) myreadfile(file, out.get(), false);
 }
 
 void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list,
