@@ -14,6 +14,7 @@ struct anchor {
   int file;
   int line;
   int col;
+  bool whole_lines;  // the lines that follow stand unchanged, one for one
 };
 
 struct source_map {
@@ -86,22 +87,19 @@ std::string position_text(const source_position& start, const std::optional<sour
 
 }  // namespace
 
+const char* const added_lines_name = "<added by zivor>";
+
 void forget_grounder_input_map() {
   the_map().files.clear();
   the_map().anchors.clear();
 }
 
 void map_grounder_input(int out_line, int out_col, const std::string& file, int line, int col) {
-  the_map().anchors.push_back({out_line, out_col, file_index(file), line, col});
+  the_map().anchors.push_back({out_line, out_col, file_index(file), line, col, false});
 }
 
-void map_copied_lines(int out_line, const std::string& file, int lines) {
-  for (int k = 0; k < lines; ++k) map_grounder_input(out_line + k, 1, file, k + 1, 1);
-}
-
-int count_lines(const std::string& text) {
-  const int ends = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  return ends + (!text.empty() && text.back() != '\n' ? 1 : 0);
+void map_copied_lines(int out_line, const std::string& file) {
+  the_map().anchors.push_back({out_line, 1, file_index(file), 1, 1, true});
 }
 
 void map_concatenated_inputs(const std::vector<std::string>& files) {
@@ -110,7 +108,7 @@ void map_concatenated_inputs(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     std::string text;
     if (!read_whole_file(file, text)) return;
-    map_copied_lines(out_line, file, count_lines(text));
+    map_copied_lines(out_line, file);
     // cat joins a last line without its line end to the next file's first
     out_line += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   }
@@ -130,6 +128,9 @@ std::optional<source_position> grounder_input_origin(int line, int col) {
   } else if (after != anchors.end() && after->out_line == line) {
     a = &*after;  // before the first part of its line that has an origin
     at_col = a->col;
+  } else if (after != anchors.begin() && std::prev(after)->whole_lines) {
+    a = &*std::prev(after);
+    return source_position{the_map().files[static_cast<size_t>(a->file)], a->line + (line - a->out_line), col};
   } else if (after != anchors.begin()) {
     a = &*std::prev(after);  // a line with nothing of the user's on it
   }

@@ -19,8 +19,9 @@ void forget_grounder_input_map();
 // From line `out_line`, column `out_col` of the grounder's input on, the
 // text came from `line` and `col` of `file`.
 void map_grounder_input(int out_line, int out_col, const std::string& file, int line, int col);
-// The `lines` lines of `file` stand unchanged from line `out_line` on.
-void map_copied_lines(int out_line, const std::string& file, int lines);
+// The lines of `file` stand unchanged from line `out_line` on, up to the
+// next part mapped.
+void map_copied_lines(int out_line, const std::string& file);
 // The grounder's input is the files one after another, as cat joins them.
 void map_concatenated_inputs(const std::vector<std::string>& files);
 
@@ -31,5 +32,5 @@ std::optional<source_position> grounder_input_origin(int line, int col);
 // "-:L:C-C2", "-:L:C-L2:C2" at the start of a line) replaced by the user's.
 std::string with_user_positions(const std::string& messages);
 
-// Lines of a text, counting a last line without its line end.
-int count_lines(const std::string& text);
+// The name given to the lines that zivor adds to the user's program.
+extern const char* const added_lines_name;

@@ -51,8 +51,9 @@ static char* skip_plain_blanks(char* str) {
   return str;
 }
 
-// "%* ... *%" comments nest, "%" runs to the end of the line, "/* ... */" is
-// the rule language's own block comment. An unclosed one ends at the end of
+// "%* ... *%" comments nest, and a "%" inside one starts a line comment
+// there too; "%" runs to the end of the line; "/* ... */" is the rule
+// language's own block comment. An unclosed one ends at the end of
 // the text.
 static char* after_comment(char* str) {
   if (str[0] == '/') {
@@ -72,6 +73,8 @@ static char* after_comment(char* str) {
     } else if (str[0] == '*' && str[1] == '%') {
       str += 2;
       if (--depth == 0) break;
+    } else if (str[0] == '%') {  // a line comment inside, "*%" included
+      while (*str && *str != '\n') ++str;
     } else {
       ++str;
     }

@@ -49,8 +49,9 @@ void statement_reader::take_blanked(std::string* into) {
   if (into) *into += line_end ? '\n' : ' ';
 }
 
-// "%* ... *%" comments nest; "%" runs to the end of the line; "/* ... */"
-// is the rule language's own block comment. An unclosed block comment runs
+// "%* ... *%" comments nest, and a "%" inside one starts a line comment
+// there too; "%" runs to the end of the line; "/* ... */" is the rule
+// language's own block comment. An unclosed block comment runs
 // to the end of the input (*closed tells).
 size_t statement_reader::comment_length(size_t from, bool* closed) {
   if (closed) *closed = true;
@@ -76,6 +77,8 @@ size_t statement_reader::comment_length(size_t from, bool* closed) {
     } else if (peek(k) == '*' && peek(k + 1) == '%') {
       k += 2;
       if (--depth == 0) return k - from;
+    } else if (peek(k) == '%') {  // a line comment inside, "*%" included
+      while (peek(k) != EOF && peek(k) != '\n') ++k;
     } else {
       ++k;
     }

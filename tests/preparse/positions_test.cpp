@@ -3,6 +3,8 @@
 // and the origins of the constraint atoms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "preparse/constraint_origin.h"
 #include "preparse/source_map.h"
 #include "preparse_helpers.h"
@@ -67,6 +69,7 @@ TEST(SourceMap, GrounderMessagesNameTheUsersPlaces) {
   const auto [b_line, b_col] = place_of(program, "b :-");
   const auto [x_line, x_col] = place_of(program, "X)");
   const auto [y_line, y_col] = place_of(program, "Y)");
+  const int added = static_cast<int>(std::count(program.begin(), program.end(), '\n')) + 1;
   const std::string messages =
       "-:" + std::to_string(b_line) + ":" + std::to_string(b_col) + "-" + std::to_string(b_line + 1) +
       ":7: error: unsafe variables in:\n"
@@ -74,14 +77,14 @@ TEST(SourceMap, GrounderMessagesNameTheUsersPlaces) {
       "-:" + std::to_string(x_line) + ":" + std::to_string(x_col) + "-" + std::to_string(x_col + 1) +
       ": note: 'X' is unsafe\n"
       "  -:" + std::to_string(y_line) + ":" + std::to_string(y_col) + ": note: indented\n"
-      "-:999:1: info: past the end\n"
+      "-:" + std::to_string(added + 1) + ":4: info: a line zivor added\n"
       "*** ERROR: (gringo): grounding stopped because of errors\n"
       "x-:1:1: not a position\n";
   EXPECT_EQ(with_user_positions(messages),
             a + ":3:3-12: error: unsafe variables in:\n"
             "  b:-[#inc_base];c(X).\n" +
-            a + ":3:10-11: note: 'X' is unsafe\n  " + a + ":5:2: note: indented\n" + a +
-            ":5: info: past the end\n"
+            a + ":3:10-11: note: 'X' is unsafe\n  " + a + ":5:2: note: indented\n" +
+            "<added by zivor>:2:4: info: a line zivor added\n"
             "*** ERROR: (gringo): grounding stopped because of errors\n"
             "x-:1:1: not a position\n");
 }
