@@ -18,10 +18,17 @@ class printing {
   std::string& text() { return text_; }
 
   // The text printed from here on came from `offset` of the rule's source.
+  // Where the text since the last anchor was printed as it stands in the
+  // source (same line, same length), that anchor tells already.
   void anchor(int offset) {
     if (!anchors_ || !rule_ || offset < 0 || rule_->file < 0) return;
     if (!lines_) lines_ = std::make_unique<text_lines>(rule_->source, text_position{rule_->line, rule_->col});
     const text_position at = lines_->at(offset);
+    if (!anchors_->empty()) {
+      const print_anchor& last = anchors_->back();
+      const bool same_line = last.line == at.line && text_.find('\n', last.at) == std::string::npos;
+      if (same_line && static_cast<int>(text_.size() - last.at) == at.col - last.col) return;
+    }
     anchors_->push_back({text_.size(), rule_->file, at.line, at.col});
   }
 

@@ -4,9 +4,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <set>
 
 #include "ruleparser/parser.h"
@@ -252,37 +255,91 @@ void parse_input(FILE* fp, int file, program_builder& b) {
 
 // A statement can nest terms thousands of levels deep, each level a few
 // recursive calls; parsing therefore runs on a stack of its own, far larger
-// than the usual default (only the pages used are touched).
+// than the usual default (only the pages used are touched). One thread with
+// that stack runs every parse, one at a time, and waits for the next the
+// rest of the time; every signal is blocked in it, so that signals reach the
+// program's own thread as they would without it.
 constexpr size_t PARSER_STACK_BYTES = size_t{512} << 20;
 
-struct parser_job {
-  std::function<void()> work;
-  std::exception_ptr failure;
+class parser_thread {
+ public:
+  // The thread, started on first use; null when none can be started. A
+  // child process made by fork() starts its own when it needs one.
+  static parser_thread* get() {
+    static const bool forget_in_children = pthread_atfork(nullptr, nullptr, [] { the_thread = nullptr; }) == 0;
+    (void)forget_in_children;
+    if (!the_thread) the_thread = start();
+    return the_thread;
+  }
+
+  // Runs work on the thread and waits for it to end (at once when called
+  // on the thread itself).
+  void run(const std::function<void()>& work) {
+    if (on_this_thread) return work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = &work;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::function<void()>* job_ = nullptr;
+  static thread_local bool on_this_thread;
+  static parser_thread* the_thread;
+
+  static parser_thread* start() {
+    auto* t = new parser_thread;  // lives as long as the process
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);  // the thread starts with every signal blocked
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, PARSER_STACK_BYTES);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attr, loop, t) == 0;
+    pthread_attr_destroy(&attr);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!started) {
+      delete t;
+      return nullptr;
+    }
+    pthread_detach(thread);
+    return t;
+  }
+
+  static void* loop(void* arg) {
+    auto* t = static_cast<parser_thread*>(arg);
+    on_this_thread = true;
+    std::unique_lock<std::mutex> lock(t->mutex_);
+    for (;;) {
+      t->changed_.wait(lock, [t] { return t->job_ != nullptr; });
+      (*t->job_)();
+      t->job_ = nullptr;
+      t->changed_.notify_all();
+    }
+  }
 };
 
-void* run_job(void* arg) {
-  auto* job = static_cast<parser_job*>(arg);
-  try {
-    job->work();
-  } catch (...) {
-    job->failure = std::current_exception();
-  }
-  return nullptr;
-}
+thread_local bool parser_thread::on_this_thread = false;
+parser_thread* parser_thread::the_thread = nullptr;
 
-// Runs work on the large stack and passes on what it throws.
-void on_parser_stack(std::function<void()> work) {
-  parser_job job{std::move(work), nullptr};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, PARSER_STACK_BYTES);
-  pthread_t thread;
-  if (pthread_create(&thread, &attr, run_job, &job) == 0)
-    pthread_join(thread, nullptr);
+// Runs work on the parser's stack and passes on what it throws.
+void on_parser_stack(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  const std::function<void()> guarded = [&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  if (parser_thread* t = parser_thread::get())
+    t->run(guarded);
   else
-    run_job(&job);  // no thread to be had: parse on the caller's stack
-  pthread_attr_destroy(&attr);
-  if (job.failure) std::rethrow_exception(job.failure);
+    guarded();  // no thread to be had: parse on the caller's stack
+  if (failure) std::rethrow_exception(failure);
 }
 
 // A new program: no inputs, no errors yet.

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"a :- b /* old comment */ ; c.", "a :- b                   ; c.\n\n"},
         rewrite_case{"a :- &diff { x - y } <= [2]. % theory atom", "a :- &diff { x - y } <= extlist(2).\n\n"},
         rewrite_case{"#script (python)\nx = [1.5, 5000000000]\n#end.", "#script (python)\nx = [1.5, 5000000000]\n#end.\n\n"},
-        rewrite_case{":~ p(X), q(X) ; r. [X@1, 1000000000]", ":~ p(X), q(X) ; r. [X@1, 1000000000]\n\n"}));
+        rewrite_case{":~ p(X), q(X) ; r. [X@1, 1000000000]", ":~ p(X), q(X) ; r. [X@1, 1000000000]\n\n"},
+        rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.", "a.\n\n#projection.\n\n"}));
 
 TEST(Rewriting, RequiredInABodyIsRewrittenWhateverItsNegation) {
   EXPECT_EQ(preparsed("ok :- not required(X > 1), q(X)."),

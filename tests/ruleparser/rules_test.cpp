@@ -250,6 +250,16 @@ TEST(Parsing, UnreadableListsAndConstraintAtomsAreErrors) {
   }
 }
 
+TEST(ParsingDeathTest, ChildProcessParsesAfterItsParentHas) {
+  ASSERT_EQ(parse_text("a.").rules.size(), 1u);  // the parent's parser is running
+  EXPECT_EXIT(
+      {
+        parsed p = parse_text("b. c.");
+        exit(p.rules.size() == 2 ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(Parsing, TraceShowsTheRecognizers) {
   set_debug_parse(true);
   parsed p = parse_text("a.");
