@@ -153,6 +153,10 @@ class encoder {
       return;
     }
     if (is_number(a)) {
+      if (carry_all_numbers_ && kind_of_number(a->relation) != number_kind::small_integer) {
+        constraint(a);
+        return;
+      }
       switch (kind_of_number(a->relation)) {
         case number_kind::small_integer:
           break;
@@ -184,7 +188,11 @@ class encoder {
         (lit->relation == "required" || lit->relation == "label_option") && lit->arity() == 1 && !lit->is_infix;
     if (constraint_atom) {
       const constraint_origin origin = origin_of(lit);
+      // a labeling option is read by the solver alone: its numbers are
+      // carried exactly wherever they stand, discrepancy(5000000000) too
+      carry_all_numbers_ = lit->relation == "label_option";
       constraint(lit->args[0].get());
+      carry_all_numbers_ = false;
       add_constraint_origin(lit, origin);
     } else if (lit->relation == "cspvar" && lit->arity() == 3 && !lit->is_infix) {
       term(lit->args[0].get());
@@ -198,6 +206,7 @@ class encoder {
  private:
   const rule* rule_;
   std::unique_ptr<text_lines> lines_;  // made when a position is first wanted
+  bool carry_all_numbers_ = false;
 
   static void become_function(item* a, const char* name) {
     a->relation = name;

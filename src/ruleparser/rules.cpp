@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "ruleparser/parser.h"
@@ -167,16 +168,16 @@ std::unique_ptr<rule> rule_statement(char* s, int end_dot) {
   return r;
 }
 
-// "#include "file"." (or null when the statement is something else).
-std::unique_ptr<std::string> included_file(const char* s) {
-  if (!starts_with_word(s, "#include")) return nullptr;
+// The file named by "#include "file".", none when the statement is something else.
+std::optional<std::string> included_file(const char* s) {
+  if (!starts_with_word(s, "#include")) return std::nullopt;
   const char* p = s + strlen("#include");
   while (is_blank(*p)) ++p;
-  if (*p != '"') return nullptr;
-  auto name = std::make_unique<std::string>();
+  if (*p != '"') return std::nullopt;
+  std::string name;
   for (++p; *p && *p != '"'; ++p) {
     if (*p == '\\' && p[1]) ++p;
-    *name += *p;
+    name += *p;
   }
   return name;
 }
@@ -184,6 +185,7 @@ std::unique_ptr<std::string> included_file(const char* s) {
 struct program_builder {
   node* tail;
   std::set<std::string> files_read;  // real paths, so that a file is read once
+  bool program_parts = false;        // a "#program" directive was read
 };
 
 void append(program_builder& b, std::unique_ptr<rule> r) {
@@ -211,6 +213,17 @@ void include(const std::string& name, int from_file, text_position at, program_b
   char real[PATH_MAX];
   if (realpath(path.c_str(), real) && !b.files_read.insert(real).second) return;
   parse_input(fp.get(), add_source_file(path), b);
+  // The grounder reads an included file in the program part where the
+  // #include stands, and the including file on in the base part.
+  if (b.program_parts) {
+    auto back = std::make_unique<rule>();
+    back->type = RULE_DIRECTIVE;
+    back->system_directive = back->source = "#program base.";
+    back->file = from_file;
+    back->line = at.line;
+    back->col = at.col;
+    append(b, std::move(back));
+  }
 }
 
 // One statement of the input, held in the statement buffer.
@@ -225,6 +238,7 @@ void parse_statement(const statement_text& st, int file, program_builder& b) {
     char* next = nullptr;
     r = get_directive(s, &next);
     if (!r) return;  // signatures
+    b.program_parts = b.program_parts || starts_with_word(s, "#program");
     const bool raw = starts_with_word(s, "#script") || starts_with_word(s, "#theory");
     if (!raw) {
       statement_spans found = find_spans(st.end_dot);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,6 +131,8 @@ std::vector<program_case> cases() {
        }},
   };
 }
+
+void PrintTo(const program_case& c, std::ostream* os) { *os << c.name; }
 
 class ModernConstraints : public testing::TestWithParam<program_case> {};
 

@@ -1,6 +1,8 @@
 // Operators, functions and lists inside required(...) become zivor__ terms.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
 
@@ -93,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"cspvar(x, -5000000000, 5000000000).",
                      "cspvar(x, zivor__num(\"-5000000000\"), zivor__num(\"5000000000\")).\n\n"},
         rewrite_case{"cspvar(x, 0.5, N * 2) :- n(N).", "cspvar(x, zivor__num(\"0.5\"), N * 2) :-\n  n(N).\n\n"},
+        rewrite_case{"label_option(discrepancy(5000000000)).",
+                     "label_option(discrepancy(zivor__num(\"5000000000\"))).\n\n"},
         rewrite_case{"label_option(minimize(x * 5000000000 + abs(y))).",
                      "label_option(minimize(zivor__pl(zivor__tm(x, zivor__num(\"5000000000\")), zivor__abs(y)))).\n\n"},
         // where the rewriting applies
@@ -131,6 +135,42 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"#script (python)\nx = [1.5, 5000000000]\n#end.", "#script (python)\nx = [1.5, 5000000000]\n#end.\n\n"},
         rewrite_case{":~ p(X), q(X) ; r. [X@1, 1000000000]", ":~ p(X), q(X) ; r. [X@1, 1000000000]\n\n"},
         rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.", "a.\n\n#projection.\n\n"}));
+
+// Numbers the grounder cannot hold, anywhere but in constraints, are refused
+// with their place: in facts, rule bodies, aggregates, weights, directives,
+// variable names inside constraints; the run stops before grounding.
+TEST(Rewriting, NumbersBeyondTheGrounderAreRefusedWithTheirPlace) {
+  ztest::scratch_dir dir;
+  const std::string text =
+      "ok(2147483647, -2147483648, 1000000000, 0x7FFFFFFF).\n"
+      "p(5000000000).\n"
+      "q :- X = 2147483648, r(X).\n"
+      "s :- #sum { 3000000000 : ok(_, _, _, _) } > 1.\n"
+      ":~ ok(_, _, _, _). [4000000000@1]\n"
+      "#const big = 0xFFFFFFFF.\n"
+      "t(1.5).\n"
+      "required(v(9999999999) > 1).\n"
+      "cspvar(w(0.5), 0, 1).\n";
+  testing::internal::CaptureStdout();
+  try {
+    preparsed(dir, text);
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "*** 8 errors in the program: it was not run.");
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string in = dir.path() + "/in.lp";
+  const std::string range = " is out of range: the grounder computes with 32-bit integers (-2147483648 to 2147483647)\n";
+  const std::string decimal = " stands outside a constraint: the grounder computes with integers only\n";
+  EXPECT_EQ(out, in + ":2:3: error: the integer 5000000000" + range +
+                     in + ":3:10: error: the integer 2147483648" + range +
+                     in + ":4:13: error: the integer 3000000000" + range +
+                     in + ":5:21: error: the integer 4000000000" + range +
+                     in + ":6:14: error: the integer 0xFFFFFFFF" + range +
+                     in + ":7:3: error: the decimal number 1.5" + decimal +
+                     in + ":8:12: error: the integer 9999999999" + range +
+                     in + ":9:10: error: the decimal number 0.5" + decimal);
+}
 
 TEST(Rewriting, RequiredInABodyIsRewrittenWhateverItsNegation) {
   EXPECT_EQ(preparsed("ok :- not required(X > 1), q(X)."),

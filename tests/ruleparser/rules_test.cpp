@@ -175,6 +175,17 @@ TEST(Rules, IncludedFilesAreReadInPlaceOnce) {
   EXPECT_EQ(p.out, "");
 }
 
+TEST(Rules, IncludedFileStaysInItsProgramPartAndTheIncludingFileGoesOnInBase) {
+  ztest::scratch_dir dir;
+  reset_signatures();
+  dir.write("part.lp", "inner.\n#program third.\nlast.\n");
+  parsed p = parse_files(dir, {"#program other.\n#include \"part.lp\".\nafter.\n"});
+  strings texts;
+  for (const rule* r : p.rules) texts.push_back(r->type == RULE_DIRECTIVE ? r->system_directive : shape(r->head[0].get()));
+  EXPECT_EQ(texts, (strings{"#program other.", "inner", "#program third.", "last", "#program base.", "after"}));
+  EXPECT_EQ(p.rules[4]->line, 2);
+}
+
 TEST(Signatures, GiveDomainAtoms) {
   parsed p = parse_text(
       "q :- p(X, Y).\n"
