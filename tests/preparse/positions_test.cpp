@@ -118,7 +118,8 @@ TEST(ConstraintOrigin, GroundAtomsFindTheConstraintTheyCameFrom) {
                                   "{ required(x > Y) : val(Y) ; required(\"s\" != 1) }.\n"
                                   "required(sum([t/1], <=, 20)).\n"
                                   "label_option(minimize(t(n) * 2)).\n"
-                                  "required(y(K) < 1 ; y(K) > 2) :- K = 1..2.\n");
+                                  "required(y(K) < 1 ; y(K) > 2) :- K = 1..2.\n"
+                                  "required(x * 2.5 <= -5000000000) :- step(3).\n");
   preparse_files({a});
   struct {
     std::string ground;
@@ -132,6 +133,8 @@ TEST(ConstraintOrigin, GroundAtomsFindTheConstraintTheyCameFrom) {
       {"required(zivor__sum(list(t,1),zivor__leq,20))", 6, 1, "required(sum([t/1], <=, 20))"},
       {"label_option(minimize(zivor__tm(t(3),2)))", 7, 1, "label_option(minimize(t(n) * 2))"},
       {"required(zivor__gt(y(2),2))", 8, 1, "required(y(K) < 1 ; y(K) > 2)"},
+      {"required(zivor__leq(zivor__tm(x,zivor__num(\"2.5\")),zivor__num(\"-5000000000\")))", 9, 1,
+       "required(x * 2.5 <= -5000000000)"},
   };
   for (const auto& c : cases) {
     const auto origin = find_constraint_origin(c.ground);
