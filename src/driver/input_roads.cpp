@@ -17,6 +17,7 @@
 #include "driver/run.h"
 #include "output/model_output.h"
 #include "preparse/preparse.h"
+#include "preparse/source_map.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
@@ -122,6 +123,15 @@ void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
   if (is_crprolog) end_run(call_crprolog(p, argv0, TFILE1));
 }
 
+// The grounder's messages, with the places in its input named as the
+// places in the user's files.
+void show_grounder_messages(const std::string& TFILE2) {
+  std::string messages;
+  if (!read_whole_file(TFILE2, messages)) open_err(TFILE2);
+  messages = with_user_positions(messages);
+  std::fwrite(messages.data(), 1, messages.size(), stdout);
+}
+
 // The grounder reads TFILE1 and writes PARSED; a failure ends the run.
 void ground(const cmdline_params& p, const run_files& f) {
   phpemu::output_files to;
@@ -132,11 +142,11 @@ void ground(const cmdline_params& p, const run_files& f) {
   if (!grounder_succeeded(status)) {
     std::printf("*** Error during execution of the grounder:\n");
     phpemu::readfile(f.PARSED);
-    phpemu::readfile(f.TFILE2);
+    show_grounder_messages(f.TFILE2);
     std::printf("***<---- End of output\n");
     end_run(1);
   }
-  if (p.SHOW_GROUNDER_STDERR) phpemu::readfile(f.TFILE2);
+  if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
 }
 
 }  // namespace
@@ -151,9 +161,10 @@ void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILE
     return;
   }
   if (p.pure && p.NMODELS == 1 && !p.use_cmodels) shortcut(p, FILES, f, s);
-  if (p.pure)
+  if (p.pure) {
     concatenate_plain(FILES, f.TFILE1);
-  else
+    map_concatenated_inputs(FILES);
+  } else
     preparse(p, FILES, PURE_FILES, f.TFILE1, argv0);
   ground(p, f);
 }

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
+#include "preparse/constraint_origin.h"
 #include "preparse/preparse.h"
+#include "preparse/program_output.h"
 #include "preparse/show_directives.h"
 #include "ruleparser/parser.h"
 #include "util/files.h"
@@ -36,11 +39,15 @@ void rewrite_shows(node* program, show_choice& choice) {
   for (node* n = program; n->next;) {
     rule* r = n->next->data.get();
     if (r->type == RULE_DIRECTIVE) {
-      r->system_directive = rewrite_show_directives(r->system_directive, choice);
-      if (phpemu::trim(r->system_directive).empty()) {
+      std::string rewritten = rewrite_show_directives(r->system_directive, choice);
+      if (phpemu::trim(rewritten).empty()) {
         n->next = std::move(n->next->next);
         continue;
       }
+      // A directive is printed from its source; one without constraint
+      // syntax inside is printed as rewritten instead.
+      if (rewritten != r->system_directive && r->spans.empty()) r->source = rewritten;
+      r->system_directive = rewritten;
     }
     n = n->next.get();
   }
@@ -51,6 +58,13 @@ void rewrite_shows(node* program, show_choice& choice) {
 void check_written(FILE* fp, const std::string& name) {
   errno = 0;
   if (std::fflush(fp) != 0 || std::ferror(fp)) write_err(name, errno ? errno : EIO);
+}
+
+// The last line of a run stopped by errors in the program (each already
+// reported with its place).
+std::string errors_summary(int errors) {
+  return "*** " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+         " in the program: it was not run.";
 }
 
 std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
@@ -73,22 +87,24 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     std::unique_ptr<node> program = parse_inputs(flist, fpure_list);
     add_domains_to_program(program.get());
 
+    forget_constraint_origins();
     *is_crprolog = false;
     for (node* n = program->next.get(); n; n = n->next.get())
       process_constraints_in_rule(n->data.get(), is_crprolog);
+    if (parse_errors() > 0) throw std::runtime_error(errors_summary(parse_errors()));
     show_choice choice;
     rewrite_shows(program.get(), choice);
-    fputs(show_marker_facts(choice).c_str(), out.get());
-    output_program_to_file(program.get(), out.get());
+    write_mapped_program(program.get(), show_marker_facts(choice), out.get());
     check_written(out.get(), ofile);
   }
 
-  bool any_copied = false;
-  for (size_t k = 0; k < flist.size(); ++k) any_copied = any_copied || !fpure_list[k];
-  if (!any_copied) return;
-  stream out = open_or_die(ofile, stdout, "a");
+  std::vector<std::string> copied;
   for (size_t k = 0; k < flist.size(); ++k)
-    if (!fpure_list[k]) myreadfile(flist[k], out.get(), false);
+    if (!fpure_list[k]) copied.push_back(flist[k]);
+  if (copied.empty()) return;
+  map_copied_files(ofile, copied);
+  stream out = open_or_die(ofile, stdout, "a");
+  for (const std::string& file : copied) myreadfile(file, out.get(), false);
   check_written(out.get(), ofile);
 }
 

@@ -20,20 +20,19 @@ static bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 static bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 static bool is_letter(char c) { return is_upper(c) || is_lower(c); }
 bool is_alnum(char c) { return is_letter(c) || is_digit(c); }
+static bool is_word_char(char c) { return is_alnum(c) || c == '_' || c == '\''; }
 static char to_lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Whether `text` is written at str (every character made available first).
-static bool text_at(char* str, const char* text) {
-  for (int k = 0; text[k]; ++k) {
-    make_char_available(str, k);
+// Whether `text` is written at str.
+static bool text_at(const char* str, const char* text) {
+  for (int k = 0; text[k]; ++k)
     if (str[k] != text[k]) return false;
-  }
   return true;
 }
 
 // Length of the longest operator of `ops` written at str, 0 for none; the
 // first such operator in table order goes to *which.
-static size_t longest_operator(char* str, const char* const* ops, const char** which) {
+static size_t longest_operator(const char* str, const char* const* ops, const char** which) {
   size_t best = 0;
   for (int k = 0; ops[k]; ++k) {
     const size_t len = strlen(ops[k]);
@@ -45,50 +44,69 @@ static size_t longest_operator(char* str, const char* const* ops, const char** w
   return best;
 }
 
-bool isCommentStart(char* str) {
-  make_char_available(str, 0);
-  if (*str == '%') return true;
-  if (*str != '/') return false;
-  make_char_available(str, 1);
-  return str[1] == '*';
-}
+bool isCommentStart(char* str) { return *str == '%' || (str[0] == '/' && str[1] == '*'); }
 
 static char* skip_plain_blanks(char* str) {
-  make_char_available(str, 0);
-  while (is_blank(*str)) {
-    ++str;
-    make_char_available(str, 0);
+  while (is_blank(*str)) ++str;
+  return str;
+}
+
+// "%* ... *%" comments nest, and a "%" inside one starts a line comment
+// there too; "%" runs to the end of the line; "/* ... */" is the rule
+// language's own block comment. An unclosed one ends at the end of
+// the text.
+static char* after_comment(char* str) {
+  if (str[0] == '/') {
+    for (str += 2; *str && !(str[0] == '*' && str[1] == '/'); ++str) {
+    }
+    return *str ? str + 2 : str;
+  }
+  if (str[1] != '*') {
+    while (*str != '\0' && *str != '\n' && *str != '\r') ++str;
+    return str;
+  }
+  int depth = 0;
+  while (*str) {
+    if (str[0] == '%' && str[1] == '*') {
+      ++depth;
+      str += 2;
+    } else if (str[0] == '*' && str[1] == '%') {
+      str += 2;
+      if (--depth == 0) break;
+    } else if (str[0] == '%') {  // a line comment inside, "*%" included
+      while (*str && *str != '\n') ++str;
+    } else {
+      ++str;
+    }
   }
   return str;
 }
 
 char* skipComments(char* str) {
   if (!isCommentStart(str)) return str;
-  if (*str == '%') {
-    while (*str != '\0' && *str != '\n' && *str != '\r') {
-      ++str;
-      make_char_available(str, 0);
-    }
-  } else {
-    str += 2;
-    for (;;) {
-      make_char_available(str, 0);
-      if (*str == '\0') break;
-      make_char_available(str, 1);
-      if (str[0] == '*' && str[1] == '/') {
-        str += 2;
-        break;
-      }
-      ++str;
-    }
-  }
-  return skip_plain_blanks(str);
+  return skip_plain_blanks(after_comment(str));
 }
 
 char* skipBlanks(char* str) {
   str = skip_plain_blanks(str);
   while (isCommentStart(str)) str = skipComments(str);
   return str;
+}
+
+// A double-quoted text, quotes included; a backslash takes the character
+// after it into the text (\", \\, \n). Null when it is not closed on its line.
+static char* quoted_symbol(char* str, item_ptr& i) {
+  if (*str != '"') return nullptr;
+  char* s = str + 1;
+  for (; *s != '"'; ++s) {
+    if (*s == '\\' && s[1] != '\0' && s[1] != '\n') ++s;
+    if (*s == '\0' || *s == '\n') return nullptr;
+  }
+  ++s;
+  i = maketerm(0);
+  i->relation.assign(str, s);
+  i->offset = static_cast<int>(str - buff_start);
+  return s;
 }
 
 char* recognizeSingleChar(char* str, char c) {
@@ -109,13 +127,11 @@ char* recognizeWord(char* str, const char* word) {
   str = skipBlanks(str);
   const int len = static_cast<int>(strlen(word));
   for (int k = 0; k < len; ++k) {
-    make_char_available(str, k);
     if (to_lower(str[k]) != to_lower(word[k])) {
       OUT("FAIL\n");
       return nullptr;
     }
   }
-  make_char_available(str, len);
   if (is_alnum(str[len])) {
     OUT("FAIL\n");
     return nullptr;
@@ -139,7 +155,11 @@ char* recognizeDelimitedString(char* str, char d_start, char d_end, bool allow_c
       s = skipComments(s);
       continue;
     }
-    make_char_available(s, 0);
+    item_ptr text;
+    if (char* t = quoted_symbol(s, text)) {  // a string may hold the closing character
+      s = t;
+      continue;
+    }
     if (*s == '\0') {
       OUT("FAIL\n");
       return nullptr;
@@ -148,6 +168,7 @@ char* recognizeDelimitedString(char* str, char d_start, char d_end, bool allow_c
   }
   i = makeitem(0);
   i->relation.assign(str, s);
+  i->offset = static_cast<int>(str - buff_start);
   OUT("SUCCESS\n");
   return s;
 }
@@ -164,6 +185,7 @@ char* recognizeOP(char* str, item_ptr& i, const char* const* ops) {
   }
   i = makeitem(0);
   i->relation = op;
+  i->offset = static_cast<int>(str - buff_start);
   OUT("SUCCESS\n");
   return str + len;
 }
@@ -175,7 +197,6 @@ char* recognizeOP(char* str, item_ptr& i, const char* const* ops) {
 static bool yields_to_connection(char* op_start, size_t op_len) {
   if (longest_operator(op_start, low_prec_operators, nullptr) <= op_len) return false;
   char* after = op_start + op_len;
-  make_char_available(after, 1);
   return !(after[0] == '-' && is_digit(after[1]));
 }
 
@@ -208,6 +229,13 @@ char* recognizeMultiCharOP(char* str, item_ptr& i) {
   return s;
 }
 
+bool is_table_operator(const std::string& text) {
+  for (const char* const* ops : {high_prec_operators, low_prec_operators})
+    for (int k = 0; ops[k]; ++k)
+      if (text == ops[k]) return true;
+  return false;
+}
+
 bool table_operator_starts(char* str) {
   return longest_operator(str, high_prec_operators, nullptr) > 0 ||
          longest_operator(str, low_prec_operators, nullptr) > 0;
@@ -222,11 +250,28 @@ char* recognizeVariable(char* str, item_ptr& i) {
     return nullptr;
   }
   char* s = str + 1;
-  for (make_char_available(s, 0); is_alnum(*s) || *s == '_'; make_char_available(s, 0)) ++s;
+  while (is_word_char(*s)) ++s;
   i = maketerm(0);
   i->is_variable = 1;
   i->relation.assign(str, s);
+  i->offset = static_cast<int>(str - buff_start);
   OUT("SUCCESS\n");
+  return s;
+}
+
+// The end of the digits of an integer written in base 16, 8 or 2 after its
+// "0x", "0o" or "0b"; null when s starts no such integer.
+static char* based_digits(char* s) {
+  if (s[0] != '0') return nullptr;
+  const char base = to_lower(s[1]);
+  auto is_base_digit = [base](char c) {
+    if (base == 'x') return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'f');
+    if (base == 'o') return c >= '0' && c <= '7';
+    return base == 'b' && (c == '0' || c == '1');
+  };
+  if (!is_base_digit(s[2])) return nullptr;
+  for (s += 2; is_base_digit(*s); ++s) {
+  }
   return s;
 }
 
@@ -235,50 +280,38 @@ char* recognizeNumber(char* str, item_ptr& i) {
   IN("recognizeNumber(%s)\n", str);
   str = skipBlanks(str);
   char* s = str;
-  make_char_available(s, 1);
   if (*s == '-' && is_digit(s[1])) ++s;
   if (!is_digit(*s)) {
     OUT("FAIL\n");
     return nullptr;
   }
-  for (;;) {
-    make_char_available(s, 1);
-    if (is_digit(*s) || (*s == '.' && is_digit(s[1])))
-      ++s;
-    else
-      break;
+  if (char* end = based_digits(s)) {
+    s = end;
+  } else {
+    while (is_digit(*s)) ++s;
+    if (*s == '.' && is_digit(s[1]))  // a decimal number has one point
+      for (++s; is_digit(*s); ++s) {
+      }
   }
-  if (is_letter(*s)) {
+  if (is_letter(*s) || *s == '_') {
     OUT("FAIL\n");
     return nullptr;
   }
   i = maketerm(0);
   i->relation.assign(str, s);
+  i->offset = static_cast<int>(str - buff_start);
   OUT("SUCCESS\n");
   return s;
 }
 
-// A lower-case letter or "#", then letters, digits and underscores.
+// A lower-case letter or "#", then letters, digits, underscores and primes.
 static char* plain_symbol(char* str, item_ptr& i) {
   if (!is_lower(*str) && *str != '#') return nullptr;
   char* s = str + 1;
-  for (make_char_available(s, 0); is_alnum(*s) || *s == '_'; make_char_available(s, 0)) ++s;
+  while (is_word_char(*s)) ++s;
   i = maketerm(0);
   i->relation.assign(str, s);
-  return s;
-}
-
-// A double-quoted text, quotes included.
-static char* quoted_symbol(char* str, item_ptr& i) {
-  if (*str != '"') return nullptr;
-  char* s = str + 1;
-  for (make_char_available(s, 0); *s != '"'; make_char_available(s, 0)) {
-    if (*s == '\0') return nullptr;
-    ++s;
-  }
-  ++s;
-  i = maketerm(0);
-  i->relation.assign(str, s);
+  i->offset = static_cast<int>(str - buff_start);
   return s;
 }
 

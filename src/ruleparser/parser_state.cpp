@@ -9,27 +9,32 @@ int DEBUG_PARSE = 0;
 int indent = 0;
 std::vector<item_ptr> rsigs;
 std::string curr_file;
-FILE* reading_fp = nullptr;
 char* buff_start = nullptr;
 int to_read = 0;
 int buffer_curr_line = 1;
+int buffer_curr_col = 1;
+std::vector<std::string> source_files;
 
 namespace {
 
 // Room behind the statement's characters for the terminating NUL and for
-// the few characters of look-ahead that the recognizers take at end of input.
+// the few characters of look-ahead that the recognizers take at its end.
 constexpr int BUFFER_SLACK = 8;
 
-bool input_ended = false;
+char empty_statement[BUFFER_SLACK] = {};
+int buffer_file = -1;
+int error_count = 0;
 parser_exit_handler exit_handler = nullptr;
 
 }  // namespace
 
-statement_buffer::statement_buffer()
-    : chars_(MAX_STATEMENT_LENGTH + BUFFER_SLACK, '\0'),
-      saved_start_(buff_start),
-      saved_to_read_(to_read) {
-  buff_start = chars_.data();
+int add_source_file(const std::string& name) {
+  source_files.push_back(name);
+  return static_cast<int>(source_files.size()) - 1;
+}
+
+statement_buffer::statement_buffer() : saved_start_(buff_start), saved_to_read_(to_read) {
+  buff_start = empty_statement;
   to_read = 0;
 }
 
@@ -38,48 +43,61 @@ statement_buffer::~statement_buffer() {
   to_read = saved_to_read_;
 }
 
-void begin_input(FILE* fp, const std::string& name) {
-  reading_fp = fp;
-  curr_file = name;
-  buffer_curr_line = 1;
-  to_read = 0;
-  buff_start[0] = '\0';
-  input_ended = false;
+void statement_buffer::load(const std::string& text, int file, int line, int col) {
+  chars_.assign(text.size() + BUFFER_SLACK, '\0');
+  std::copy(text.begin(), text.end(), chars_.begin());
+  buff_start = chars_.data();
+  to_read = static_cast<int>(text.size());
+  buffer_file = file;
+  curr_file = file >= 0 && file < static_cast<int>(source_files.size()) ? source_files[file] : "";
+  buffer_curr_line = line;
+  buffer_curr_col = col;
 }
 
-void drop_consumed(char* next) {
-  const long consumed = next - buff_start;
-  buffer_curr_line += static_cast<int>(std::count(buff_start, next, '\n'));
-  std::memmove(buff_start, next, static_cast<size_t>(to_read - consumed));
-  to_read -= static_cast<int>(consumed);
-  buff_start[to_read] = '\0';
-}
+int current_source_file() { return buffer_file; }
 
-void make_char_available(const char* str, int pos) {
-  const long k = (str - buff_start) + pos;
-  while (k >= to_read) {
-    if (to_read >= MAX_STATEMENT_LENGTH) {
-      printf("ERROR!!! MAX STATEMENT LENGTH OF %d EXCEEDED!!\n", MAX_STATEMENT_LENGTH);
-      parser_exit(1);
+text_position position_after(text_position at, const char* from, const char* to) {
+  for (; from < to; ++from) {
+    if (*from == '\n') {
+      ++at.line;
+      at.col = 1;
+    } else {
+      ++at.col;
     }
-    int c = input_ended ? EOF : fgetc(reading_fp);
-    if (c == EOF) {
-      input_ended = true;
-      const long last = std::min<long>(k, MAX_STATEMENT_LENGTH + BUFFER_SLACK - 1);
-      std::fill(buff_start + to_read, buff_start + last + 1, '\0');
-      break;
-    }
-    buff_start[to_read++] = static_cast<char>(c);
   }
-  buff_start[to_read] = '\0';
+  return at;
 }
 
-const char* error_position(const char* str) {
-  static char message[MAX_POSITION_MESSAGE];
-  const int line = buffer_curr_line + static_cast<int>(std::count(static_cast<const char*>(buff_start), str, '\n'));
-  snprintf(message, sizeof message, "%s, line %d", curr_file.c_str(), line);
-  return message;
+text_lines::text_lines(const std::string& text, text_position start) : line_starts_{0}, start_(start) {
+  for (size_t k = 0; k < text.size(); ++k)
+    if (text[k] == '\n') line_starts_.push_back(static_cast<int>(k) + 1);
 }
+
+text_position text_lines::at(int offset) const {
+  offset = std::max(offset, 0);
+  const size_t line = static_cast<size_t>(
+      std::upper_bound(line_starts_.begin(), line_starts_.end(), offset) - line_starts_.begin() - 1);
+  const int col = line == 0 ? start_.col + offset : offset - line_starts_[line] + 1;
+  return {start_.line + static_cast<int>(line), col};
+}
+
+text_position position_in_buffer(const char* str) {
+  return position_after({buffer_curr_line, buffer_curr_col}, buff_start, std::max<const char*>(buff_start, str));
+}
+
+void report_error(int file, text_position at, const std::string& message) {
+  const std::string name = file >= 0 && file < static_cast<int>(source_files.size()) ? source_files[file] : "-";
+  printf("%s:%d:%d: error: %s\n", name.c_str(), at.line, at.col, message.c_str());
+  ++error_count;
+}
+
+void report_syntax_error(const char* str, const std::string& message) {
+  report_error(buffer_file, position_in_buffer(str), message);
+}
+
+int parse_errors() { return error_count; }
+
+void reset_parse_errors() { error_count = 0; }
 
 void set_debug_parse(bool truth) { DEBUG_PARSE = truth ? 1 : 0; }
 

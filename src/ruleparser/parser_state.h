@@ -1,6 +1,6 @@
-// Global state of the rule parser: the statement buffer with its lazy
-// byte-by-byte reading, the input being read, the collected signatures, the
-// position messages, the trace and the way fatal errors end the process.
+// Global state of the rule parser: the statement buffer that holds the
+// statement being parsed, the inputs read, the collected signatures, the
+// error messages, the trace and the way fatal errors end the process.
 #pragma once
 
 #include <cstdio>
@@ -13,10 +13,15 @@ extern int DEBUG_PARSE;                  // trace the recognizers when non-zero
 extern int indent;                       // current indentation of the trace
 extern std::vector<item_ptr> rsigs;      // signatures from "#sig" directives, in order read
 extern std::string curr_file;            // name of the input, or "<standard input>"
-extern FILE* reading_fp;                 // the stream being read
-extern char* buff_start;                 // the statement buffer
-extern int to_read;                      // characters held in the buffer; buff_start[to_read] is NUL
+extern char* buff_start;                 // the statement being parsed, NUL-terminated
+extern int to_read;                      // its length; buff_start[to_read] is NUL
 extern int buffer_curr_line;             // line of the first character of the buffer
+extern int buffer_curr_col;              // column of the first character of the buffer
+
+// Names of the inputs read (files, "<standard input>", included files), in
+// the order first read; rule::file indexes this table.
+extern std::vector<std::string> source_files;
+int add_source_file(const std::string& name);
 
 // Owns a statement buffer and points buff_start at it while it lives; the
 // previous buffer is restored afterwards.
@@ -27,24 +32,47 @@ class statement_buffer {
   statement_buffer(const statement_buffer&) = delete;
   statement_buffer& operator=(const statement_buffer&) = delete;
 
+  // Makes text the statement being parsed: it starts at line and col of the
+  // input source_files[file]. Look-ahead past its end reads NUL characters.
+  void load(const std::string& text, int file, int line, int col);
+
  private:
   std::vector<char> chars_;
   char* saved_start_;
   int saved_to_read_;
 };
 
-// Starts reading a new input: empty buffer, line 1.
-void begin_input(FILE* fp, const std::string& name);
-// Drops the buffered text before `next` (the consumed statement), counting
-// its lines, and moves the rest to the start of the buffer.
-void drop_consumed(char* next);
+// The buffer's input, as an index into source_files.
+int current_source_file();
 
-// Ensures that the character `pos` places after `str` is in the buffer.
-// End of input reads as NUL characters.
-void make_char_available(const char* str, int pos);
+struct text_position {
+  int line;
+  int col;
+};
+// The position reached from `at` after the characters [from, to).
+text_position position_after(text_position at, const char* from, const char* to);
+// Line and column of the buffer position str.
+text_position position_in_buffer(const char* str);
 
-// "<file>, line <n>" for the position `str` in the buffer.
-const char* error_position(const char* str);
+// Positions of the characters of a statement's text, found by offset
+// (a search, however long the text).
+class text_lines {
+ public:
+  text_lines(const std::string& text, text_position start);
+  text_position at(int offset) const;
+
+ private:
+  std::vector<int> line_starts_;  // offsets where a line begins
+  text_position start_;
+};
+
+// Error messages, "<file>:<line>:<col>: error: <message>" on standard
+// output, and their count since reset_parse_errors.
+void report_error(int file, text_position at, const std::string& message);
+// The same for the buffer position str.
+void report_syntax_error(const char* str, const std::string& message);
+int parse_errors();
+void reset_parse_errors();
 
 void set_debug_parse(bool truth);
 // Trace output of the recognizers (see DEBUG_PARSE); IN indents, OUT unindents.

@@ -6,9 +6,13 @@
 // isCommentStart.
 #pragma once
 
+#include <string>
+
 #include "ruleparser/parse_tree.h"
 
 // ---- blanks, comments and tokens (lexer.cpp) ------------------------------
+// The statement being read is held whole in the buffer (parser_state.h);
+// past its end the recognizers read NUL characters.
 bool is_blank(char c);
 bool is_alnum(char c);
 bool isCommentStart(char* str);
@@ -24,6 +28,8 @@ char* recognizeOP_lowPrec(char* str, item_ptr& i);
 char* recognizeMultiCharOP(char* str, item_ptr& i);
 // Whether an operator of the high- or low-precedence table starts exactly at str.
 bool table_operator_starts(char* str);
+// Whether text is an operator of the high- or low-precedence table.
+bool is_table_operator(const std::string& text);
 char* recognizeVariable(char* str, item_ptr& i);
 char* recognizeNumber(char* str, item_ptr& i);
 char* recognizeFunctionSymbol(char* str, item_ptr& i);
@@ -48,3 +54,8 @@ char* recognizeConstraintLiteral(char* str, item_ptr& i);
 char* recognizeBasicLit(char* str, item_ptr& i);
 char* recognizeLit(char* str, item_ptr& i);
 char* recognizeExtLit(char* str, item_ptr& i);
+
+// Whether a recognizer gave up because the text nests deeper than
+// MAX_NESTING since the last reset.
+bool nesting_too_deep();
+void reset_nesting_too_deep();

@@ -80,7 +80,7 @@ const char* const constraint_program =
     "required(x > y + 1) :- p(1).\n"
     "label_order(x, 1). label_option(min).\n";
 
-const atoms constraint_atoms = {"cspdomain(fd)", "cspvar(x,0,3)", "cspvar(y,0,3)", "label_option(zivor__min)",
+const atoms constraint_atoms = {"cspdomain(fd)", "cspvar(x,0,3)", "cspvar(y,0,3)", "label_option(min)",
                                 "label_order(x,1)", "required(zivor__gt(x,zivor__pl(y,1)))"};
 
 atoms with(atoms a, const atoms& more) {

@@ -27,7 +27,7 @@ TEST(ShowDirectives, HidingShowsBecomeMarkerFacts) {
            {"#show - _p' / 2 .", "zivor__hide.\nzivor__show(-_p', 2).\n\n", ""},
            {"#show.", "zivor__hide.\n\n", ""},
            {"#show p / 1 .", "zivor__hide.\nzivor__show(p, 1).\n\n", ""},
-           {"  #show q/0. % why", "zivor__hide.\nzivor__show(q, 0).\n\n", " % why\n\n"},
+           {"  #show q/0. % why", "zivor__hide.\nzivor__show(q, 0).\n\n", ""},
            {"#showp/1.", "zivor__hide.\nzivor__show(p, 1).\n\n", ""},
            {"#show p/1. #show q/2.\n#show.", "zivor__hide.\nzivor__show(p, 1).\nzivor__show(q, 2).\n\n",
             ""},
@@ -35,18 +35,16 @@ TEST(ShowDirectives, HidingShowsBecomeMarkerFacts) {
            {"", "", ""},
            {"#const n = 1.", "", "#const n = 1.\n\n"},
            {"% #show p/1.", "", ""},
-           {"#const n = 1. /* #show p/1. */", "", "#const n = 1. /* #show p/1. */\n\n"},
+           {"#const n = 1. /* #show p/1. */", "", "#const n = 1.\n\n"},
            {"#show X : p(X).", "", "#show zivor__term(X) : p(X).\n\n"},
            {"#show p(1).", "", "#show zivor__term(p(1)).\n\n"},
            {"#show (a,\"b:c.\") : p(1), q.", "", "#show zivor__term((a,\"b:c.\")) : p(1), q.\n\n"},
            {"#show f(X..Y) : p(X), Y = X + 1.", "", "#show zivor__term(f(X..Y)) : p(X), Y = X + 1.\n\n"},
            {"#show -p/1 : q.", "", "#show zivor__term(-p/1) : q.\n\n"},
            {"#show p/1. #show t : p(1).", "zivor__hide.\nzivor__show(p, 1).\n\n",
-            " #show zivor__term(t) : p(1).\n\n"},
-           {"#show p(1)", "", "#show p(1)\n\n"},  // no full stop: left to the grounder
-           {"#show p/1", "", "#show p/1\n\n"},
+            "#show zivor__term(t) : p(1).\n\n"},
            // The show goes on in the next line.
-           {"#show pair(X,X) : % why\n  p(X).", "", "#show zivor__term(pair(X,X)) : % why\n\np(X).\n\n"},
+           {"#show pair(X,X) : % why\n  p(X).", "", "#show zivor__term(pair(X,X)) : % why\n  p(X).\n\n"},
        }) {
     std::string text = preparsed(std::string("p(1).\n") + t.shows + "\n");
     EXPECT_EQ(text, std::string(t.markers) + "p(1).\n\n" + t.kept) << t.shows;

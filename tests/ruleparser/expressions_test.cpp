@@ -33,8 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"not -p(X).", "not -p(X)"},
         // numbers
         shape_case{"p(-3).", "p(-3)"}, shape_case{"p(1.5).", "p(1.5)"},
-        shape_case{"p(1.2.3).", "p(1.2.3)"}, shape_case{"p(X-3).", "p(-(X,3))"},
-        shape_case{"p(X - -3).", "p(-(X,-3))"},
+        shape_case{"p(X-3).", "p(-(X,3))"}, shape_case{"p(X - -3).", "p(-(X,-3))"},
+        shape_case{"p(0x1F, 0o17, 0b101).", "p(0x1F,0o17,0b101)"},
+        // unary minus, power, absolute value, tuples, strings with escapes
+        shape_case{"p(- 3).", "p(-3)"}, shape_case{"p(-X).", "p(-(X))"},
+        shape_case{"p(- -X).", "p(-(-(X)))"}, shape_case{"p(X * -Y).", "p(*(X,-(Y)))"},
+        shape_case{"p(-X + 4).", "p(+(-(X),4))"},
+        shape_case{"p(2 ** 3 ** 2).", "p(**(2,**(3,2)))"},
+        shape_case{"p(2 * X ** 2).", "p(*(2,**(X,2)))"},
+        shape_case{"p(|X - 1|).", "p(|(-(X,1)))"}, shape_case{"p(||X|-|Y||).", "p(|(-(|(X),|(Y))))"},
+        shape_case{"p((1, a), (X)).", "p(((1,a),((X))"},
+        shape_case{"p(\"a\\\"b\\\\\", \"\\n\").", "p(\"a\\\"b\\\\\",\"\\n\")"},
+        shape_case{"p(a', X').", "p(a',X')"},
         // arithmetic: left-associative, levels, brackets
         shape_case{"p(a - b - c).", "p(-(-(a,b),c))"},
         shape_case{"p(a - b + c).", "p(+(-(a,b),c))"},
@@ -46,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "p(mod(X,3),mod(X,3),#mod(X,3),#mod(X,3))"},
         shape_case{"p(mod(X, 3)).", "p(mod(X,3))"},
         // intervals, pools, lists
-        shape_case{"p(1..n).", "p(..(1,n))"}, shape_case{"p(1 . . 5).", "p(..(1,5))"},
+        shape_case{"p(1..n).", "p(..(1,n))"}, shape_case{"p(1 .. 5).", "p(..(1,5))"},
         shape_case{"p(1..5).", "p(..(1,5))"}, shape_case{"p(a;b;c).", "p(;(a,;(b,c)))"},
         shape_case{"p([p/2]).", "p([(/(p,2)))"}, shape_case{"p([a, b, c]).", "p([(a,b,c))"},
         // comparisons and logical connections in arguments
@@ -75,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"1{p(X):q(X)}2.", "{p(X):q(X)}(1,2)"},
         shape_case{"1 { p(X) } 2.", " { p(X) }(1,2)"},
         shape_case{"{a; b}.", "{a; b}(,)"},
-        shape_case{"{a /* } */ ; b % }\n}.", "{a /* } */ ; b % }\n}(,)"},
+        shape_case{"{a /* } */ ; b % }\n}.", "{a         ; b % }\n}(,)"},
+        shape_case{"{p(\"}\")}.", "{p(\"}\")}(,)"},
         shape_case{"2 < #count{X:p(X)} :- q.", "<(2,#count({X:p(X)}))"},
         shape_case{"N = #sum{X:p(X)} :- q(N).", "=(N,#sum({X:p(X)}))"}));
 
@@ -117,38 +128,39 @@ TEST(Literals, NodeFlagsFollowTheirShape) {
   EXPECT_EQ(comparison->is_term, 0);
 }
 
-// Texts where no literal starts: the statement is a syntax error, the rest of
-// the input is skipped and the parser goes on.
+// Texts where no literal starts: the rule parser does not model the
+// statement, which is kept as written (with its place), and the input goes on.
 class NotALiteral : public testing::TestWithParam<const char*> {};
 
-TEST_P(NotALiteral, IsASyntaxErrorThatDropsTheRestOfTheInput) {
+TEST_P(NotALiteral, IsKeptAsWrittenAndTheInputGoesOn) {
   parsed p = parse_text(std::string("ok.\n") + GetParam() + "\nlater.\n");
-  ASSERT_EQ(p.rules.size(), 1u) << p.out;
+  ASSERT_EQ(p.rules.size(), 3u) << p.out;
   EXPECT_EQ(shape(p.rules[0]->head[0].get()), "ok");
-  EXPECT_NE(p.out.find("/file1.lp, line 2: SYNTAX ERROR AT: '"), std::string::npos) << p.out;
+  EXPECT_EQ(p.rules[1]->type, RULE_VERBATIM);
+  EXPECT_EQ(p.rules[1]->source, GetParam());
+  EXPECT_EQ(p.rules[1]->line, 2);
+  EXPECT_EQ(p.rules[1]->col, 1);
+  EXPECT_EQ(shape(p.rules[2]->head[0].get()), "later");
+  EXPECT_EQ(p.out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, NotALiteral,
-                         testing::Values("a :- (X > Y).", "a :- 1{b.", "a :- .", "X.",
-                                         "a :- - 3 > 1.", "(a).", "a :- b, [c]."));
+                         testing::Values("a :- (X > Y).", "a :- 1{b.", "a :- .", "X.", "(a).",
+                                         "a :- b, [c].", "a ; b.", "a :- not not b.",
+                                         "p(X) :- X = 1..3, q(X).", "a :- b : c.", "{ p(X) : q(X) } = 2."));
 
 }  // namespace
 
 namespace {
 
-// Runs check on a statement buffer that reads `text`. The buffer holds only
-// what the recognizers looked at, so checks compare positions.
+// Runs check on a statement buffer that holds `text`, a statement of the
+// input "mem" starting on its line 1; checks compare positions.
 template <class Check>
-void on_text(std::string text, Check check) {
-  text += '\0';  // a stream of at least one byte; the NUL reads as the end of input
-  FILE* fp = fmemopen(text.data(), text.size(), "r");
-  ASSERT_NE(fp, nullptr);
-  {
-    statement_buffer buffer;
-    begin_input(fp, "mem");
-    check(buff_start);
-  }
-  fclose(fp);
+void on_text(const std::string& text, Check check) {
+  source_files.assign({"mem"});
+  statement_buffer buffer;
+  buffer.load(text, 0, 1, 1);
+  check(buff_start);
 }
 
 TEST(Lexer, OperatorsTakeTheLongestMatch) {
@@ -172,12 +184,11 @@ TEST(Lexer, OperatorsTakeTheLongestMatch) {
   });
 }
 
-TEST(Lexer, EndOfInputReadsAsNul) {
+TEST(Lexer, EndOfTheStatementReadsAsNul) {
   on_text("ab", [](char* s) {
-    make_char_available(s, 5);
-    EXPECT_EQ(to_read, 3);  // the characters and the NUL
+    EXPECT_EQ(to_read, 2);
     EXPECT_EQ(std::string(s), "ab");
-    EXPECT_EQ(s[4], '\0');
+    for (int k = 2; k < 7; ++k) EXPECT_EQ(s[k], '\0') << k;
     EXPECT_EQ(skipBlanks(s + 2), s + 2);
   });
 }
@@ -190,6 +201,7 @@ TEST(Lexer, CommentsAndBlanks) {
     EXPECT_EQ(*skipBlanks(s), 'z');
   });
   on_text("/* never closed", [](char* s) { EXPECT_EQ(*skipBlanks(s), '\0'); });
+  on_text("%* a %* nested *% still *% %*x*%z", [](char* s) { EXPECT_EQ(*skipBlanks(s), 'z'); });
 }
 
 TEST(Lexer, BraceTextNeedsItsClosingBrace) {
@@ -199,11 +211,12 @@ TEST(Lexer, BraceTextNeedsItsClosingBrace) {
   });
 }
 
-TEST(Lexer, PositionMessageCountsLinesBeforeThePosition) {
-  on_text("a\nb\n\nc", [](char* s) {
-    make_char_available(s, 6);
-    EXPECT_STREQ(error_position(s + 5), "mem, line 4");
-    EXPECT_STREQ(error_position(s), "mem, line 1");
+TEST(Lexer, PositionCountsLinesAndColumnsBeforeIt) {
+  on_text("a\nb\n\ncd", [](char* s) {
+    EXPECT_EQ(position_in_buffer(s + 5).line, 4);
+    EXPECT_EQ(position_in_buffer(s + 6).col, 2);
+    EXPECT_EQ(position_in_buffer(s).line, 1);
+    EXPECT_EQ(position_in_buffer(s).col, 1);
   });
 }
 

@@ -1,0 +1,2 @@
+extra(a; b).
+{ keep(X) : extra(X) } = 1.

@@ -1,0 +1,1 @@
+in_other_part.

@@ -1,0 +1,7 @@
+% The colouring example with priorities and a weak constraint.
+1 { color(N,C) : col(C) } 1 :- N = 1..4.
+col(r; g; b).
+:- color(N,C), color(N+1,C).
+#minimize { 1,N : color(N,r); 2,N : color(N,g) }.
+#maximize { 1@2,N : color(N,b) }.
+:~ color(1,C), color(4,C). [1@3]
