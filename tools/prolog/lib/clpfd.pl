@@ -4,6 +4,10 @@
     Added or changed here:
     - the connectives #<=>, #=>, #<= with SICStus priorities, usable at any
       depth, and reified constraints inside arithmetic (B #= (X #> 2));
+    - X / Y as integer division truncating toward zero, pow(X, Y) as X ^ Y,
+      and a power with a negative exponent only where it has an integer
+      value (base 1 or -1), in every constraint and in the value arguments
+      of sum/3, scalar_product/4 and element/3;
     - domain/3, fd_min/2, fd_max/2;
     - labeling/2 with every SICStus option, including variable(Sel),
       value(Enum) with first_bound/2 and later_bound/2, discrepancy(D),
@@ -33,7 +37,10 @@
             count/4,
             assignment/2,
             circuit/2,
+            scalar_product/4,
             scalar_product/5,
+            sum/3,
+            element/3,
             serialized/2,
             cumulative/2,
             cumulative/4
@@ -41,6 +48,7 @@
 
 :- reexport(library(clp/clpfd),
             except([ labeling/2, serialized/2, cumulative/2,
+                     sum/3, scalar_product/4, element/3,
                      (#<==>)/2, (#==>)/2, (#<==)/2,
                      (#\/)/2, (#/\)/2, (#\)/2, (#\)/1,
                      (#=)/2, (#\=)/2, (#<)/2, (#>)/2, (#=<)/2, (#>=)/2
@@ -128,16 +136,36 @@ fd_expr(E, B) -->
     fd_constraint(E, C),
     [B #<==> C].
 fd_expr(E0, E) -->
-    { compound(E0), E0 =.. [F|Args0], arithmetic_functor(F) }, !,
+    { compound(E0), E0 =.. [F0|Args0], arithmetic_functor(F0, F) }, !,
     fd_exprs(Args0, Args),
-    { E =.. [F|Args] }.
+    { E =.. [F|Args] },
+    defined(E).
 fd_expr(E, E) --> [].
 
 fd_exprs([], []) --> [].
 fd_exprs([A0|As0], [A|As]) --> fd_expr(A0, A), fd_exprs(As0, As).
 
-arithmetic_functor(F) :-
-    memberchk(F, [+, -, *, /, //, div, rdiv, mod, rem, abs, min, max, ^]).
+%   SICStus names of the arithmetic functions and their SWI-Prolog names:
+%   / divides integers truncating toward zero, as // does in SWI-Prolog.
+arithmetic_functor(/, //) :- !.
+arithmetic_functor(pow, ^) :- !.
+arithmetic_functor(F, F) :-
+    memberchk(F, [+, -, *, //, div, rdiv, mod, rem, abs, min, max, ^]).
+
+%   The condition under which a function has a value, posted beside the
+%   constraint: SWI-Prolog gives 0 ^ N the value 0 for a negative N, which
+%   has none.  (Bases other than 1, -1 and 0 already fail there.)
+defined(B ^ N) --> !, [(N #>= 0) #\/ (B #\= 0)].
+defined(_) --> [].
+
+%   A value argument of a global constraint that may be an expression.
+fd_arith(E0, E) :-
+    phrase(fd_expr(E0, E), Aux),
+    maplist(call_clpfd, Aux).
+
+%   The same as a variable or an integer, for arguments that need one.
+fd_value(E, E) :- ( var(E) ; integer(E) ), !.
+fd_value(E, V) :- fd_post(V #= E).
 
                 /*******************************
                 *      DOMAINS AND BOUNDS       *
@@ -414,7 +442,7 @@ fold_with(F, V, E0, E) :- E =.. [F, E0, V].
 %   equal to Value stands in relation RelOp to Count.
 count(Value, List, RelOp, Count) :-
     maplist(equals_value(Value), List, Bs),
-    clpfd:sum(Bs, RelOp, Count).
+    sum(Bs, RelOp, Count).
 
 equals_value(Value, X, B) :- fd_post(B #<=> (X #= Value)).
 
@@ -440,8 +468,21 @@ circuit(Succ, Pred) :-
     clpfd:circuit(Succ),
     assignment(Succ, Pred).
 
-scalar_product(Cs, Xs, Rel, Value, _Options) :-
+sum(Xs, Rel, Value0) :-
+    fd_arith(Value0, Value),
+    clpfd:sum(Xs, Rel, Value).
+
+scalar_product(Cs, Xs, Rel, Value0) :-
+    fd_arith(Value0, Value),
     clpfd:scalar_product(Cs, Xs, Rel, Value).
+
+scalar_product(Cs, Xs, Rel, Value, _Options) :-
+    scalar_product(Cs, Xs, Rel, Value).
+
+element(I0, Xs, V0) :-
+    fd_value(I0, I),
+    fd_value(V0, V),
+    clpfd:element(I, Xs, V).
 
 %   serialized(+Starts, +Durations): no two tasks overlap.  SWI's version
 %   needs integer durations; otherwise each pair is ordered one way or the
