@@ -325,6 +325,9 @@ TEST(Arithmetic, AgreesWithIntegerDefinitions) {
       {"remainder", xyz, "V3 #= V1 rem V2", [](const Tuple& t) { return t[1] != 0 && t[2] == t[0] % t[1]; }},
       {"pow", {{-2, 2}, {-2, 3}, {-10, 10}}, "V3 #= pow(V1, V2)", power},
       {"caret", {{-2, 2}, {-2, 3}, {-10, 10}}, "V3 #= V1 ^ V2", power},
+      // The result labeled first: SWI-Prolog's own power loops on 2 #= (-1)^N.
+      {"power_result_first", {{-10, 10}, {-2, 2}, {-2, 3}}, "V1 #= V2 ^ V3",
+       [&](const Tuple& t) { return power({t[1], t[2], t[0]}); }},
       // A comparison of an undefined value (division by zero) is false.
       {"reified_division", {{-3, 3}, {-2, 2}, {0, 1}}, "V3 #<=> (V1 / V2 #= 1)",
        [](const Tuple& t) { return t[2] == (t[1] != 0 && t[0] / t[1] == 1); }},

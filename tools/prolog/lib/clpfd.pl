@@ -7,7 +7,8 @@
     - X / Y as integer division truncating toward zero, pow(X, Y) as X ^ Y,
       and a power with a negative exponent only where it has an integer
       value (base 1 or -1), in every constraint and in the value arguments
-      of sum/3, scalar_product/4 and element/3;
+      of sum/3, scalar_product/4 and element/3; a power with a negative base
+      that SWI-Prolog's propagator would loop on;
     - domain/3, fd_min/2, fd_max/2;
     - labeling/2 with every SICStus option, including variable(Sel),
       value(Enum) with first_bound/2 and later_bound/2, discrepancy(D),
@@ -135,11 +136,15 @@ fd_expr(E, B) -->
     { reifiable(E) }, !,
     fd_constraint(E, C),
     [B #<==> C].
+fd_expr(E0, P) -->
+    { power(E0, B0, N0) }, !,
+    fd_expr(B0, B),
+    fd_expr(N0, N),
+    power(B, N, P).
 fd_expr(E0, E) -->
     { compound(E0), E0 =.. [F0|Args0], arithmetic_functor(F0, F) }, !,
     fd_exprs(Args0, Args),
-    { E =.. [F|Args] },
-    defined(E).
+    { E =.. [F|Args] }.
 fd_expr(E, E) --> [].
 
 fd_exprs([], []) --> [].
@@ -148,15 +153,24 @@ fd_exprs([A0|As0], [A|As]) --> fd_expr(A0, A), fd_exprs(As0, As).
 %   SICStus names of the arithmetic functions and their SWI-Prolog names:
 %   / divides integers truncating toward zero, as // does in SWI-Prolog.
 arithmetic_functor(/, //) :- !.
-arithmetic_functor(pow, ^) :- !.
 arithmetic_functor(F, F) :-
-    memberchk(F, [+, -, *, //, div, rdiv, mod, rem, abs, min, max, ^]).
+    memberchk(F, [+, -, *, //, div, rdiv, mod, rem, abs, min, max]).
 
-%   The condition under which a function has a value, posted beside the
-%   constraint: SWI-Prolog gives 0 ^ N the value 0 for a negative N, which
-%   has none.  (Bases other than 1, -1 and 0 already fail there.)
-defined(B ^ N) --> !, [(N #>= 0) #\/ (B #\= 0)].
-defined(_) --> [].
+power(B ^ N, B, N).
+power(pow(B, N), B, N).
+
+%   P is B to the power N.  SWI-Prolog's own power loops when a negative
+%   base meets a fixed result (2 #= (-1)^N) and gives 0 ^ N the value 0 for
+%   a negative N, which has none; so the power is taken of the absolute
+%   value of the base, and its sign is set by the parity of N.  A negative
+%   exponent then leaves a value for the bases 1 and -1 only.
+power(B, N, P) -->
+    [ A #= abs(B),
+      Q #= A ^ N,
+      (N #>= 0) #\/ (A #\= 0),
+      Negative #<==> ((B #< 0) #/\ (N mod 2 #= 1)),
+      P #= Q * (1 - 2 * Negative)
+    ].
 
 %   A value argument of a global constraint that may be an expression.
 fd_arith(E0, E) :-
