@@ -8,6 +8,7 @@
 #include <iostream>
 #include <vector>
 
+#include "csp/error_report.h"
 #include "csp/result_lines.h"
 #include "driver/temp_files.h"
 #include "util/files.h"
@@ -27,12 +28,13 @@ std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS,
   return cmd + " > \"" + TFILE1 + "\" 2>\"" + TFILE2 + "\"";
 }
 
-[[noreturn]] void report_program_error(const std::string& PL_TRANS, const std::string& CSP_MOD) {
+// The Prolog system's messages and the program's own "***" lines (among
+// them the constraint that caused an error) tell what went wrong; the
+// program itself is long and is left out.
+[[noreturn]] void report_program_error(const std::string& TFILE1, const std::string& TFILE2) {
   std::fputs("***Error while executing the Prolog program:\n", stdout);
-  phpemu::readfile(PL_TRANS);
-  std::fputs("***<---- Program end.\n***Result was:\n", stdout);
-  phpemu::readfile(CSP_MOD);
-  std::fputs("***<---- Result end.\n", stdout);
+  print_run_messages(TFILE1, TFILE2);
+  std::fputs("***(zivor --show-encoding-only prints the program)\n", stdout);
   std::fflush(stdout);
   rm_all_files(ALL_FILES);
   std::exit(1);
@@ -53,7 +55,7 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   bool failed = my_grep_startsWith("++failed", CSP_MOD, 1, false, false);
   if (status == 0 && !failed) return true;
   if (status == 0 && !my_grep_startsWith("***", CSP_MOD, 1, false, false)) return false;
-  report_program_error(PL_TRANS, CSP_MOD);
+  report_program_error(TFILE1, TFILE2);
 }
 
 void reset_solutions_found(std::string DEST_FILE) {

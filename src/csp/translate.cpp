@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
+#include "csp/error_report.h"
 #include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
@@ -23,6 +24,10 @@ namespace {
 bool search_state_csp_appended = false;
 
 const char* const MARKER = "=-=-=-=-=";
+
+// The last line of a failed translation's report, after the messages that
+// say why.
+const char* const TRANSLATION_FAILED = "***Error while translating the CSP definition";
 
 void put(FILE* fp, const std::string& text) { std::fwrite(text.data(), 1, text.size(), fp); }
 
@@ -99,8 +104,7 @@ void translate_by_prolog(const std::string& CPSOLVER, work_files& w, FILE* ofp) 
   w.in_fp = nullptr;
   phpemu::cppsystem(CPSOLVER + " -l " + w.redirections());
   if (my_egrep("^\\+\\+failed", w.out, false, false)) {
-    std::fflush(stdout);
-    phpemu::cppsystem("grep '^\\*\\*\\*' " + phpemu::shell_quote(w.out));
+    print_run_messages(w.out, w.err);
     myreadfile(w.out, ofp, false);
     myreadfile(w.err, ofp, false);
     throw std::runtime_error("");
@@ -116,10 +120,10 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
   int status = phpemu::cppsystem(std::string("pelvane ") + quick_translator_option(cpsolver_type) +
                                  " " + w.redirections());
   if (status != 0) {
-    // The quick translator's own messages tell what could not be translated.
-    std::fflush(stdout);
-    my_grep_startsWith("***", w.out, 0, false, true);
-    std::printf("***Error while executing pelvane! (code=%d)\n", status);
+    // The quick translator's own messages tell what could not be translated
+    // and name the constraint.
+    print_run_messages(w.out, w.err);
+    std::printf("%s (pelvane exit status %d)\n", TRANSLATION_FAILED, status);
     std::fflush(stdout);
     w.remove();
     rm_all_files(ALL_FILES);
@@ -174,7 +178,8 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
     else
       translate_by_prolog(CPSOLVER, w, ofp);
   } catch (const std::runtime_error& e) {
-    std::printf("%s\n", e.what());
+    // A failed translation has shown its messages already.
+    if (*e.what()) std::printf("%s\n", e.what());
     if (ofp != stdout) std::fclose(ofp);
     return 1;
   }
@@ -194,13 +199,8 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     int result = translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
     if (result == 1) {
-      std::printf("***Error while translating the CSP definition:\n");
+      std::printf("%s\n", TRANSLATION_FAILED);
       std::fflush(stdout);
-      phpemu::readfile(TFILE1);
-      std::printf("***<---- Program end.\n***Result was:\n");
-      std::fflush(stdout);
-      phpemu::readfile(PL_TRANS);
-      std::printf("***<---- Result end.\n");
       return false;
     }
     FILE* fp = open_or_raise(PL_TRANS, "ab");

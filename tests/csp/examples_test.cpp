@@ -230,21 +230,28 @@ TEST(ExampleEffects, LabelingOrderAndOptionChooseTheFirstSolution) {
   }
 }
 
+// The message names the constraint; the report is a few lines, not the
+// facts or the program.
 TEST(ExampleEffects, ErrorsInTheConstraintPartAreReported) {
   ztest::scratch_dir dir;
   std::string bad = dir.write("bad.lp", "cspvar(x,0,3).\nrequired(x > foo).\n");
   std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\nlabel_option(fastest).\n");
-  for (const char* config : {"", "--no-quick-trans"}) {
+  for (const char* config : {"", "--no-quick-trans", "--no-separate-translation-step"}) {
     auto r = zivor(std::string(config) + " " + ztest::q(bad));
     EXPECT_EQ(r.status, 1) << config;
-    EXPECT_NE(r.out.find("***unhandled expression foo"), std::string::npos) << config << r.out;
+    EXPECT_NE(r.out.find("***undeclared constraint variable foo: no cspvar/3 atom of the answer "
+                         "set declares it\n***in constraint: required(zivor__gt(x,foo))\n"),
+              std::string::npos)
+        << config << r.out;
+    EXPECT_LE(ztest::lines(r.out).size(), 4u) << config << r.out;
     auto o = zivor(std::string(config) + " " + ztest::q(opt));
     EXPECT_EQ(o.status, 1) << config;
-    EXPECT_NE(o.out.find("***unknown labeling option fastest"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("***unknown labeling option fastest\n"
+                         "***in constraint: label_option(fastest)\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_LE(ztest::lines(o.out).size(), 4u) << config << o.out;
   }
-  auto c = zivor("--no-separate-translation-step " + ztest::q(bad));
-  EXPECT_EQ(c.status, 1);
-  EXPECT_NE(c.out.find("***unhandled expression foo"), std::string::npos) << c.out;
 }
 
 // A run cut short inside the solutions of an answer set resumes where it
