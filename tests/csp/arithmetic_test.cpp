@@ -127,21 +127,29 @@ TEST_F(Arithmetic, IntegerPowers) {
 }
 
 TEST_F(Arithmetic, IntegersBeyond32BitsAreExact) {
-  expect_everywhere("product beyond 32 bits",
-                    "cspvar(n,0,100000).\nrequired(zivor__eq(zivor__tm(n,70000),4900000000)).\n",
-                    {solution_text({{"n", "70000"}})});
-  expect_everywhere("square beyond 32 bits",
-                    "cspvar(n,0,100000).\n"
-                    "required(zivor__eq(zivor__tm(n,n),zivor__tm(70000,70000))).\n",
-                    {solution_text({{"n", "70000"}})});
-  expect_everywhere("bounds beyond 32 bits",
-                    "cspvar(n,4999999998,5000000001).\nrequired(zivor__gt(n,5000000000)).\n",
-                    {solution_text({{"n", "5000000001"}})});
+  struct big_case {
+    const char* what;
+    std::string facts;
+    const char* n;  // the one solution
+  };
+  const big_case cases[] = {
+      {"product", "cspvar(n,0,100000).\nrequired(zivor__eq(zivor__tm(n,70000),4900000000)).\n",
+       "70000"},
+      {"square",
+       "cspvar(n,0,100000).\nrequired(zivor__eq(zivor__tm(n,n),zivor__tm(70000,70000))).\n",
+       "70000"},
+      {"bounds", "cspvar(n,4999999998,5000000001).\nrequired(zivor__gt(n,5000000000)).\n",
+       "5000000001"},
+      {"objective",
+       "cspvar(n,0,5000000000).\nrequired(zivor__lt(n,4999999999)).\n"
+       "label_option(down).\nlabel_option(maximize(zivor__tm(n,3))).\n",
+       "4999999998"},
+  };
+  for (const auto& c : cases) expect_everywhere(c.what, c.facts, {solution_text({{"n", c.n}})});
   // Beyond 64 bits: what the answer-set conversion gives the Prolog side.
-  const std::string big = "1180591620717411303424";  // 2^70
   expect_everywhere("product beyond 64 bits",
-                    "cspvar(n,0,10).\nrequired(zivor__eq(zivor__tm(n,590295810358705651712)," +
-                        big + ")).\n",
+                    "cspvar(n,0,10).\nrequired(zivor__eq(zivor__tm(n,590295810358705651712),"
+                    "1180591620717411303424)).\n",
                     {solution_text({{"n", "2"}})}, false);
 }
 
