@@ -1,6 +1,8 @@
 % Translator: turns the constraint atoms of one answer set (cspdomain/1,
-% cspvar/3, required/1, label_order/2, label_option/1, loaded as facts in
-% front of this text) into a constraint problem.  translate_batch/0 prints a
+% cspvar/3, required/1, label_order/2, label_option/1) into a constraint
+% problem.  The atoms of the answer set are loaded in front of this text as
+% data: each atom A as the fact zivor__fact(A), so that no atom can add a
+% clause to a predicate of these programs.  translate_batch/0 prints a
 % stand-alone program whose solve/1 a later run calls; solve/1 sets up and
 % solves the problem in the running system.
 %
@@ -90,11 +92,11 @@ parse(CSPDomain, Vars, Mapping, Domains, Constraints, LabelOptions) :-
     parse_label_options(Mapping, LabelOptions).
 
 parse_cspdomain(D) :-
-    findall_or_empty(X, cspdomain(X), Ds),
+    findall_or_empty(X, zivor__fact(cspdomain(X)), Ds),
     (   Ds = [D0|_] -> D = D0 ; D = fd ).
 
 parse_cspvar(CSPDomain, Mapping, Vars, Domains) :-
-    findall_or_empty((N, Min, Max), cspvar(N, Min, Max), Facts),
+    findall_or_empty((N, Min, Max), zivor__fact(cspvar(N, Min, Max)), Facts),
     length(Facts, Len),
     length(Vars, Len),
     name_fd_vars(CSPDomain, Vars),
@@ -114,7 +116,7 @@ pair_cspvars([(N, Min, Max)|Fs], [V|Vs], [(N, V)|Ps], [(V, Min, Max)|Ds]) :-
     pair_cspvars(Fs, Vs, Ps, Ds).
 
 parse_required(CSPDomain, Mapping, Constraints) :-
-    findall_or_empty(C, required(C), Cs),
+    findall_or_empty(C, zivor__fact(required(C)), Cs),
     parse_constraints(Cs, CSPDomain, Mapping, Constraints).
 
 parse_constraints([], _, _, []).
@@ -297,7 +299,7 @@ matching_vars([_|Ps], T, Vs) :-
 % the facts.
 form_gen_list(F, N, Values) :-
     pattern_term(F, N, T), !,
-    findall_or_empty(T, T, Facts0),
+    findall_or_empty(T, zivor__fact(T), Facts0),
     sort(Facts0, Facts),
     last_args(Facts, N, Values).
 form_gen_list(_, _, []).
@@ -329,14 +331,14 @@ is_csp_variable(Name, Mapping) :-
 form_rel_value_list(Fact, V) :-
     functor(Fact, _, N),
     N > 0,
-    findall_or_empty(Fact, Fact, [_|_]),
+    findall_or_empty(Fact, zivor__fact(Fact), [_|_]),
     arg(N, Fact, V).
 
 % ---------------------------------------------------------------------------
 % Labeling order and options.
 
 parse_label_order(Mapping, _Vars, OrderList, OrderedVars) :-
-    findall_or_empty((N, Name), label_order(Name, N), ProgramOrder),
+    findall_or_empty((N, Name), zivor__fact(label_order(Name, N)), ProgramOrder),
     check_stack_dump(ProgramOrder, OrderList),
     order_pairs(OrderList, Mapping, Mapping, Keyed, Rest),
     keysort(Keyed, Sorted),
@@ -379,7 +381,7 @@ distinct_vars([V|Vs], Seen, [V|Ds]) :-
 
 % An objective to minimize or maximize is an expression over the variables.
 parse_label_options(Mapping, Options) :-
-    findall_or_empty(O, label_option(O), Os),
+    findall_or_empty(O, zivor__fact(label_option(O)), Os),
     map_label_options(Os, Mapping, Options).
 
 map_label_options([], _, []).

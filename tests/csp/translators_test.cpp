@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "csp/translate.h"
+#include "prolog_facts.h"
 #include "prolog/prolog_texts.h"
 #include "support/run.h"
 
@@ -69,10 +70,10 @@ class Translators : public ::testing::Test {
     return run_program(ztest::read_file(out) + exec_pl, launch);
   }
 
-  // The combined program: facts, translator, execution and choice-stack
-  // programs, control facts.
+  // The combined program: facts (as the translation step writes them),
+  // translator, execution and choice-stack programs, control facts.
   solutions combined(const std::string& facts) {
-    return run_program(facts + trans_pl + exec_pl + lorv_pl +
+    return run_program(ctest::as_prolog_facts(facts) + trans_pl + exec_pl + lorv_pl +
                            "lorv_prolog_stack_load(no).\nlorv_prolog_stack_save(no).\n"
                            "lorv_prolog_stack_type(single).\n",
                        "sicstus -l");
@@ -138,9 +139,10 @@ const agreement_case CASES[] = {
      "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
      "label_option(maximize(zivor__mn(x,y))).\n",
      {"[(x,2),(y,0)]"}},
-    {"quoted names and a string",
-     "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
-     {"[('a b',0),(v('c\\'d'),1)]"}},
+    {"strings and constants with quotes",
+     "cspvar(\"a b\",0,1).\ncspvar(v(\"c'd\"),0,2).\ncspvar(c',0,1).\ncspvar(\"c'\",0,0).\n"
+     "required(zivor__lt(\"a b\",v(\"c'd\"))).\nrequired(zivor__lt(c',\"a b\")).\n",
+     {"[('c\\'',0),(v(zivor__str('c\\'d')),2),(zivor__str('a b'),1),(zivor__str('c\\''),0)]"}},
     {"no variables", "cspdomain(fd).\n", {"[]"}},
     {"no solution", "cspvar(x,0,3).\nrequired(zivor__gt(x,5)).\n", {}},
     {"rationals with a residual constraint",
