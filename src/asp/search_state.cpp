@@ -29,7 +29,7 @@ void store_search_state(std::string SEARCH_STATE, std::string PREV_ASP_MODELS,
                         std::string CP_SOLS, bool csp_state_valid) {
   FILE* out = open_or_raise(SEARCH_STATE, "wb");
   try {
-    myreadfile(PREV_ASP_MODELS, out, false);
+    myreadfile(PREV_ASP_MODELS, out);
     write_line(out, state_delim);
     if (csp_state_valid) {
       FILE* in = open_or_raise(CP_SOLS, "rb");

@@ -13,6 +13,7 @@
 #include "driver/temp_files.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/prolog_syntax.h"
 
 namespace {
 
@@ -65,37 +66,35 @@ void reset_solutions_found(std::string DEST_FILE) {
 }
 
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
-  // Both files are opened before anything is written, so that a missing
-  // solution file does not leave half a fact behind.
-  FILE* out = std::fopen(DEST_FILE.c_str(), "a");
-  if (!out) open_err(DEST_FILE);
+  // The solution is read whole before anything is written, so that a
+  // missing solution file or an unreadable result line leaves no half fact
+  // behind.
   FILE* in = std::fopen(SOLUTION.c_str(), "r");
-  if (!in) {
-    std::fclose(out);
-    open_err(SOLUTION);
-  }
-  std::fputs("skip_solution([\n", out);
+  if (!in) open_err(SOLUTION);
+  std::string fact = "skip_solution([\n";
   std::string separator;
   std::string line;
-  std::vector<std::string> m;
-  while (read_line(in, line)) {
-    line = phpemu::trim(line);
-    std::string entry;
-    m.clear();  // preg_match appends to what is there
-    if (phpemu::preg_match(RESULT_EQUALITY_LINE, line, m)) {
-      // The whole value as written, not only its leading part: a residual
-      // equality such as y=rat(-1,2)+rat(1,2)*x must be recorded in full
-      // to match its solution, or the same solution comes back forever.
-      entry = m[1] + ", " + m[0].substr(2 + m[1].size() + 1);
-    } else if (phpemu::preg_match(RESULT_RELATION_LINE, line, m)) {
-      entry = m[1] + m[2] + m[3];
-    } else {
-      continue;
+  result_element e;
+  try {
+    while (read_line(in, line)) {
+      if (!read_result_line(line, e)) continue;
+      // An element Name=Value is recorded as the pair (Name, Value), the form
+      // in which the execution program compares it.
+      std::string entry =
+          e.is_value ? terms::write_term_text(e.tree, e.name, terms::term_style::prolog, 999) + ", " +
+                           terms::write_term_text(e.tree, e.value, terms::term_style::prolog, 999)
+                     : terms::write_term_text(e.tree, e.term, terms::term_style::prolog);
+      fact += separator + " ( " + entry + " )\n";
+      separator = ",";
     }
-    std::fputs((separator + " ( " + entry + " )\n").c_str(), out);
-    separator = ",";
+  } catch (...) {
+    std::fclose(in);
+    throw;
   }
   std::fclose(in);
-  std::fputs("]).\n", out);
+  fact += "]).\n";
+  FILE* out = std::fopen(DEST_FILE.c_str(), "a");
+  if (!out) open_err(DEST_FILE);
+  std::fputs(fact.c_str(), out);
   std::fclose(out);
 }

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
+#include "csp/answer_set_facts.h"
 #include "csp/error_report.h"
 #include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/prolog_syntax.h"
 
 namespace {
 
@@ -74,15 +76,14 @@ void copy_after_marker(FILE* from, FILE* to) {
   while ((n = std::fread(buf.data(), 1, buf.size(), from)) > 0) std::fwrite(buf.data(), 1, n, to);
 }
 
-// A file name as the text of a quoted Prolog atom: a quote or backslash in
-// the name cannot end the atom early and change the program.
-std::string prolog_quoted(const std::string& name) {
-  std::string out = "'";
-  for (char c : name) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "'";
+// The atoms of a fact file ("-" for standard input).
+answer_set_facts read_facts(const std::string& file) {
+  if (file != "-") return read_answer_set_fact_file(file);
+  std::string text;
+  std::vector<char> buf(100000);
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), stdin)) > 0) text.append(buf.data(), n);
+  return read_answer_set_facts(text);
 }
 
 const char* quick_translator_option(int cpsolver_type) {
@@ -105,8 +106,8 @@ void translate_by_prolog(const std::string& CPSOLVER, work_files& w, FILE* ofp) 
   phpemu::cppsystem(CPSOLVER + " -l " + w.redirections());
   if (my_egrep("^\\+\\+failed", w.out, false, false)) {
     print_run_messages(w.out, w.err);
-    myreadfile(w.out, ofp, false);
-    myreadfile(w.err, ofp, false);
+    myreadfile(w.out, ofp);
+    myreadfile(w.err, ofp);
     throw std::runtime_error("");
   }
   w.out_fp = open_or_raise(w.out, "rb");
@@ -129,19 +130,19 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
     rm_all_files(ALL_FILES);
     std::exit(1);
   }
-  myreadfile(w.out, ofp, false);
+  myreadfile(w.out, ofp);
 }
 
 void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
   if (p.load_csp_choices) {
     put(fp, "lorv_prolog_stack_load(yes).\n");
-    put(fp, "lorv_prolog_stack_load(file(" + prolog_quoted(p.CSP_CHOICES_IN) + ")).\n");
+    put(fp, "lorv_prolog_stack_load(file(" + terms::quote_atom(p.CSP_CHOICES_IN) + ")).\n");
   } else {
     put(fp, "lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
     put(fp, "lorv_prolog_stack_save(yes).\n");
-    put(fp, "lorv_prolog_stack_save(file(" + prolog_quoted(p.CSP_CHOICES_OUT) + ")).\n");
+    put(fp, "lorv_prolog_stack_save(file(" + terms::quote_atom(p.CSP_CHOICES_OUT) + ")).\n");
     put(fp, std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
     put(fp, ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
@@ -172,7 +173,10 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
     if (!ofile.empty()) ofp = open_or_raise(ofile, "wb");
     work_files w;
     w.in_fp = open_or_raise(w.in, "wb");
-    for (const auto& f : FILES) myreadfile_ASP_to_Prolog(f == "-" ? "" : f, w.in_fp);
+    // The quick translator reads the atoms as plain facts; the Prolog
+    // translator's program holds them as data facts.
+    fact_form form = quick_trans ? fact_form::plain : fact_form::wrapped;
+    for (const auto& f : FILES) write_prolog_facts(read_facts(f), form, w.in_fp);
     if (quick_trans)
       translate_quickly(cpsolver_type, w, ofp);
     else
@@ -210,7 +214,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
   } else {
     FILE* fp = open_or_raise(PL_TRANS, "wb");
     try {
-      myreadfile_ASP_to_Prolog(TFILE1, fp);
+      write_prolog_facts(read_answer_set_fact_file(TFILE1), fact_form::wrapped, fp);
     } catch (...) {
       std::fclose(fp);
       throw;

@@ -30,8 +30,8 @@ std::string quoted_path(const std::string& path) { return "\"" + path + "\""; }
 void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string& PARSED) {
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(PARSED.c_str(), "wb"), std::fclose);
   if (!out) open_err(PARSED);
-  if (FILES.empty()) myreadfile("", out.get(), false);
-  for (const auto& file : FILES) myreadfile(file, out.get(), false);
+  if (FILES.empty()) myreadfile("", out.get());
+  for (const auto& file : FILES) myreadfile(file, out.get());
 }
 
 // Raises the open error unless file can be read. The grounder would only

@@ -81,7 +81,7 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
   if (!any_copied) return;
   stream out = open_or_die(ofile, stdout, "a");
   for (size_t k = 0; k < flist.size(); ++k)
-    if (!fpure_list[k]) myreadfile(flist[k], out.get(), false);
+    if (!fpure_list[k]) myreadfile(flist[k], out.get());
 }
 
 void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list,

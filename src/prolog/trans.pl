@@ -1,6 +1,8 @@
 % Translator: turns the constraint atoms of one answer set (cspdomain/1,
-% cspvar/3, required/1, label_order/2, label_option/1, loaded as facts in
-% front of this text) into a constraint problem.  translate_batch/0 prints a
+% cspvar/3, required/1, label_order/2, label_option/1) into a constraint
+% problem.  The atoms of the answer set are loaded in front of this text as
+% data: each atom A as the fact zivor__fact(A), so that no atom can add a
+% clause to a predicate of these programs.  translate_batch/0 prints a
 % stand-alone program whose solve/1 a later run calls; solve/1 sets up and
 % solves the problem in the running system.
 %
@@ -102,9 +104,10 @@ in_constraint_lines([A|As]) :-
     write('***in constraint: '), write(T), nl,
     in_constraint_lines(As).
 
-% Text of a term as the answer set shows it: strings in double quotes,
-% integers beyond 32 bits and decimals as the zivor__num("...") terms that
-% carried them, tuples in brackets.
+% Text of a term as the answer set shows it: strings (zivor__str(S)) in
+% double quotes, integers beyond 32 bits and decimals as the
+% zivor__num("...") terms that carried them, tuples (','(A, B) and
+% zivor__tuple(...)) in brackets.
 asp_text(T, A) :-
     phrase(asp_term(T), Codes),
     atom_codes(A, Codes).
@@ -120,9 +123,15 @@ asp_term(zivor__dec(M, E)) --> { integer(M), integer(E) }, !,
     { decimal_codes(M, E, Ds) },
     "zivor__num(""", Ds, """)".
 asp_term(zivor__str(S)) --> { atom(S) }, !, asp_string(S).
+asp_term(zivor__tuple) --> !, "()".
 asp_term(T) --> { atom(T) }, !,
-    (   { plain_name(T) } -> { atom_codes(T, Cs) }, Cs ; asp_string(T) ).
+    (   { plain_name(T) ; T == '#sup' ; T == '#inf' }
+    ->  { atom_codes(T, Cs) }, Cs
+    ;   asp_string(T)
+    ).
 asp_term((A, B)) --> !, "(", asp_term(A), ",", asp_tuple_rest(B), ")".
+asp_term(zivor__tuple(A)) --> !, "(", asp_term(A), ",)".
+asp_term(T) --> { T =.. [zivor__tuple|Args] }, !, "(", asp_args(Args), ")".
 asp_term(-(A)) --> { \+ number(A) }, !, "-", asp_term(A).
 asp_term(T) -->
     { T =.. [F|Args], atom_codes(F, Cs) },
@@ -203,7 +212,7 @@ parse(CSPDomain, Vars, Mapping, Domains, Constraints, LabelOptions) :-
 
 % One domain per answer set, fd when none is given.
 parse_cspdomain(D) :-
-    findall_or_empty(X, cspdomain(X), Ds0),
+    findall_or_empty(X, zivor__fact(cspdomain(X)), Ds0),
     sort(Ds0, Ds),
     (   Ds = []
     ->  D = fd
@@ -225,7 +234,7 @@ domain_atoms([D|Ds], [cspdomain(D)|As]) :- domain_atoms(Ds, As).
 % One variable per name; each cspvar fact bounds it, so that two facts for
 % the same name give the intersection of their domains.
 parse_cspvar(CSPDomain, Mapping, Vars, Domains) :-
-    findall_or_empty(cspvar(N, Min, Max), cspvar(N, Min, Max), Facts),
+    findall_or_empty(cspvar(N, Min, Max), zivor__fact(cspvar(N, Min, Max)), Facts),
     fact_names(Facts, Names0),
     sort(Names0, Names),
     length(Names, Len),
@@ -269,7 +278,7 @@ name_fd_vars(_, _).
 % Each constraint is kept with its atom as the answer set shows it, the
 % text that an error while posting it names.
 parse_required(CSPDomain, Mapping, Constraints) :-
-    findall_or_empty(C, required(C), Cs),
+    findall_or_empty(C, zivor__fact(required(C)), Cs),
     parse_constraints(Cs, CSPDomain, Mapping, Constraints).
 
 parse_constraints([], _, _, []).
@@ -553,7 +562,7 @@ matching_vars([_|Ps], T, Vs) :-
 % the facts.
 form_gen_list(F, N, Values) :-
     pattern_term(F, N, T), !,
-    findall_or_empty(T, T, Facts0),
+    findall_or_empty(T, zivor__fact(T), Facts0),
     sort(Facts0, Facts),
     last_args(Facts, N, Values).
 form_gen_list(_, _, []).
@@ -590,14 +599,14 @@ is_csp_variable(Name, Mapping) :-
 form_rel_value_list(Fact, V) :-
     functor(Fact, _, N),
     N > 0,
-    findall_or_empty(Fact, Fact, [_|_]),
+    findall_or_empty(Fact, zivor__fact(Fact), [_|_]),
     arg(N, Fact, V).
 
 % ---------------------------------------------------------------------------
 % Labeling order and options.
 
 parse_label_order(Mapping, _Vars, OrderList, OrderedVars) :-
-    findall_or_empty((N, Name), label_order(Name, N), ProgramOrder),
+    findall_or_empty((N, Name), zivor__fact(label_order(Name, N)), ProgramOrder),
     check_stack_dump(ProgramOrder, OrderList),
     order_pairs(OrderList, Mapping, Mapping, Keyed, Rest),
     keysort(Keyed, Sorted),
@@ -647,7 +656,7 @@ distinct_vars([V|Vs], Seen, [V|Ds]) :-
 % have no labeling and keep only their objectives, each with its atom for
 % the message when it has no optimum.
 parse_label_options(CSPDomain, Mapping, Options) :-
-    findall_or_empty(O, label_option(O), Os),
+    findall_or_empty(O, zivor__fact(label_option(O)), Os),
     map_label_options(Os, CSPDomain, Mapping, Options).
 
 map_label_options([], _, _, []).

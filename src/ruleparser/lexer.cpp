@@ -268,12 +268,18 @@ static char* plain_symbol(char* str, item_ptr& i) {
   return s;
 }
 
-// A double-quoted text, quotes included.
+// A double-quoted text, quotes included; a backslash takes the character
+// after it into the text (\" and \\ as the grounder reads strings).
 static char* quoted_symbol(char* str, item_ptr& i) {
   if (*str != '"') return nullptr;
   char* s = str + 1;
   for (make_char_available(s, 0); *s != '"'; make_char_available(s, 0)) {
     if (*s == '\0') return nullptr;
+    if (*s == '\\') {
+      ++s;
+      make_char_available(s, 0);
+      if (*s == '\0') return nullptr;
+    }
     ++s;
   }
   ++s;

@@ -16,15 +16,10 @@ namespace {
 constexpr size_t CHUNK = 100000;
 
 // Copies everything readable from in to out, in chunks.
-void copy_stream(FILE* in, FILE* out, bool convert_quotes) {
+void copy_stream(FILE* in, FILE* out) {
   std::vector<char> buf(CHUNK);
   size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
-    if (convert_quotes)
-      for (size_t i = 0; i < n; ++i)
-        if (buf[i] == '"') buf[i] = '\'';
-    std::fwrite(buf.data(), 1, n, out);
-  }
+  while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) std::fwrite(buf.data(), 1, n, out);
 }
 
 FILE* open_or_fail(const std::string& file, const char* mode) {
@@ -61,22 +56,20 @@ namespace phpemu {
 void readfile(std::string file) {
   FILE* fp = open_or_fail(file, "rb");
   std::fflush(stdout);
-  copy_stream(fp, stdout, false);
+  copy_stream(fp, stdout);
   std::fclose(fp);
 }
 }  // namespace phpemu
 
-void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog) {
+void myreadfile(std::string file, FILE* fpo) {
   if (file.empty()) {
-    copy_stream(stdin, fpo, convert_ASP_to_Prolog);
+    copy_stream(stdin, fpo);
     return;
   }
   FILE* fp = open_or_fail(file, "rb");
-  copy_stream(fp, fpo, convert_ASP_to_Prolog);
+  copy_stream(fp, fpo);
   std::fclose(fp);
 }
-
-void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo) { myreadfile(file, fpo, true); }
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
   FILE* out = open_for_rewrite(ofile);
@@ -86,7 +79,7 @@ void merge_files(std::string file1, std::string file2, std::string ofile) {
       close_rewritten(out);
       open_err(f);
     }
-    copy_stream(in, out, false);
+    copy_stream(in, out);
     std::fclose(in);
   }
   close_rewritten(out);

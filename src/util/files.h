@@ -8,10 +8,8 @@
 // Raises std::runtime_error("***Unable to open file " + file + ". Aborting.").
 [[noreturn]] void open_err(std::string file);
 
-// Copies file ("" = standard input) to fpo; with convert_ASP_to_Prolog every
-// double quote becomes a single quote.
-void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog);
-void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo);
+// Copies file ("" = standard input) to fpo.
+void myreadfile(std::string file, FILE* fpo);
 void merge_files(std::string file1, std::string file2, std::string ofile);
 // Replaces the contents of file with text (overwriting in place, then cutting).
 void rewrite_file(std::string file, std::string text);

@@ -70,13 +70,11 @@ class Arithmetic : public Translators {
   // Every translation: quick and by the Prolog system, for the SICStus 4,
   // SICStus 3 and B-Prolog kinds, and the combined program.
   void expect_everywhere(const std::string& what, const std::string& facts,
-                         const std::set<std::string>& expected, bool quick_too = true) {
+                         const std::set<std::string>& expected) {
     std::vector<std::pair<std::string, solutions>> runs;
-    if (quick_too) {
-      runs.emplace_back("quick", separate(facts, true));
-      runs.emplace_back("quick, SICStus 3", separate(facts, true, 1));
-      runs.emplace_back("quick, B-Prolog", separate(facts, true, 2));
-    }
+    runs.emplace_back("quick", separate(facts, true));
+    runs.emplace_back("quick, SICStus 3", separate(facts, true, 1));
+    runs.emplace_back("quick, B-Prolog", separate(facts, true, 2));
     runs.emplace_back("Prolog translator", separate(facts, false));
     runs.emplace_back("Prolog translator, B-Prolog", separate(facts, false, 2));
     runs.emplace_back("combined", combined(facts));
@@ -144,13 +142,12 @@ TEST_F(Arithmetic, IntegersBeyond32BitsAreExact) {
        "cspvar(n,0,5000000000).\nrequired(zivor__lt(n,4999999999)).\n"
        "label_option(down).\nlabel_option(maximize(zivor__tm(n,3))).\n",
        "4999999998"},
+      {"product beyond 64 bits",
+       "cspvar(n,0,10).\nrequired(zivor__eq(zivor__tm(n,590295810358705651712),"
+       "1180591620717411303424)).\n",
+       "2"},
   };
   for (const auto& c : cases) expect_everywhere(c.what, c.facts, {solution_text({{"n", c.n}})});
-  // Beyond 64 bits: what the answer-set conversion gives the Prolog side.
-  expect_everywhere("product beyond 64 bits",
-                    "cspvar(n,0,10).\nrequired(zivor__eq(zivor__tm(n,590295810358705651712),"
-                    "1180591620717411303424)).\n",
-                    {solution_text({{"n", "2"}})}, false);
 }
 
 TEST_F(Arithmetic, RationalsAreExact) {
@@ -164,11 +161,11 @@ TEST_F(Arithmetic, RationalsAreExact) {
   std::string facts =
       "cspdomain(q).\ncspvar(x,0,10).\ncspvar(y,-10,10).\ncspvar(z,-100,100).\n"
       "cspvar(w,-10,10).\ncspvar(s,-10,10).\n"
-      "required(zivor__eq(x,zivor__dec(25,1))).\n"
+      "required(zivor__eq(x,zivor__num(\"2.5\"))).\n"
       "required(zivor__eq(y,zivor__dv(zivor__neg(x),3))).\n"
       "required(zivor__eq(z,zivor__pl(zivor__pow(x,2),zivor__exp(2,3)))).\n"
       "required(zivor__eq(w,zivor__pl(zivor__mn(zivor__max(x,y),zivor__min(x,y)),zivor__abs(y)))).\n"
-      "required(zivor__sum(extlist(x,y,zivor__dec(1,1)),zivor__eq,s)).\n";
+      "required(zivor__sum(extlist(x,y,zivor__num(\"0.1\")),zivor__eq,s)).\n";
   expect_everywhere("rationals", facts,
                     {solution_text({{"x", x.text()},
                                     {"y", y.text()},
@@ -182,11 +179,11 @@ TEST_F(Arithmetic, RealsUseTheNearestFloats) {
   std::string facts =
       "cspdomain(r).\ncspvar(x,0,10).\ncspvar(s,-10,10).\ncspvar(c,-10,10).\ncspvar(t,-100,100).\n"
       "cspvar(p,0,100).\ncspvar(d,-1,1).\n"
-      "required(zivor__eq(x,zivor__dec(15,1))).\n"
+      "required(zivor__eq(x,zivor__num(\"1.5\"))).\n"
       "required(zivor__eq(s,zivor__sin(x))).\nrequired(zivor__eq(c,zivor__cos(x))).\n"
       "required(zivor__eq(t,zivor__tan(x))).\n"
       "required(zivor__eq(p,zivor__pl(zivor__exp(2,3),zivor__pow(x,2)))).\n"
-      "required(zivor__eq(d,zivor__dec(-1,1))).\n";
+      "required(zivor__eq(d,zivor__num(\"-0.1\"))).\n";
   expect_everywhere("reals", facts,
                     {solution_text({{"x", float_text(x)},
                                     {"s", float_text(std::sin(x))},
@@ -202,7 +199,7 @@ TEST_F(Arithmetic, TwoDeclarationsOfANameAreOneVariable) {
                     brute_force({"x", "y"}, {{0, 1}, {3, 4}}, [](const auto&) { return true; }));
   expect_everywhere("empty intersection", "cspvar(y,0,2).\ncspvar(y,3,4).\n", {});
   expect_everywhere("intersection over the rationals",
-                    "cspdomain(q).\ncspvar(y,0,10).\ncspvar(y,3,zivor__dec(35,1)).\n"
+                    "cspdomain(q).\ncspvar(y,0,10).\ncspvar(y,3,zivor__num(\"3.5\")).\n"
                     "label_option(maximize(y)).\n",
                     {solution_text({{"y", fraction(35, 10).text()}})});
 }
@@ -215,9 +212,9 @@ TEST_F(Arithmetic, OptimisationOverTheRationalsAndReals) {
       },
       [](fraction x, fraction y) { return fraction(2) * x + fraction(3) * y; }, true);
   expect_everywhere("maximize over the rationals",
-                    "cspdomain(q).\ncspvar(x,0,10).\ncspvar(y,0,zivor__dec(75,1)).\n"
-                    "required(zivor__leq(zivor__pl(x,y),zivor__dec(125,1))).\n"
-                    "required(zivor__geq(zivor__mn(x,y),zivor__dec(-5,1))).\n"
+                    "cspdomain(q).\ncspvar(x,0,10).\ncspvar(y,0,zivor__num(\"7.5\")).\n"
+                    "required(zivor__leq(zivor__pl(x,y),zivor__num(\"12.5\"))).\n"
+                    "required(zivor__geq(zivor__mn(x,y),zivor__num(\"-0.5\"))).\n"
                     "label_option(maximize(zivor__pl(zivor__tm(2,x),zivor__tm(3,y)))).\n",
                     {solution_text({{"x", q.first.text()}, {"y", q.second.text()}})});
   // minimize x + 2y with x + y >= 4, x - y =< 1

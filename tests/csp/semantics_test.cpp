@@ -93,9 +93,14 @@ TEST_F(Semantics, TwoDomainsAreRefusedNamingBoth) {
                   "***in constraint: cspdomain(fd)", "***in constraint: cspdomain(q)"});
 }
 
-TEST_F(Semantics, ProductsBeyond32BitsAreExact) {
-  expect_solutions("cspvar(n, 0, 100000).\nrequired(n * n == 70000 * 70000).\n",
+// Numbers beyond 32 bits as the pre-parser carries them (zivor__num("...")).
+TEST_F(Semantics, IntegersBeyond32BitsAreExact) {
+  expect_solutions("cspvar(n, 0, 100000).\nrequired(n * n == 70000 * 70000).\n"
+                   "required(n * 70000 == zivor__num(\"4900000000\")).\n",
                    {{"n=70000"}});
+  expect_solutions("cspvar(n, zivor__num(\"4999999998\"), zivor__num(\"5000000001\")).\n"
+                   "required(n > zivor__num(\"4999999999\")).\n",
+                   {{"n=5000000000"}, {"n=5000000001"}});
 }
 
 int floored_mod(int x, int y) {
@@ -140,17 +145,18 @@ TEST_F(Semantics, PrologErrorsNameTheirConstraint) {
                   "***in constraint: required(element(i,extlist(a,b),v))"});
 }
 
-// Decimals as the answer-set conversion hands them over (zivor__dec(M, E),
-// M / 10^E): exact over the rationals, the nearest float over the reals,
-// refused over finite domains.
+// Decimals as the pre-parser carries them (zivor__num("2.5")): exact over
+// the rationals, the nearest float over the reals, refused over finite
+// domains.
 TEST_F(Semantics, DecimalsAreExactOrRefused) {
-  expect_solutions("cspdomain(q).\ncspvar(x, 0, 10).\nrequired(3 * x == zivor__dec(25, 1)).\n",
+  expect_solutions("cspdomain(q).\ncspvar(x, 0, 10).\nrequired(3 * x == zivor__num(\"2.5\")).\n",
                    {{"x=" + fraction(25, 30).text()}});
-  expect_solutions("cspdomain(r).\ncspvar(x, 0, 10).\nrequired(x == zivor__dec(1, 1) * 3).\n",
+  expect_solutions("cspdomain(r).\ncspvar(x, 0, 10).\nrequired(x == zivor__num(\"0.1\") * 3).\n",
                    {{"x=" + float_text(0.1 * 3)}});
-  expect_refusal("cspvar(x, 0, 10).\nrequired(x > zivor__dec(25, 1)).\n",
+  expect_refusal("cspvar(x, 0, 10).\nrequired(x > zivor__num(\"2.5\")).\n",
                  {"***the decimal zivor__num(\"2.5\") cannot be used in cspdomain(fd), whose "
-                  "values are integers"});
+                  "values are integers",
+                  "***in constraint: required(zivor__gt(x,zivor__num(\"2.5\")))"});
 }
 
 TEST_F(Semantics, OptimisationOverTheRationalsAndReals) {

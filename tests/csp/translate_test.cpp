@@ -170,7 +170,8 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   p.separate_translation = false;
   ASSERT_TRUE(translate_to_csp(p, "unused", quoted, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
-  std::string head = std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl;
+  std::string head =
+      std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
   EXPECT_TRUE(starts_with(prog, head));
   EXPECT_TRUE(ends_with(prog, "?- batch(sicstus).\n"));
 }
@@ -181,8 +182,8 @@ TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
   EXPECT_EQ(translate(solver, 0, quoted, false, pl_trans), 0);
   EXPECT_EQ(ztest::read_file(pl_trans), "solve([]).\n");
   std::string given = ztest::read_file(dir.path() + "/given");
-  EXPECT_EQ(given, std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl +
-                       "?- translate_batch.\n");
+  EXPECT_EQ(given, std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl +
+                       exec_pl + lorv_pl + "?- translate_batch.\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
@@ -226,7 +227,10 @@ TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
   std::string solver = fake_prolog("=-=-=-=-=\n");
   EXPECT_EQ(translate(solver, 0, std::vector<std::string>{facts, second}, false, pl_trans), 0);
   std::string given = ztest::read_file(dir.path() + "/given");
-  EXPECT_TRUE(starts_with(given, ztest::read_file(facts) + "label_order(y,1).\n"));
+  EXPECT_TRUE(starts_with(given,
+                          "zivor__fact(cspvar(x,0,3)).\nzivor__fact(cspvar(y,0,3)).\n"
+                          "zivor__fact(required(zivor__lt(x,y))).\nzivor__fact(label_order(y,1)).\n"))
+      << given;
 }
 
 TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {

@@ -12,6 +12,7 @@
 
 #include "csp/translate.h"
 #include "prolog/prolog_texts.h"
+#include "prolog_facts.h"
 #include "support/run.h"
 
 namespace ttest {
@@ -69,10 +70,10 @@ class Translators : public ::testing::Test {
     return run_program(ztest::read_file(out) + exec_pl, launch);
   }
 
-  // The combined program: facts, translator, execution and choice-stack
-  // programs, control facts.
+  // The combined program: facts (as the translation step writes them),
+  // translator, execution and choice-stack programs, control facts.
   solutions combined(const std::string& facts) {
-    return run_program(facts + trans_pl + exec_pl + lorv_pl +
+    return run_program(ctest::as_prolog_facts(facts) + trans_pl + exec_pl + lorv_pl +
                            "lorv_prolog_stack_load(no).\nlorv_prolog_stack_save(no).\n"
                            "lorv_prolog_stack_type(single).\n",
                        "sicstus -l");

@@ -76,9 +76,10 @@ const agreement_case CASES[] = {
      "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
      "label_option(maximize(zivor__mn(x,y))).\n",
      {"[(x,2),(y,0)]"}},
-    {"quoted names and a string",
-     "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
-     {"[('a b',0),(v('c\\'d'),1)]"}},
+    {"strings and constants with quotes",
+     "cspvar(\"a b\",0,1).\ncspvar(v(\"c'd\"),0,2).\ncspvar(c',0,1).\ncspvar(\"c'\",0,0).\n"
+     "required(zivor__lt(\"a b\",v(\"c'd\"))).\nrequired(zivor__lt(c',\"a b\")).\n",
+     {"[('c\\'',0),(v(zivor__str('c\\'d')),2),(zivor__str('a b'),1),(zivor__str('c\\''),0)]"}},
     {"no variables", "cspdomain(fd).\n", {"[]"}},
     {"no solution", "cspvar(x,0,3).\nrequired(zivor__gt(x,5)).\n", {}},
     {"rationals with a residual constraint",
@@ -137,7 +138,7 @@ const failure_case FAILURES[] = {
      {"***undeclared constraint variable x" + UNDECLARED,
       "***in constraint: required(zivor__gt(x,1))"}},
     {"undeclared variable named by a string",
-     "cspvar(x,0,3).\nrequired(zivor__lt(x,zivor__str('it''s a\\\\b'))).\n",
+     "cspvar(x,0,3).\nrequired(zivor__lt(x,\"it's a\\\\b\")).\n",
      {"***undeclared constraint variable \"it's a\\\\b\"" + UNDECLARED,
       "***in constraint: required(zivor__lt(x,\"it's a\\\\b\"))"}},
     {"unknown function", "cspvar(x,0,3).\nrequired(zivor__gt(x,sqrt(x))).\n",
@@ -176,11 +177,11 @@ const failure_case FAILURES[] = {
     {"bounds that are no numbers", "cspvar(x,0,3).\ncspvar(y,a,3).\n",
      {"***the bounds of a constraint variable must be numbers",
       "***in constraint: cspvar(y,a,3)"}},
-    {"decimal bound in fd", "cspvar(x,0,zivor__dec(25,1)).\n",
+    {"decimal bound in fd", "cspvar(x,0,zivor__num(\"2.5\")).\n",
      {"***the decimal zivor__num(\"2.5\") cannot be used in cspdomain(fd), whose values are "
       "integers",
       "***in constraint: cspvar(x,0,zivor__num(\"2.5\"))"}},
-    {"decimal constant in fd", "cspvar(x,0,3).\nrequired(zivor__lt(x,zivor__dec(-125,3))).\n",
+    {"decimal constant in fd", "cspvar(x,0,3).\nrequired(zivor__lt(x,zivor__num(\"-0.125\"))).\n",
      {"***the decimal zivor__num(\"-0.125\") cannot be used in cspdomain(fd), whose values are "
       "integers",
       "***in constraint: required(zivor__lt(x,zivor__num(\"-0.125\")))"}},
@@ -239,8 +240,9 @@ TEST_F(Translators, AgreeOnFailures) {
     solutions comb = combined(c.facts);
     EXPECT_TRUE(comb.found.empty()) << c.what;
     EXPECT_EQ(messages(comb.out), c.messages) << c.what << "\n" << comb.out;
-    // The quick translator's failure ends the process, so it is run directly.
-    std::string f = dir.write("facts", c.facts);
+    // The quick translator's failure ends the process, so it is run directly
+    // on the facts as the translation step writes them for it.
+    std::string f = dir.write("facts", ctest::as_prolog_facts(c.facts, fact_form::plain));
     auto r = ztest::run(ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 " + ztest::q(f));
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(ztest::lines(r.out), c.messages) << c.what;

@@ -49,7 +49,9 @@ std::string asp_text(const term& t) {
     case term::integer:
       return is_int32(t) ? to_text(t) : "zivor__num(\"" + to_text(t) + "\")";
     case term::atom:
-      return plain_name(t.name) ? t.name : string_text(t.name);
+      if (t.name == "zivor__tuple") return "()";
+      return plain_name(t.name) || t.name == "#sup" || t.name == "#inf" ? t.name
+                                                                      : string_text(t.name);
     case term::compound:
       break;
   }
@@ -69,6 +71,8 @@ std::string asp_text(const term& t) {
       tuple.push_back(r->args[0]);
     }
     items = &tuple;
+  } else if (t.name == "zivor__tuple") {
+    if (t.arity() == 1) return "(" + asp_text(t.args[0]) + ",)";
   } else if (t.name == "-" && t.arity() == 1) {
     return "-" + asp_text(t.args[0]);
   } else {

@@ -8,9 +8,9 @@
 
 namespace pelvane {
 
-// Strings in double quotes, integers beyond 32 bits and decimals
-// (zivor__dec(M, E)) as the zivor__num("...") terms that carried them,
-// tuples in brackets.
+// Strings (zivor__str(S)) in double quotes, integers beyond 32 bits and
+// decimals (zivor__dec(M, E)) as the zivor__num("...") terms that carried
+// them, tuples (','(A, B) and zivor__tuple(...)) in brackets.
 std::string asp_text(const term& t);
 
 // The decimal M / 10^E as written: "-0.125" for M = -125, E = 3.
