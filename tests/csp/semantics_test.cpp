@@ -76,6 +76,10 @@ TEST_F(Semantics, ConstraintsOnUndeclaredNamesAreRefused) {
   expect_refusal("cspvar(x, 0, 3).\nrequired(x > y + 1).\n",
                  {"***undeclared constraint variable y" + UNDECLARED,
                   "***in constraint: required(zivor__gt(x,zivor__pl(y,1)))"});
+  // Named as the answer set shows it, a string with its escapes.
+  expect_refusal("cspvar(x, 0, 3).\nrequired(x < \"it's \\\\ \\\"q\\\"\").\n",
+                 {"***undeclared constraint variable \"it's \\\\ \\\"q\\\"\"" + UNDECLARED,
+                  "***in constraint: required(zivor__lt(x,\"it's \\\\ \\\"q\\\"\"))"});
 }
 
 TEST_F(Semantics, ANameDeclaredTwiceIsOneVariableInBothDomains) {
