@@ -76,6 +76,10 @@ bool is_relevant_atom(std::string n) {
   return false;
 }
 
+bool poses_constraint_problem(const std::string& atom) {
+  return startsWith(atom, "cspvar(") || startsWith(atom, "required(");
+}
+
 bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
                      bool forced_pure_asp, int MODELS) {
   if (p.use_cmodels) return call_cmodels(INPUT, ASP_MOD, pure_asp, forced_pure_asp, MODELS + 1);
@@ -97,6 +101,7 @@ bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
   }
   run_tarnex("-a", ASP_MOD, INPUT);
   if (my_grep_startsWith_firstLine("%*** no models found", INPUT, false, false)) return false;
-  *pure_asp = !my_grep_startsWith("cspvar(", INPUT, 1, false, false);
+  *pure_asp = !my_grep_startsWith("cspvar(", INPUT, 1, false, false) &&
+              !my_grep_startsWith("required(", INPUT, 1, false, false);
   return true;
 }

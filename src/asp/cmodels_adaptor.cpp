@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
 #include "asp/ctable.h"
@@ -64,7 +65,7 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
   std::string text = "Answer: " + std::to_string(MODEL_NUM) + "\nStable Model: ";
   for (int i = 0; i < num_atoms; ++i) {
     std::string name = retrieve_name(INPUT, answerset_lits[i]);
-    if (!forced_pure_asp && startsWith(name, "cspvar(")) *pure_asp = false;
+    if (!forced_pure_asp && poses_constraint_problem(name)) *pure_asp = false;
     if (!name.empty()) text += name + " ";
   }
   rewrite_file(ASP_MOD, text + "\n");

@@ -38,7 +38,7 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
     if (p.show_encoding_only) {
       std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
       std::fflush(stdout);
-      myreadfile(f.PL_TRANS, stdout, false);
+      myreadfile(f.PL_TRANS, stdout);
       s.MODELS++;
       s.csp_state_valid = false;
       break;

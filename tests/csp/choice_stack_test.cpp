@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "prolog/prolog_texts.h"
+#include "prolog_facts.h"
 #include "support/run.h"
 
 namespace {
@@ -17,12 +18,13 @@ class ChoiceStack : public ::testing::Test {
  protected:
   ztest::scratch_dir dir;
 
-  // Runs the program text with the translator and choice-stack programs in
-  // front of the goal.
+  // Runs the program text with the translator, execution and choice-stack
+  // programs in front of the goal, as the combined program has them.
   ztest::result run(const std::string& facts, const std::string& control,
                     const std::string& goal) {
     std::string file =
-        dir.write("prog.pl", facts + trans_pl + lorv_pl + control + "?- " + goal + "\n");
+        dir.write("prog.pl", ctest::as_prolog_facts(facts) + trans_pl + exec_pl + lorv_pl +
+                                 control + "?- " + goal + "\n");
     return ztest::run(ztest::q(ztest::helpers_dir() + "/sicstus") + " -l " + ztest::q(file));
   }
 

@@ -168,16 +168,19 @@ struct error_case {
   std::string name;
   std::string CPSOLVER;  // empty: the front end
   std::string problem;
+  std::vector<std::string> shown;  // what the report must say, in this order
 };
 
 class ErrorReport : public ::testing::TestWithParam<error_case> {};
 
-// The report, the removal of the registered files and status 1.
-TEST_P(ErrorReport, ShowsProgramAndOutputAndEndsTheRun) {
+// The short report (the messages and the "***" lines, not the program), the
+// removal of the registered files and status 1.
+TEST_P(ErrorReport, ShowsTheMessagesAndEndsTheRun) {
   const auto& c = GetParam();
   work_files w;
   std::string report = w.dir.path() + "/report";
   std::string registered = w.dir.write("registered", "x");
+  reset_solutions_found(w.DEST_FILE);
   write_program(w, c.problem, "batch(sicstus)");
   cmdline_params p = front_end();
   if (!c.CPSOLVER.empty()) p.CPSOLVER = c.CPSOLVER;
@@ -190,13 +193,25 @@ TEST_P(ErrorReport, ShowsProgramAndOutputAndEndsTheRun) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(1), "");
-  std::string program = ztest::read_file(w.PL_TRANS);
   std::string output = ztest::read_file(w.CSP_MOD);
-  EXPECT_EQ(ztest::read_file(report), "Output of the CP solver:\n" + output +
-                                          "------------End of output\n"
-                                          "***Error while executing the Prolog program:\n" +
-                                          program + "***<---- Program end.\n***Result was:\n" +
-                                          output + "***<---- Result end.\n");
+  std::string shown = "Output of the CP solver:\n" + output + "------------End of output\n";
+  std::string text = ztest::read_file(report);
+  ASSERT_EQ(text.compare(0, shown.size(), shown), 0) << text;
+  std::string rest = text.substr(shown.size());
+  auto lines = ztest::lines(rest);
+  ASSERT_GE(lines.size(), 2u) << rest;
+  EXPECT_EQ(lines.front(), "***Error while executing the Prolog program:");
+  EXPECT_EQ(lines.back(), "***(zivor --show-encoding-only prints the program)");
+  size_t at = 0;
+  for (const auto& s : c.shown) {
+    size_t found = rest.find(s, at);
+    EXPECT_NE(found, std::string::npos) << s << " in\n" << rest;
+    if (found != std::string::npos) at = found + s.size();
+  }
+  // A few lines, not the program.
+  EXPECT_EQ(rest.find("batch(sicstus) :-"), std::string::npos) << rest;
+  EXPECT_EQ(rest.find("++failed"), std::string::npos) << rest;
+  EXPECT_LE(lines.size(), 8u) << rest;
   EXPECT_NE(access(registered.c_str(), F_OK), 0) << "registered file left behind";
 }
 
@@ -204,10 +219,41 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ErrorReport,
     ::testing::Values(
         error_case{"failed_with_diagnostic", "",
-                   "solve(_) :- write('***unhandled constraint: between(x,1,2)'), nl, fail."},
-        error_case{"prolog_error", "", "solve([(x, X)]) :- X is foo + 1."},
-        error_case{"command_not_found", "/nonexistent/sicstus", "solve([])."}),
+                   "solve(_) :- write('***unhandled constraint: between(x,1,2)'), nl, "
+                   "write(informational), nl, fail.",
+                   {"\n***unhandled constraint: between(x,1,2)\n"}},
+        error_case{"prolog_error", "", "solve([(x, X)]) :- X is foo + 1.",
+                   {"ERROR", "foo"}},
+        error_case{"error_while_posting", "",
+                   "solve([(x, X)]) :- post_constraint(X is foo + 1, 'required(x==foo)').",
+                   {"ERROR", "foo", "\n***in constraint: required(x==foo)\n"}},
+        error_case{"command_not_found", "/nonexistent/sicstus", "solve([]).",
+                   {"/nonexistent/sicstus"}}),
     [](const ::testing::TestParamInfo<error_case>& i) { return i.param.name; });
+
+// A runaway message is cut: the report stays short and says how much was left out.
+TEST(ErrorReportLength, LongMessagesAreCut) {
+  work_files w;
+  std::string report = w.dir.path() + "/report";
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve(_) :- forall(between(1, 500, I), format(user_error, \"noise ~w~n\", [I])),"
+                   " write('***bad'), nl, fail.",
+                "batch(sicstus)");
+  EXPECT_EXIT(
+      {
+        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
+        call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string text = ztest::read_file(report);
+  auto lines = ztest::lines(text);
+  EXPECT_LE(lines.size(), 25u) << text;
+  EXPECT_NE(text.find("noise 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("noise 500"), std::string::npos) << text;
+  EXPECT_NE(text.find("***(480 more lines of messages)"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n***bad\n"), std::string::npos) << text;
+}
 
 TEST(SolverOutput, ShownBetweenMarkersBeforeTheResult) {
   work_files w;

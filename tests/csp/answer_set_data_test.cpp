@@ -1,0 +1,117 @@
+// Terms of an answer set reach the Prolog system as data, in every
+// translation configuration: strings that look like Prolog code run
+// nothing, atoms named like Prolog predicates change nothing, and strings
+// with quotes and backslashes give the solutions of their problem.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+
+namespace {
+
+const char* const CONFIGS[] = {"", "--no-quick-trans ", "--no-separate-translation-step "};
+
+size_t answers(const std::string& out) {
+  size_t n = 0;
+  for (const auto& l : ztest::lines(out)) n += l.rfind("Answer: ", 0) == 0;
+  return n;
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+class AnswerSetData : public ::testing::Test {
+ protected:
+  ztest::scratch_dir dir;
+
+  ztest::result zivor(const std::string& config, const std::string& program) {
+    std::string file = dir.write("prog.lp", program);
+    return ztest::run(ztest::q(ztest::zivor()) + " -q -n 0 " + config + ztest::q(file));
+  }
+};
+
+// Strings made to end a quoted atom early and run a directive.
+TEST_F(AnswerSetData, StringsThatLookLikeCodeRunNothing) {
+  std::string marker = dir.path() + "/ran";
+  std::string shell = "shell('touch " + marker + "')";
+  std::vector<std::string> programs = {
+      "cspvar(\"a'). :- " + shell + ". x('\",0,2).\n",
+      "cspvar(\"a'). :- " + shell + ". x('\",0,2).\nrequired(\"a'). :- " + shell +
+          ". x('\" > 0).\n",
+      "cspvar(x,0,1).\nnote(\"'). :- " + shell + ". :- halt. n('\").\n"
+      "note(\"\\\"). :- " + shell + ". n(\\\"\").\n",
+  };
+  const size_t expected[] = {3, 2, 2};
+  for (const char* config : CONFIGS) {
+    for (size_t i = 0; i < programs.size(); ++i) {
+      auto r = zivor(config, programs[i]);
+      EXPECT_EQ(r.status, 0) << config << i << "\n" << r.out << r.err;
+      EXPECT_EQ(answers(r.out), expected[i]) << config << i << "\n" << r.out;
+      EXPECT_FALSE(exists(marker)) << config << i << ": the string ran as a command";
+      if (i == 0) {
+        for (const char* value : {"0 ", "1 ", "2 "})
+          EXPECT_NE(r.out.find("\"a'). :- " + shell + ". x('\"=" + value), std::string::npos)
+              << config << r.out;
+      }
+      unlink(marker.c_str());
+    }
+  }
+}
+
+// Atoms named like predicates of the carried programs or of the Prolog
+// system are data of the answer set like any other atom.
+TEST_F(AnswerSetData, AtomsNamedLikePredicatesChangeNothing) {
+  std::string program =
+      "cspvar(x,1,3).\nrequired(x > 1).\nwrite(hello).\nsolve(nothing).\nhalt.\n"
+      "batch(sicstus).\nget_var(x,y,z).\nskip_solution(x).\n";
+  for (const char* config : CONFIGS) {
+    auto r = zivor(config, program);
+    EXPECT_EQ(r.status, 0) << config << r.out << r.err;
+    EXPECT_EQ(answers(r.out), 2u) << config << "\n" << r.out;
+  }
+}
+
+// The printed values of each solution (items of the one-per-line style that
+// are no atoms of the program), as a set per solution.
+std::multiset<std::set<std::string>> printed_values(const std::string& out) {
+  std::multiset<std::set<std::string>> all;
+  for (const auto& answer : ztest::one_per_line(out)) {
+    std::set<std::string> values;
+    for (const auto& item : answer)
+      if (item.rfind("cspvar(", 0) != 0 && item.rfind("required(", 0) != 0) values.insert(item);
+    all.insert(values);
+  }
+  return all;
+}
+
+// it's > a"b >= back\slash, with back\slash fixed to 1: brute force over it's
+// in 0..3 and a"b in 0..2. The names are printed as the program wrote them.
+TEST_F(AnswerSetData, StringsWithQuotesAndBackslashesGetTheirSolutions) {
+  std::string program =
+      "cspvar(\"it's\",0,3).\ncspvar(\"a\\\"b\",0,2).\ncspvar(\"back\\\\slash\",1,1).\n"
+      "required(\"it's\" > \"a\\\"b\").\nrequired(\"a\\\"b\" >= \"back\\\\slash\").\n";
+  std::multiset<std::set<std::string>> items, facts;
+  for (int its = 0; its <= 3; ++its)
+    for (int ab = 0; ab <= 2; ++ab) {
+      if (!(its > ab && ab >= 1)) continue;
+      std::string i = std::to_string(its), a = std::to_string(ab);
+      items.insert({"\"it's\"=" + i, "\"a\\\"b\"=" + a, "\"back\\\\slash\"=1"});
+      facts.insert({"cspeq(\"it's\"," + i + ").", "cspeq(\"a\\\"b\"," + a + ").",
+                    "cspeq(\"back\\\\slash\",1)."});
+    }
+  ASSERT_EQ(items.size(), 3u);
+  for (const char* config : CONFIGS) {
+    auto r = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(r.status, 0) << config << r.out << r.err;
+    EXPECT_EQ(printed_values(r.out), items) << config << "\n" << r.out;
+    r = zivor(std::string("--tarnex -a ") + config, program);
+    EXPECT_EQ(r.status, 0) << config << r.out << r.err;
+    EXPECT_EQ(printed_values(r.out), facts) << config << "\n" << r.out;
+  }
+}
+
+}  // namespace
