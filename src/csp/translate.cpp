@@ -12,6 +12,7 @@
 
 #include "asp/search_state.h"
 #include "csp/answer_set_facts.h"
+#include "csp/csp_choices.h"
 #include "driver/temp_files.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
@@ -147,7 +148,7 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
   }
   put(fp, std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
               ").\n");
-  put(fp, ":- consult('" + CP_SOLS + "').\n");
+  put(fp, ":- load_recorded_solutions(" + terms::quote_atom(CP_SOLS) + ").\n");
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -214,7 +215,9 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
   } else {
     FILE* fp = open_or_raise(PL_TRANS, "wb");
     try {
-      write_prolog_facts(read_answer_set_fact_file(TFILE1), fact_form::wrapped, fp);
+      answer_set_facts facts = read_answer_set_fact_file(TFILE1);
+      if (p.load_csp_choices) check_csp_choices(p.CSP_CHOICES_IN, p.merged_csp_choices, facts);
+      write_prolog_facts(facts, fact_form::wrapped, fp);
     } catch (...) {
       std::fclose(fp);
       throw;

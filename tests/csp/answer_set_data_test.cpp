@@ -114,4 +114,65 @@ TEST_F(AnswerSetData, StringsWithQuotesAndBackslashesGetTheirSolutions) {
   }
 }
 
+// Names that hold ",", ")", "=" and quotes: every solution once with
+// -n 0, and a saved search resumed inside the constraint problem neither
+// loses nor repeats one. Brute force over the three variables.
+TEST_F(AnswerSetData, RecordedSolutionsMatchWhateverTheNamesHold) {
+  std::string program =
+      "cspvar(\"a=b,c)\",0,2).\ncspvar(v(\"it's\",\"x\\\"y\\\\\"),0,1).\ncspvar(\"q')(\",0,2).\n"
+      "required(\"a=b,c)\" + v(\"it's\",\"x\\\"y\\\\\") == \"q')(\").\n";
+  std::multiset<std::set<std::string>> all;
+  for (int a = 0; a <= 2; ++a)
+    for (int v = 0; v <= 1; ++v)
+      for (int q = 0; q <= 2; ++q)
+        if (a + v == q)
+          all.insert({"\"a=b,c)\"=" + std::to_string(a), "v(\"it's\",\"x\\\"y\\\\\")=" + std::to_string(v),
+                      "\"q')(\"=" + std::to_string(q)});
+  ASSERT_EQ(all.size(), 5u);
+  std::string state = dir.path() + "/state";
+  for (const char* config : CONFIGS) {
+    // A solution recorded wrongly would come back again and again.
+    auto every = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(every.status, 0) << config << every.out << every.err;
+    EXPECT_EQ(printed_values(every.out), all) << config << "\n" << every.out;
+    auto first = zivor(std::string("--tarnex -n 2 --save-search-state ") + ztest::q(state) + " " +
+                           config, program);
+    auto rest = zivor(std::string("--tarnex --load-search-state ") + ztest::q(state) + " " + config,
+                      program);
+    EXPECT_EQ(first.status, 0) << config << first.out << first.err;
+    EXPECT_EQ(rest.status, 0) << config << rest.out << rest.err;
+    auto both = printed_values(first.out);
+    EXPECT_EQ(both.size(), 2u) << config << first.out;
+    for (const auto& solution : printed_values(rest.out)) both.insert(solution);
+    EXPECT_EQ(both, all) << config << "\n" << first.out << rest.out;
+  }
+}
+
+// The constraint part of a saved search state is data: a directive in it
+// does not run, and anything but recorded solutions is refused when the
+// state is loaded, before any answer set is printed.
+TEST_F(AnswerSetData, SearchStateIsReadAsData) {
+  std::string marker = dir.path() + "/ran";
+  std::string state = dir.path() + "/state";
+  std::string program = "cspvar(x,0,2).\n";
+  for (const std::string& section :
+       {":- shell('touch " + marker + "').\n",
+        "skip_solution([ ( x, 0 ) ]).\n:- shell('touch " + marker + "').\n",
+        "skip_solution([ ( x, 0 ) ]). foo :- shell('touch " + marker + "').\n"}) {
+    dir.write("state", "+-+-+-+-\n" + section);
+    for (const char* config : CONFIGS) {
+      auto r = zivor(std::string("--load-search-state ") + ztest::q(state) + " " + config, program);
+      EXPECT_EQ(r.status, 1) << config << section << r.out;
+      EXPECT_EQ(r.out.rfind("***The search state file " + state + " is malformed: line ", 0), 0u)
+          << r.out;
+      EXPECT_EQ(r.out.find("Answer"), std::string::npos) << r.out;
+      EXPECT_FALSE(exists(marker)) << config << section;
+    }
+  }
+  dir.write("state", "+-+-+-+-\nskip_solution([ ( x, 0 ) ]).\nskip_solution([\n ( x, 2 )\n]).\n");
+  auto r = zivor("--load-search-state " + ztest::q(state) + " --tarnex ", program);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=1"}})) << r.out;
+}
+
 }  // namespace

@@ -91,8 +91,8 @@ cmdline_params front_end(int type = 0) {
 
 // A translated program: problem, execution program, recorded solutions, goal.
 void write_program(const work_files& w, const std::string& problem, const std::string& goal) {
-  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- consult('" << w.DEST_FILE
-                            << "').\n?- " << goal << ".\n";
+  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- load_recorded_solutions('"
+                            << w.DEST_FILE << "').\n?- " << goal << ".\n";
 }
 
 struct class_case {
