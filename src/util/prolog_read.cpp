@@ -53,14 +53,15 @@ class tokenizer {
       size_t b = p;
       while (p < text_.size() && is_alnum(text_[p])) ++p;
       t.type = tok::var;
-      t.text = text_.substr(b, p - b);
+      t.text = utf8::well_formed(text_.substr(b, p - b));
     } else if (is_alnum(c)) {
       size_t b = p;
       while (p < text_.size() && is_alnum(text_[p])) ++p;
       t.type = tok::name;
-      t.text = text_.substr(b, p - b);
+      t.text = utf8::well_formed(text_.substr(b, p - b));
     } else if (c == '\'' || c == '"') {
       p = scan_quoted(p, t.text);
+      t.text = utf8::well_formed(t.text);
       t.type = c == '\'' ? tok::name : tok::string;
       t.quoted = true;
     } else if (std::strchr("()[]{},|", c)) {
@@ -390,7 +391,13 @@ class term_parser {
       infix_operator in;
       std::string name;
       prefix_operator also_prefix;
-      bool infix_follows = infix_of(after, in, name) &&
+      // An operator after a prefix operator makes the prefix operator an
+      // atom (- = a), unless it starts a term itself: as a prefix operator
+      // (- - a) or in functional notation (- xor(1)).
+      token after_next = lex_.scan(after.end);
+      bool functional = after.type == tok::name && after_next.type == tok::punct &&
+                        after_next.text == "(" && !after_next.layout_before;
+      bool infix_follows = infix_of(after, in, name) && !functional &&
                            !(after.type == tok::name && find_prefix_operator(after.text, also_prefix));
       if (!infix_follows) {
         if (pre.priority > max) lex_.fail(t.start, "operator priority clash at \"" + t.text + "\"");
