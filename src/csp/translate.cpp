@@ -17,7 +17,6 @@
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
-#include "util/prolog_syntax.h"
 
 namespace {
 
@@ -70,6 +69,28 @@ void copy_after_marker(FILE* from, FILE* to) {
   std::vector<char> buf(100000);
   size_t n;
   while ((n = std::fread(buf.data(), 1, buf.size(), from)) > 0) std::fwrite(buf.data(), 1, n, to);
+}
+
+// A file name as a quoted Prolog atom: a quote, backslash or control
+// character cannot end the atom early or change the program. Other bytes are
+// written as they are, so that the Prolog system turns the atom back into the
+// same bytes of a file name in whatever encoding it runs.
+std::string prolog_file_atom(const std::string& name) {
+  std::string out = "'";
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
 }
 
 // The atoms of a fact file ("-" for standard input).
@@ -133,13 +154,13 @@ void translate_quickly(int cpsolver_type, work_files& w, FILE* ofp) {
 void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
   if (p.load_csp_choices) {
     put(fp, "lorv_prolog_stack_load(yes).\n");
-    put(fp, "lorv_prolog_stack_load(file(" + terms::quote_atom(p.CSP_CHOICES_IN) + ")).\n");
+    put(fp, "lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
   } else {
     put(fp, "lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
     put(fp, "lorv_prolog_stack_save(yes).\n");
-    put(fp, "lorv_prolog_stack_save(file(" + terms::quote_atom(p.CSP_CHOICES_OUT) + ")).\n");
+    put(fp, "lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n");
     put(fp, std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
     put(fp, ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
@@ -148,7 +169,7 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, FILE* fp) {
   }
   put(fp, std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
               ").\n");
-  put(fp, ":- load_recorded_solutions(" + terms::quote_atom(CP_SOLS) + ").\n");
+  put(fp, ":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n");
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
