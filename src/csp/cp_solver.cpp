@@ -51,7 +51,9 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
     phpemu::readfile(CSP_MOD);
     std::fputs("------------End of output\n", stdout);
   }
-  bool failed = my_grep_startsWith("++failed", CSP_MOD, 1, false, false);
+  // The failure line is "++failed" or "++failed (TIMEOUT)"; "++failed=1" is
+  // the value of a variable named failed.
+  bool failed = my_egrep("^\\+\\+failed( \\(TIMEOUT\\))?[[:space:]]*$", CSP_MOD, false, false);
   if (status == 0 && !failed) return true;
   if (status == 0 && !my_grep_startsWith("***", CSP_MOD, 1, false, false)) return false;
   report_program_error(PL_TRANS, CSP_MOD);

@@ -63,15 +63,16 @@ TEST_F(AnswerSetData, StringsThatLookLikeCodeRunNothing) {
 }
 
 // Atoms named like predicates of the carried programs or of the Prolog
-// system are data of the answer set like any other atom.
+// system are data of the answer set like any other atom, and a variable
+// named like the failure line is a variable like any other.
 TEST_F(AnswerSetData, AtomsNamedLikePredicatesChangeNothing) {
   std::string program =
       "cspvar(x,1,3).\nrequired(x > 1).\nwrite(hello).\nsolve(nothing).\nhalt.\n"
-      "batch(sicstus).\nget_var(x,y,z).\nskip_solution(x).\n";
+      "batch(sicstus).\nget_var(x,y,z).\nskip_solution(x).\ncspvar(failed,0,1).\n";
   for (const char* config : CONFIGS) {
     auto r = zivor(config, program);
     EXPECT_EQ(r.status, 0) << config << r.out << r.err;
-    EXPECT_EQ(answers(r.out), 2u) << config << "\n" << r.out;
+    EXPECT_EQ(answers(r.out), 4u) << config << "\n" << r.out;
   }
 }
 

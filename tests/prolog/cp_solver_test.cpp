@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         class_case{"solution", "solve([(x, 1)]).", "batch(sicstus)", true},
         class_case{"empty_solution", "solve([]).", "batch(sicstus)", true},
         class_case{"no_solution", "solve(_) :- fail.", "batch(sicstus)", false},
+        class_case{"variable_named_failed", "solve([(failed, 1)]).", "batch(sicstus)", true},
         class_case{"time_out", "solve(_) :- repeat, fail.", "batch_to(sicstus, 300)", false},
         class_case{"solution_with_diagnostic",
                    "solve([(x, 1)]) :- write('***unhandled expression foo'), nl.", "batch(sicstus)", true}),
