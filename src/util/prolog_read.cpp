@@ -206,6 +206,19 @@ class tokenizer {
         utf8::append(out, cp);
         return p;
       }
+      case 'u':
+      case 'U': {  // exactly 4 or 8 hexadecimal digits
+        size_t n = e == 'u' ? 4 : 8;
+        uint32_t cp = 0;
+        for (size_t k = 0; k < n; ++k, ++p) {
+          if (p >= text_.size() || !std::isxdigit(static_cast<unsigned char>(text_[p])))
+            fail(p, "bad character escape");
+          cp = cp * 16 + static_cast<uint32_t>(std::stoi(std::string(1, text_[p]), nullptr, 16));
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) fail(p, "bad character escape");
+        utf8::append(out, cp);
+        return p;
+      }
       case '\n': return p;  // continuation line
       case '\\': case '\'': case '"': case '`':
         out += e;

@@ -28,9 +28,10 @@ class AnswerSetData : public ::testing::Test {
  protected:
   ztest::scratch_dir dir;
 
-  ztest::result zivor(const std::string& config, const std::string& program) {
+  ztest::result zivor(const std::string& config, const std::string& program,
+                      const std::string& environment = "") {
     std::string file = dir.write("prog.lp", program);
-    return ztest::run(ztest::q(ztest::zivor()) + " -q -n 0 " + config + ztest::q(file));
+    return ztest::run(environment + ztest::q(ztest::zivor()) + " -q -n 0 " + config + ztest::q(file));
   }
 };
 
@@ -191,6 +192,21 @@ TEST_F(AnswerSetData, TermsNestedTwentyThousandDeepAreSolved) {
     EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=30000", "y=50000"}}))
         << config << r.out.substr(0, 2000);
   }
+}
+
+// Names beyond ASCII come back as written whatever the locale, which
+// decides how the Prolog system writes them (escapes or UTF-8).
+TEST_F(AnswerSetData, NamesBeyondAsciiInAnyLocale) {
+  std::string program = "cspvar(\"caf\xc3\xa9\",0,1).\ncspvar(v(\"\xf0\x9f\x98\x80\"),0,0).\n";
+  std::multiset<std::set<std::string>> expected;
+  for (const char* v : {"0", "1"})
+    expected.insert({std::string("cspeq(\"caf\xc3\xa9\",") + v + ").", "cspeq(v(\"\xf0\x9f\x98\x80\"),0)."});
+  for (const char* locale : {"LANG=C LC_ALL=C ", "LANG=C.UTF-8 LC_ALL=C.UTF-8 "})
+    for (const char* config : CONFIGS) {
+      auto r = zivor(std::string("--tarnex -a ") + config, program, locale);
+      EXPECT_EQ(r.status, 0) << locale << config << r.out << r.err;
+      EXPECT_EQ(printed_values(r.out), expected) << locale << config << "\n" << r.out;
+    }
 }
 
 }  // namespace

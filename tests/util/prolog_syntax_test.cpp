@@ -77,6 +77,8 @@ const text_case CASES[] = {
     {"caf\xc3\xa9", "'caf\\xE9\\'", "'caf\\xE9\\'", "\"caf\xc3\xa9\""},
     {"'caf\xe9'", "'caf\\xE9\\'", "'caf\\xE9\\'", "\"caf\xc3\xa9\""},
     {"'\\x1F600\\'", "'\\x1F600\\'", "'\\x1F600\\'", "\"\xf0\x9f\x98\x80\""},
+    {"'\\U0001F600\\u00e9'", "'\\x1F600\\\\xE9\\'", "'\\x1F600\\\\xE9\\'",
+     "\"\xf0\x9f\x98\x80\xc3\xa9\""},
     {"'tab\\tand\\x7\\'", "'tab\\tand\\x7\\'", "'tab\\tand\\x7\\'", "\"tab\tand\a\""},
     {"'it''s'", "'it\\'s'", "'it\\'s'", "it's"},
     {"'It''s'", "'It\\'s'", "'It\\'s'", "\"It's\""},
@@ -155,7 +157,7 @@ TEST(PrologSyntax, ClausesOneByOne) {
 
 TEST(PrologSyntax, SyntaxErrorsNameTheLine) {
   for (const char* bad : {"f(a", "'open", "a b", "- xor", "[a|b|c]", "a = = b", "f(a,)", "x=<", "a=b=c",
-                          "'\\q'", "'\\x\\'", "\"line\nbreak\"", "/* open", "f(:- a)", ")"}) {
+                          "'\\q'", "'\\x\\'", "'\\u12'", "'\\UD800DC00'", "\"line\nbreak\"", "/* open", "f(:- a)", ")"}) {
     terms::term_tree tree;
     terms::prolog_reader reader(std::string("\n") + bad);
     try {
