@@ -138,7 +138,7 @@ class tokenizer {
       std::string ch;
       size_t q = p + 2;
       if (text_[q] == '\\') {
-        q = escape(q, ch, '\'');
+        q = escape(q, ch);
       } else if (text_.compare(q, 2, "''") == 0) {
         ch = "'";
         q += 2;
@@ -178,7 +178,7 @@ class tokenizer {
   }
 
   // The escape sequence at text_[p] ('\\'); appends its character.
-  size_t escape(size_t p, std::string& out, char quote) const {
+  size_t escape(size_t p, std::string& out) const {
     ++p;
     if (p >= text_.size()) fail(p, "unterminated quoted text");
     char e = text_[p++];
@@ -224,7 +224,6 @@ class tokenizer {
         out += e;
         return p;
       default:
-        (void)quote;
         fail(p, std::string("unknown escape \\") + e);
     }
   }
@@ -243,7 +242,7 @@ class tokenizer {
         return p + 1;
       }
       if (c == '\\') {
-        p = escape(p, out, quote);
+        p = escape(p, out);
         continue;
       }
       if (c == '\n') fail(p, "line break in quoted text");
