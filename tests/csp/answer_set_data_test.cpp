@@ -209,4 +209,20 @@ TEST_F(AnswerSetData, NamesBeyondAsciiInAnyLocale) {
     }
 }
 
+// Numbers carried past the grounder as zivor__num("<literal>") reach the
+// constraint solver as the integers themselves, beyond 32 and 64 bits.
+TEST_F(AnswerSetData, CarriedNumbersAreExactIntegers) {
+  std::string program =
+      "cspvar(x, 0, zivor__num(\"5000000000\")).\nrequired(x > zivor__num(\"4999999999\")).\n"
+      "cspvar(y, zivor__num(\"-100000000000000000000\"), 0).\n"
+      "required(y < zivor__num(\"-99999999999999999999\")).\n";
+  for (const char* config : CONFIGS) {
+    auto r = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(r.status, 0) << config << r.out << r.err;
+    EXPECT_EQ(printed_values(r.out),
+              (std::multiset<std::set<std::string>>{{"x=5000000000", "y=-100000000000000000000"}}))
+        << config << "\n" << r.out;
+  }
+}
+
 }  // namespace
