@@ -98,7 +98,8 @@ TEST_F(CspChoicesFit, EveryVariableMustBeOneOfTheAnswerSet) {
 }
 
 // Whole runs: a file that does not fit ends the run with the message and
-// status 1, without a verdict; one that fits steers the labeling.
+// status 1, without a verdict or temporary files; one that fits steers the
+// labeling.
 TEST(CspChoicesRuns, LoadedFileIsCheckedAgainstEachAnswerSet) {
   ztest::scratch_dir dir;
   std::string program = dir.write("p.lp", "cspvar(x,0,3).\ncspvar(y,0,3).\nrequired(x < y).\n"
@@ -108,6 +109,7 @@ TEST(CspChoicesRuns, LoadedFileIsCheckedAgainstEachAnswerSet) {
     return ztest::run(ztest::q(ztest::zivor()) + " -q --no-separate-translation-step --load-csp-choices " +
                       ztest::q(choices) + " " + ztest::q(program));
   };
+  ztest::new_temp_files temp_files;
   for (const char* bad : {"", "hello.\n", "[bisect(z,=<,1)].\n", "[bisect(x,=<,1)"}) {
     auto r = run(bad);
     EXPECT_EQ(r.status, 1) << bad << r.out << r.err;
@@ -115,6 +117,7 @@ TEST(CspChoicesRuns, LoadedFileIsCheckedAgainstEachAnswerSet) {
     EXPECT_EQ(r.out.find("True"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("False"), std::string::npos) << r.out;
   }
+  EXPECT_TRUE(temp_files.now().empty()) << "temporary files left behind";
   auto r = run("[bisect(y,>,2)].\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("y=3"), std::string::npos) << r.out;
