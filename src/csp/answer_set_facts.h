@@ -15,13 +15,22 @@ struct answer_set_facts {
   std::vector<size_t> atoms;  // in file order
 };
 
+// Which atoms are read: all of them, or those that the constraint problem
+// reads (the constraint atoms, and the atoms named like the facts that their
+// lists collect or look up). An answer set may hold many big atoms that the
+// problem never reads; reading them as terms would cost time and memory for
+// nothing.
+enum class fact_selection { all, constraint_part };
+
 // Reads the facts of text. A constraint atom (of cspdomain, cspvar, required,
 // label_order or label_option) that cannot be read raises std::runtime_error
 // with a message; any other atom that cannot be read is left out, as it
 // cannot be data of the constraint problem.
-answer_set_facts read_answer_set_facts(const std::string& text);
+answer_set_facts read_answer_set_facts(const std::string& text,
+                                       fact_selection which = fact_selection::all);
 // The same for a file; raises the open error when it cannot be read.
-answer_set_facts read_answer_set_fact_file(const std::string& file);
+answer_set_facts read_answer_set_fact_file(const std::string& file,
+                                           fact_selection which = fact_selection::all);
 
 // Prolog programs hold each atom A as the fact zivor__fact(A), so that no
 // atom of an answer set can add a clause to a predicate of the programs or

@@ -119,12 +119,12 @@ std::string prolog_file_atom(const std::string& name) {
 
 // The atoms of a fact file ("-" for standard input).
 answer_set_facts read_facts(const std::string& file) {
-  if (file != "-") return read_answer_set_fact_file(file);
+  if (file != "-") return read_answer_set_fact_file(file, fact_selection::constraint_part);
   std::string text;
   std::vector<char> buf(100000);
   size_t n;
   while ((n = std::fread(buf.data(), 1, buf.size(), stdin)) > 0) text.append(buf.data(), n);
-  return read_answer_set_facts(text);
+  return read_answer_set_facts(text, fact_selection::constraint_part);
 }
 
 const char* quick_translator_option(int cpsolver_type) {
@@ -276,7 +276,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
-    answer_set_facts facts = read_answer_set_fact_file(TFILE1);
+    answer_set_facts facts = read_answer_set_fact_file(TFILE1, fact_selection::constraint_part);
     if (p.load_csp_choices) check_csp_choices(p.CSP_CHOICES_IN, p.merged_csp_choices, facts);
     fp.put(prolog_facts(facts, fact_form::wrapped));
     fp.put(trans_pl);

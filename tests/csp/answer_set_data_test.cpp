@@ -177,19 +177,22 @@ TEST_F(AnswerSetData, SearchStateIsReadAsData) {
   EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=1"}})) << r.out;
 }
 
-// An expression nested 20,000 levels deep, built by the grounder: every
-// stage reads, translates, solves and prints it, in every configuration.
-// y = x + 20000 with x > 29999 has the one solution x=30000, y=50000.
-TEST_F(AnswerSetData, TermsNestedTwentyThousandDeepAreSolved) {
+// An expression nested thousands of levels deep, built by the grounder:
+// every stage reads, translates, solves and prints it, in every
+// configuration. y = x + 3000 with x > 29999 has the one solution x=30000,
+// y=33000. (The grounder names every intermediate t/2 atom, so the ground
+// program grows with the square of the depth; the translators' own test
+// goes to 20,000 levels.)
+TEST_F(AnswerSetData, DeepTermsBuiltByTheGrounderAreSolved) {
   std::string program =
       "cspvar(x,0,30000).\ncspvar(y,0,100000).\nt(0, x).\n"
-      "t(N+1, zivor__pl(T, 1)) :- t(N, T), N < 20000.\n"
-      "required(zivor__eq(y, T)) :- t(20000, T).\nrequired(x > 29999).\n"
+      "t(N+1, zivor__pl(T, 1)) :- t(N, T), N < 3000.\n"
+      "required(zivor__eq(y, T)) :- t(3000, T).\nrequired(x > 29999).\n"
       "#show cspvar/3.\n";
   for (const char* config : CONFIGS) {
     auto r = zivor(std::string("--tarnex ") + config, program);
     EXPECT_EQ(r.status, 0) << config << r.err << r.out.substr(0, 2000);
-    EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=30000", "y=50000"}}))
+    EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=30000", "y=33000"}}))
         << config << r.out.substr(0, 2000);
   }
 }

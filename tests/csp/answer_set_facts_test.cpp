@@ -112,6 +112,29 @@ TEST(AnswerSetFacts, UnreadableAtoms) {
   EXPECT_EQ(converted("p(1.5).\nq(\"open).\nr(X).\ncspvar(x,0,1).\n"), "cspvar(x,0,1).\n");
 }
 
+// The constraint problem reads its own atoms and the facts that its lists
+// collect (price/2 here) or look up (cost(a, ...)); other atoms, however big,
+// are not read. The atoms keep their order.
+TEST(AnswerSetFacts, ConstraintPartSelection) {
+  std::string deep = "0";
+  for (int i = 0; i < 1000; ++i) deep = "f(" + deep + ")";
+  const std::string text = "big(" + deep + ").\nprice(a,3).\ncspvar(x,0,3).\n"
+                           "required(zivor__sum(list(price,2),zivor__geq,x)).\n"
+                           "required(element(x,extlist(cost(a,1),2),1)).\n"
+                           "cost(a,1).\nother(1).\nprice(b,4).\n";
+  answer_set_facts facts = read_answer_set_facts(text, fact_selection::constraint_part);
+  std::string written = prolog_facts(facts, fact_form::plain);
+  EXPECT_EQ(written,
+            "price(a,3).\ncspvar(x,0,3).\nrequired(zivor__sum(list(price,2),zivor__geq,x)).\n"
+            "required(element(x,extlist(cost(a,1),2),1)).\ncost(a,1).\nprice(b,4).\n");
+  EXPECT_LT(facts.tree.size(), 100u);
+  // Without lists, only the constraint atoms.
+  EXPECT_EQ(prolog_facts(read_answer_set_facts("p(1).\ncspvar(x,0,3).\nq.\n",
+                                               fact_selection::constraint_part),
+                         fact_form::plain),
+            "cspvar(x,0,3).\n");
+}
+
 TEST(AnswerSetFacts, MissingFileIsTheOpenError) {
   EXPECT_THROW(read_answer_set_fact_file("/nonexistent/facts"), std::runtime_error);
 }

@@ -150,6 +150,18 @@ TEST_F(Arithmetic, IntegersBeyond32BitsAreExact) {
   for (const auto& c : cases) expect_everywhere(c.what, c.facts, {solution_text({{"n", c.n}})});
 }
 
+// A constraint nested 20,000 levels deep (y = x + 1 + ... + 1) is read,
+// translated and solved by every translation: x > 29999 leaves x = 30000,
+// y = 50000.
+TEST_F(Arithmetic, TermsNestedTwentyThousandDeep) {
+  std::string sum = "x";
+  for (int i = 0; i < 20000; ++i) sum = "zivor__pl(" + sum + ",1)";
+  expect_everywhere("nested sum",
+                    "cspvar(x,0,30000).\ncspvar(y,0,100000).\nrequired(zivor__eq(y," + sum +
+                        ")).\nrequired(zivor__gt(x,29999)).\n",
+                    {solution_text({{"x", "30000"}, {"y", "50000"}})});
+}
+
 TEST_F(Arithmetic, RationalsAreExact) {
   // x = 2.5, y = -x / 3, z = x^2 + exp(2,3), w = max - min + |y|, s the sum
   // of x, y and 0.1.
