@@ -13,8 +13,10 @@ bool exact_json_integer(const std::string& text) {
   return digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
 }
 
+// A decimal with a fraction or an exponent (a real value) in JSON's syntax.
 bool json_decimal(const std::string& text) {
-  return phpemu::preg_match("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][-+]?[0-9]+)?$", text);
+  return phpemu::preg_match("^-?(0|[1-9][0-9]*)(\\.[0-9]+([eE][-+]?[0-9]+)?|[eE][-+]?[0-9]+)$",
+                            text);
 }
 
 std::string json_value(const std::string& value) {
