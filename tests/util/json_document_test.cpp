@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,13 +35,11 @@ TEST(JsonDocument, QuotedEscapesWhatJsonRequires) {
 }
 
 TEST(JsonDocument, QuotedIsValidJsonForAnyBytes) {
-  unsigned state = 7;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> byte(0, 255);
   for (int round = 0; round < 500; ++round) {
-    std::string bytes;
-    for (int k = 0; k < 64; ++k) {
-      state = state * 1103515245u + 12345u;
-      bytes += static_cast<char>((state >> 16) & 0xff);
-    }
+    std::string bytes(64, '\0');
+    for (char& b : bytes) b = static_cast<char>(byte(random));
     std::string literal = json_document::quoted(bytes);
     EXPECT_NO_THROW(nlohmann::json::parse(literal)) << literal;
   }
