@@ -1,11 +1,14 @@
 // Reading answer-set terms. Functions and tuples that are still open are
-// kept on an explicit stack instead of the call stack.
+// kept on an explicit stack instead of the call stack. Strings are taken as
+// UTF-8; a byte that is not part of well-formed UTF-8 is read as the Latin-1
+// character that it stands for.
 #include "asp/answer_set_terms.h"
 
 #include <cctype>
 #include <vector>
 
 #include "util/prolog_syntax.h"
+#include "util/utf8.h"
 
 using terms::kind;
 using terms::term_tree;
@@ -42,7 +45,7 @@ std::string read_string(const std::string& text, size_t& pos) {
   while (true) {
     if (pos >= text.size()) fail(pos, "unterminated string");
     char c = text[pos++];
-    if (c == '"') return out;
+    if (c == '"') return utf8::well_formed(out);
     if (c != '\\') {
       out += c;
       continue;

@@ -13,13 +13,12 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
-#include "asp/search_state.h"
 #include "csp/answer_set_facts.h"
+#include "csp/csp_choices.h"
 #include "csp/error_report.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
-#include "util/prolog_syntax.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
 
@@ -96,6 +95,28 @@ std::string text_after_marker(const std::string& file) {
   return "";
 }
 
+// A file name as a quoted Prolog atom: a quote, backslash or control
+// character cannot end the atom early or change the program. Other bytes are
+// written as they are, so that the Prolog system turns the atom back into the
+// same bytes of a file name in whatever encoding it runs.
+std::string prolog_file_atom(const std::string& name) {
+  std::string out = "'";
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
 // The atoms of a fact file ("-" for standard input).
 answer_set_facts read_facts(const std::string& file) {
   if (file != "-") return read_answer_set_fact_file(file);
@@ -151,7 +172,7 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
     print_run_messages(w.out, w.err);
-    std::printf("%s (pelvane: %s)\n", TRANSLATION_FAILED, describe_exit_status(status).c_str());
+    std::printf("***Error while executing pelvane! (code=%d)\n", status);
     std::fflush(stdout);
     unlink_registered_files();
     std::exit(1);
@@ -162,13 +183,13 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
 void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file& fp) {
   if (p.load_csp_choices) {
     fp.put("lorv_prolog_stack_load(yes).\n");
-    fp.put("lorv_prolog_stack_load(file(" + terms::quote_atom(p.CSP_CHOICES_IN) + ")).\n");
+    fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
   } else {
     fp.put("lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
     fp.put("lorv_prolog_stack_save(yes).\n");
-    fp.put("lorv_prolog_stack_save(file(" + terms::quote_atom(p.CSP_CHOICES_OUT) + ")).\n");
+    fp.put("lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n");
     fp.put(std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
     fp.put(":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
@@ -177,7 +198,7 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
   }
   fp.put(std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
               ").\n");
-  fp.put(":- consult('" + CP_SOLS + "').\n");
+  fp.put(":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n");
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -255,7 +276,9 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
-    fp.put(prolog_facts(read_answer_set_fact_file(TFILE1), fact_form::wrapped));
+    answer_set_facts facts = read_answer_set_fact_file(TFILE1);
+    if (p.load_csp_choices) check_csp_choices(p.CSP_CHOICES_IN, p.merged_csp_choices, facts);
+    fp.put(prolog_facts(facts, fact_form::wrapped));
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);

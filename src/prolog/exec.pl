@@ -25,6 +25,38 @@ batch(_) :-
 	write('++failed'), nl,
 	halt.
 
+/* The recorded solutions are read as terms, never loaded as program text:
+   only skip_solution/1 facts whose argument is a list without variables
+   are taken, and anything else in the file ends the run with a message. */
+:- dynamic skip_solution/1.
+
+load_recorded_solutions(File) :-
+	catch(( open(File, read, S),
+		call_cleanup(read_recorded_solutions(S), close(S)) ),
+	      E,
+	      recorded_solutions_error(File, E)).
+
+read_recorded_solutions(S) :-
+	read_term(S, T, [syntax_errors(error)]),
+	(   T == end_of_file
+	->  true
+	;   nonvar(T), T = skip_solution(L), is_list(L), ground(L)
+	->  expand_term(T, Fact),	% the system's own forms of values
+	    Fact = skip_solution(_),
+	    assertz(Fact),
+	    read_recorded_solutions(S)
+	;   throw(not_a_recorded_solution(T))
+	).
+
+recorded_solutions_error(File, E) :-
+	write('***cannot read the recorded solutions in '), writeq(File), write(': '),
+	(   E = not_a_recorded_solution(T)
+	->  write('not a skip_solution/1 fact: '), writeq(T)
+	;   writeq(E)
+	),
+	nl,
+	halt(1).
+
 /* batch/1 ends the process itself, so time_out/3 comes back only when the
    time ran out. */
 batch_to(bprolog, Ms) :-

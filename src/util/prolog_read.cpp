@@ -53,14 +53,15 @@ class tokenizer {
       size_t b = p;
       while (p < text_.size() && is_alnum(text_[p])) ++p;
       t.type = tok::var;
-      t.text = text_.substr(b, p - b);
+      t.text = utf8::well_formed(text_.substr(b, p - b));
     } else if (is_alnum(c)) {
       size_t b = p;
       while (p < text_.size() && is_alnum(text_[p])) ++p;
       t.type = tok::name;
-      t.text = text_.substr(b, p - b);
+      t.text = utf8::well_formed(text_.substr(b, p - b));
     } else if (c == '\'' || c == '"') {
       p = scan_quoted(p, t.text);
+      t.text = utf8::well_formed(t.text);
       t.type = c == '\'' ? tok::name : tok::string;
       t.quoted = true;
     } else if (std::strchr("()[]{},|", c)) {
@@ -137,7 +138,7 @@ class tokenizer {
       std::string ch;
       size_t q = p + 2;
       if (text_[q] == '\\') {
-        q = escape(q, ch, '\'');
+        q = escape(q, ch);
       } else if (text_.compare(q, 2, "''") == 0) {
         ch = "'";
         q += 2;
@@ -177,7 +178,7 @@ class tokenizer {
   }
 
   // The escape sequence at text_[p] ('\\'); appends its character.
-  size_t escape(size_t p, std::string& out, char quote) const {
+  size_t escape(size_t p, std::string& out) const {
     ++p;
     if (p >= text_.size()) fail(p, "unterminated quoted text");
     char e = text_[p++];
@@ -205,12 +206,24 @@ class tokenizer {
         utf8::append(out, cp);
         return p;
       }
+      case 'u':
+      case 'U': {  // exactly 4 or 8 hexadecimal digits
+        size_t n = e == 'u' ? 4 : 8;
+        uint32_t cp = 0;
+        for (size_t k = 0; k < n; ++k, ++p) {
+          if (p >= text_.size() || !std::isxdigit(static_cast<unsigned char>(text_[p])))
+            fail(p, "bad character escape");
+          cp = cp * 16 + static_cast<uint32_t>(std::stoi(std::string(1, text_[p]), nullptr, 16));
+        }
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) fail(p, "bad character escape");
+        utf8::append(out, cp);
+        return p;
+      }
       case '\n': return p;  // continuation line
       case '\\': case '\'': case '"': case '`':
         out += e;
         return p;
       default:
-        (void)quote;
         fail(p, std::string("unknown escape \\") + e);
     }
   }
@@ -229,7 +242,7 @@ class tokenizer {
         return p + 1;
       }
       if (c == '\\') {
-        p = escape(p, out, quote);
+        p = escape(p, out);
         continue;
       }
       if (c == '\n') fail(p, "line break in quoted text");
@@ -390,7 +403,13 @@ class term_parser {
       infix_operator in;
       std::string name;
       prefix_operator also_prefix;
-      bool infix_follows = infix_of(after, in, name) &&
+      // An operator after a prefix operator makes the prefix operator an
+      // atom (- = a), unless it starts a term itself: as a prefix operator
+      // (- - a) or in functional notation (- xor(1)).
+      token after_next = lex_.scan(after.end);
+      bool functional = after.type == tok::name && after_next.type == tok::punct &&
+                        after_next.text == "(" && !after_next.layout_before;
+      bool infix_follows = infix_of(after, in, name) && !functional &&
                            !(after.type == tok::name && find_prefix_operator(after.text, also_prefix));
       if (!infix_follows) {
         if (pre.priority > max) lex_.fail(t.start, "operator priority clash at \"" + t.text + "\"");

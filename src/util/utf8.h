@@ -51,4 +51,13 @@ inline void append(std::string& out, uint32_t cp) {
   }
 }
 
+// The text as well-formed UTF-8: a byte that does not start a well-formed
+// sequence becomes the character that it stands for in Latin-1. Text in
+// terms is always well-formed, so that it is written and read back alike.
+inline std::string well_formed(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) append(out, next_code_point(text, i));
+  return out;
+}
+
 }  // namespace utf8

@@ -28,9 +28,10 @@ class AnswerSetData : public ::testing::Test {
  protected:
   ztest::scratch_dir dir;
 
-  ztest::result zivor(const std::string& config, const std::string& program) {
+  ztest::result zivor(const std::string& config, const std::string& program,
+                      const std::string& environment = "") {
     std::string file = dir.write("prog.lp", program);
-    return ztest::run(ztest::q(ztest::zivor()) + " -q -n 0 " + config + ztest::q(file));
+    return ztest::run(environment + ztest::q(ztest::zivor()) + " -q -n 0 " + config + ztest::q(file));
   }
 };
 
@@ -63,15 +64,16 @@ TEST_F(AnswerSetData, StringsThatLookLikeCodeRunNothing) {
 }
 
 // Atoms named like predicates of the carried programs or of the Prolog
-// system are data of the answer set like any other atom.
+// system are data of the answer set like any other atom, and a variable
+// named like the failure line is a variable like any other.
 TEST_F(AnswerSetData, AtomsNamedLikePredicatesChangeNothing) {
   std::string program =
       "cspvar(x,1,3).\nrequired(x > 1).\nwrite(hello).\nsolve(nothing).\nhalt.\n"
-      "batch(sicstus).\nget_var(x,y,z).\nskip_solution(x).\n";
+      "batch(sicstus).\nget_var(x,y,z).\nskip_solution(x).\ncspvar(failed,0,1).\n";
   for (const char* config : CONFIGS) {
     auto r = zivor(config, program);
     EXPECT_EQ(r.status, 0) << config << r.out << r.err;
-    EXPECT_EQ(answers(r.out), 2u) << config << "\n" << r.out;
+    EXPECT_EQ(answers(r.out), 4u) << config << "\n" << r.out;
   }
 }
 
@@ -111,6 +113,115 @@ TEST_F(AnswerSetData, StringsWithQuotesAndBackslashesGetTheirSolutions) {
     r = zivor(std::string("--tarnex -a ") + config, program);
     EXPECT_EQ(r.status, 0) << config << r.out << r.err;
     EXPECT_EQ(printed_values(r.out), facts) << config << "\n" << r.out;
+  }
+}
+
+// Names that hold ",", ")", "=" and quotes: every solution once with
+// -n 0, and a saved search resumed inside the constraint problem neither
+// loses nor repeats one. Brute force over the three variables.
+TEST_F(AnswerSetData, RecordedSolutionsMatchWhateverTheNamesHold) {
+  std::string program =
+      "cspvar(\"a=b,c)\",0,2).\ncspvar(v(\"it's\",\"x\\\"y\\\\\"),0,1).\ncspvar(\"q')(\",0,2).\n"
+      "required(\"a=b,c)\" + v(\"it's\",\"x\\\"y\\\\\") == \"q')(\").\n";
+  std::multiset<std::set<std::string>> all;
+  for (int a = 0; a <= 2; ++a)
+    for (int v = 0; v <= 1; ++v)
+      for (int q = 0; q <= 2; ++q)
+        if (a + v == q)
+          all.insert({"\"a=b,c)\"=" + std::to_string(a), "v(\"it's\",\"x\\\"y\\\\\")=" + std::to_string(v),
+                      "\"q')(\"=" + std::to_string(q)});
+  ASSERT_EQ(all.size(), 5u);
+  std::string state = dir.path() + "/state";
+  for (const char* config : CONFIGS) {
+    // A solution recorded wrongly would come back again and again.
+    auto every = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(every.status, 0) << config << every.out << every.err;
+    EXPECT_EQ(printed_values(every.out), all) << config << "\n" << every.out;
+    auto first = zivor(std::string("--tarnex -n 2 --save-search-state ") + ztest::q(state) + " " +
+                           config, program);
+    auto rest = zivor(std::string("--tarnex --load-search-state ") + ztest::q(state) + " " + config,
+                      program);
+    EXPECT_EQ(first.status, 0) << config << first.out << first.err;
+    EXPECT_EQ(rest.status, 0) << config << rest.out << rest.err;
+    auto both = printed_values(first.out);
+    EXPECT_EQ(both.size(), 2u) << config << first.out;
+    for (const auto& solution : printed_values(rest.out)) both.insert(solution);
+    EXPECT_EQ(both, all) << config << "\n" << first.out << rest.out;
+  }
+}
+
+// The constraint part of a saved search state is data: a directive in it
+// does not run, and anything but recorded solutions is refused when the
+// state is loaded, before any answer set is printed.
+TEST_F(AnswerSetData, SearchStateIsReadAsData) {
+  std::string marker = dir.path() + "/ran";
+  std::string state = dir.path() + "/state";
+  std::string program = "cspvar(x,0,2).\n";
+  for (const std::string& section :
+       {":- shell('touch " + marker + "').\n",
+        "skip_solution([ ( x, 0 ) ]).\n:- shell('touch " + marker + "').\n",
+        "skip_solution([ ( x, 0 ) ]). foo :- shell('touch " + marker + "').\n"}) {
+    dir.write("state", "+-+-+-+-\n" + section);
+    for (const char* config : CONFIGS) {
+      auto r = zivor(std::string("--load-search-state ") + ztest::q(state) + " " + config, program);
+      EXPECT_EQ(r.status, 1) << config << section << r.out;
+      EXPECT_EQ(r.out.rfind("***The search state file " + state + " is malformed: line ", 0), 0u)
+          << r.out;
+      EXPECT_EQ(r.out.find("Answer"), std::string::npos) << r.out;
+      EXPECT_FALSE(exists(marker)) << config << section;
+    }
+  }
+  dir.write("state", "+-+-+-+-\nskip_solution([ ( x, 0 ) ]).\nskip_solution([\n ( x, 2 )\n]).\n");
+  auto r = zivor("--load-search-state " + ztest::q(state) + " --tarnex ", program);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=1"}})) << r.out;
+}
+
+// An expression nested 20,000 levels deep, built by the grounder: every
+// stage reads, translates, solves and prints it, in every configuration.
+// y = x + 20000 with x > 29999 has the one solution x=30000, y=50000.
+TEST_F(AnswerSetData, TermsNestedTwentyThousandDeepAreSolved) {
+  std::string program =
+      "cspvar(x,0,30000).\ncspvar(y,0,100000).\nt(0, x).\n"
+      "t(N+1, zivor__pl(T, 1)) :- t(N, T), N < 20000.\n"
+      "required(zivor__eq(y, T)) :- t(20000, T).\nrequired(x > 29999).\n"
+      "#show cspvar/3.\n";
+  for (const char* config : CONFIGS) {
+    auto r = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(r.status, 0) << config << r.err << r.out.substr(0, 2000);
+    EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=30000", "y=50000"}}))
+        << config << r.out.substr(0, 2000);
+  }
+}
+
+// Names beyond ASCII come back as written whatever the locale, which
+// decides how the Prolog system writes them (escapes or UTF-8).
+TEST_F(AnswerSetData, NamesBeyondAsciiInAnyLocale) {
+  std::string program = "cspvar(\"caf\xc3\xa9\",0,1).\ncspvar(v(\"\xf0\x9f\x98\x80\"),0,0).\n";
+  std::multiset<std::set<std::string>> expected;
+  for (const char* v : {"0", "1"})
+    expected.insert({std::string("cspeq(\"caf\xc3\xa9\",") + v + ").", "cspeq(v(\"\xf0\x9f\x98\x80\"),0)."});
+  for (const char* locale : {"LANG=C LC_ALL=C ", "LANG=C.UTF-8 LC_ALL=C.UTF-8 "})
+    for (const char* config : CONFIGS) {
+      auto r = zivor(std::string("--tarnex -a ") + config, program, locale);
+      EXPECT_EQ(r.status, 0) << locale << config << r.out << r.err;
+      EXPECT_EQ(printed_values(r.out), expected) << locale << config << "\n" << r.out;
+    }
+}
+
+// Numbers carried past the grounder as zivor__num("<literal>") reach the
+// constraint solver as the integers themselves, beyond 32 and 64 bits.
+TEST_F(AnswerSetData, CarriedNumbersAreExactIntegers) {
+  std::string program =
+      "cspvar(x, 0, zivor__num(\"5000000000\")).\nrequired(x > zivor__num(\"4999999999\")).\n"
+      "cspvar(y, zivor__num(\"-100000000000000000000\"), 0).\n"
+      "required(y < zivor__num(\"-99999999999999999999\")).\n";
+  for (const char* config : CONFIGS) {
+    auto r = zivor(std::string("--tarnex ") + config, program);
+    EXPECT_EQ(r.status, 0) << config << r.out << r.err;
+    EXPECT_EQ(printed_values(r.out),
+              (std::multiset<std::set<std::string>>{{"x=5000000000", "y=-100000000000000000000"}}))
+        << config << "\n" << r.out;
   }
 }
 

@@ -34,6 +34,8 @@ const form_case FORMS[] = {
     {"p(\"two\\nlines\")", "p(zivor__str('two\\nlines'))."},
     {"p(\"tab\there\")", "p(zivor__str('tab\\there'))."},
     {"p(\"caf\xc3\xa9\")", "p(zivor__str('caf\\xE9\\'))."},
+    // A byte that is no well-formed UTF-8 is read as its Latin-1 character.
+    {"p(\"caf\xe9\")", "p(zivor__str('caf\\xE9\\'))."},
     {"p(\"\")", "p(zivor__str(''))."},
     {"p(abc,\"abc\")", "p(abc,zivor__str(abc))."},
     {"p(x',_y,x'')", "p('x\\'','_y','x\\'\\'')."},

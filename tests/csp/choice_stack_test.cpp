@@ -109,14 +109,16 @@ TEST_F(ChoiceStack, LoadingGivesTheLabelingOrder) {
   struct row {
     const char* chain;
     bool merged;
-    const char* order;  // the "using: " line, or "" when the problem fails
+    const char* order;  // the "using: " line, or the message when the problem fails
   };
   const row rows[] = {
       {"[bisect(b,>,3),bisect(a,=<,1),bisect(b,=<,7)].", false, "using: [(1,b),(2,a),(3,b)]"},
       {"[[(bisect(a,<,3),5),(bisect2(b,>),2)],[(bisect(c,>=,1),1)]].", true,
        "using: [(1,a),(1,b),(2,c)]"},
       {"[].", false, "using: []"},
-      {"[oops(a)].", false, ""},
+      {"[oops(a)].", false, "***the choices file 'FILE' is not a single choices file"},
+      {"[bisect(a,<,1)].", true, "***the choices file 'FILE' is not a merged choices file"},
+      {"[bisect(a,<,1)", false, "***cannot read the choices file 'FILE': "},
   };
   const char* facts = "cspvar(a,0,9).\ncspvar(b,0,9).\ncspvar(c,0,9).\n";
   for (const auto& r : rows) {
@@ -124,11 +126,15 @@ TEST_F(ChoiceStack, LoadingGivesTheLabelingOrder) {
     auto res = run(facts, control(file, "", false, r.merged),
                    "(solve(S) -> writeq(S) ; write(no)), nl, halt.");
     ASSERT_EQ(res.status, 0) << r.chain << res.err;
-    if (*r.order) {
-      EXPECT_EQ(ztest::lines(res.out).at(0), r.order) << r.chain;
+    std::string order = r.order;
+    if (order.rfind("***", 0) != 0) {
+      EXPECT_EQ(ztest::lines(res.out).at(0), order) << r.chain;
       EXPECT_EQ(ztest::lines(res.out).back().rfind("[(a,", 0), 0u) << res.out;
     } else {
-      EXPECT_EQ(res.out, "no\n") << r.chain;
+      // Not a choices file: a message, and the problem fails.
+      order.replace(order.find("FILE"), 4, file);
+      EXPECT_EQ(ztest::lines(res.out).at(0).rfind(order, 0), 0u) << r.chain << res.out;
+      EXPECT_EQ(ztest::lines(res.out).back(), "no") << r.chain;
     }
   }
 }

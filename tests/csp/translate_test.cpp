@@ -77,7 +77,7 @@ TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
             "lorv_prolog_stack_load(no).\n"
             "lorv_prolog_stack_save(no).\n"
             "lorv_prolog_stack_type(single).\n"
-            ":- consult('" + cp_sols + "').\n"
+            ":- load_recorded_solutions('" + cp_sols + "').\n"
             "?- batch(sicstus).\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
@@ -124,10 +124,15 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     cmdline_params p;
     p.CPSOLVER = "sicstus";
     r.set(p);
+    // A choices file to load must exist and fit the answer set.
+    std::string choices = dir.write("c.txt", "[bisect(y,=<,1),bisect(x,>,0)].\n");
+    if (p.load_csp_choices) p.CSP_CHOICES_IN = choices;
     ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans)) << r.what;
     auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
     size_t at = 0;
-    for (const auto& want : r.lines) {
+    for (std::string want : r.lines) {
+      size_t name = want.find("'c.txt'");
+      if (name != std::string::npos) want.replace(name + 1, 5, choices);
       while (at < tail.size() && tail[at] != want) ++at;
       EXPECT_LT(at, tail.size()) << r.what << ": missing or out of order: " << want;
     }
@@ -139,12 +144,13 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
   cmdline_params p;
   p.separate_translation = false;
   p.load_csp_choices = true;
-  p.CSP_CHOICES_IN = "it's\\in.txt";
+  p.CSP_CHOICES_IN = dir.write("it's\\in.txt", "[].\n");
   p.save_csp_choices = true;
   p.CSP_CHOICES_OUT = "x')). :- halt.";
   ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
-  EXPECT_NE(prog.find("lorv_prolog_stack_load(file('it\\'s\\\\in.txt')).\n"), std::string::npos);
+  EXPECT_NE(prog.find("lorv_prolog_stack_load(file('" + dir.path() + "/it\\'s\\\\in.txt')).\n"),
+            std::string::npos);
   EXPECT_NE(prog.find("lorv_prolog_stack_save(file('x\\')). :- halt.')).\n"), std::string::npos);
 }
 
@@ -288,7 +294,7 @@ TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
       "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
       "***in constraint: required(zivor__gt(x,foo))\n";
   EXPECT_EQ(ztest::read_file(report),
-            messages + "***Error while translating the CSP definition (pelvane exit status 1)\n");
+            messages + "***Error while executing pelvane! (code=1)\n");
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
   EXPECT_EQ(r.status, 1);

@@ -299,6 +299,23 @@ TEST_F(Translators, UnreadableFactsAndBadUsageOfPelvane) {
   auto r = ztest::run(pel + " -4 " + ztest::q(broken));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("***cannot read the fact on line 2"), std::string::npos) << r.out;
+  // Terms nested deeper than the quick translator takes (100,000 levels)
+  // are refused clearly; a little less is translated.
+  for (int depth : {99990, 100005}) {
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "zivor__pl(";
+    nested += "x";
+    for (int i = 0; i < depth; ++i) nested += ",1)";
+    std::string deep = dir.write("deep", "cspvar(x,0,3).\nrequired(zivor__eq(x," + nested + ")).\n");
+    auto d = ztest::run(pel + " -4 " + ztest::q(deep));
+    if (depth < 100000) {
+      EXPECT_EQ(d.status, 0) << d.out.substr(0, 300);
+    } else {
+      EXPECT_EQ(d.status, 1);
+      EXPECT_EQ(d.out, "***cannot read the fact on line 2 of " + deep +
+                           ": term nested more than 100000 levels deep\n");
+    }
+  }
   // Facts outside the constraint relations that it cannot read are skipped.
   std::string other = dir.write("other", "cspvar(x,0,3).\nweird(#sup).\n%*** no models found\n");
   auto ok = ztest::run(pel + " -4 " + ztest::q(other));

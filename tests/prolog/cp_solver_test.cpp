@@ -92,8 +92,8 @@ cmdline_params front_end(int type = 0) {
 
 // A translated program: problem, execution program, recorded solutions, goal.
 void write_program(const work_files& w, const std::string& problem, const std::string& goal) {
-  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- consult('" << w.DEST_FILE
-                            << "').\n?- " << goal << ".\n";
+  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- load_recorded_solutions('"
+                            << w.DEST_FILE << "').\n?- " << goal << ".\n";
 }
 
 struct class_case {
@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         class_case{"solution", "solve([(x, 1)]).", "batch(sicstus)", true},
         class_case{"empty_solution", "solve([]).", "batch(sicstus)", true},
         class_case{"no_solution", "solve(_) :- fail.", "batch(sicstus)", false},
+        class_case{"variable_named_failed", "solve([(failed, 1)]).", "batch(sicstus)", true},
         class_case{"solution_with_diagnostic",
                    "solve([(x, 1)]) :- write('***unhandled expression foo'), nl.", "batch(sicstus)", true}),
     [](const ::testing::TestParamInfo<class_case>& i) { return i.param.name; });
@@ -291,6 +292,17 @@ TEST(Recording, OneFactPerSolutionInTheRecordForm) {
   EXPECT_EQ(ztest::read_file(w.DEST_FILE),
             first + "skip_solution([\n ( q(1), f(a,b) )\n, ( 'X', 3 )\n, ( x, -4 )\n, ( r, rat(-7,3) )\n"
                     ", ( s, 1.0e-5 )\n, ( y, rat(-1,2)+rat(1,2)*x )\n, ( z=<10 )\n]).\n");
+  // Names are read whole and written back as Prolog reads them.
+  w.dir.write("sol", "++zivor__str('a=b,c)')=1\n++(p,q)=2\n++zivor__str('x')>=3\n");
+  reset_solutions_found(w.DEST_FILE);
+  mark_solution_found(sol, w.DEST_FILE);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE),
+            "skip_solution([\n ( zivor__str('a=b,c)'), 1 )\n, ( (p,q), 2 )\n, ( zivor__str(x)>=3 )\n]).\n");
+  // A result line that cannot be read is an error, and nothing is recorded.
+  w.dir.write("sol", "++x=1\n++f(a\n");
+  reset_solutions_found(w.DEST_FILE);
+  EXPECT_THROW(mark_solution_found(sol, w.DEST_FILE), std::runtime_error);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE), "");
   w.dir.write("sol", "no result lines\n");
   reset_solutions_found(w.DEST_FILE);
   mark_solution_found(sol, w.DEST_FILE);

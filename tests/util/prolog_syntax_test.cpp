@@ -51,6 +51,8 @@ const text_case CASES[] = {
     {"-(-(1))", "- - 1", "-(-(1))", "- - 1"},
     {"-a", "-a", "-(a)", "-a"},
     {"- (a=b)", "- (a=b)", "-(=(a,b))", "- (a=b)"},
+    {"-xor(1)", "-xor(1)", "-(xor(1))", "-xor(1)"},
+    {"-(xor)", "- (xor)", "-(xor)", "-xor"},
     {"(-)=a", "(-)=a", "=(-,a)", "\"-\"=a"},
     {"f(:-, -, [])", "f(:-,-,[])", "f(:-,-,[])", "f(\":-\",\"-\",[])"},
     {"a:-b,c;d->e", "a:-b,c;d->e", ":-(a,;(','(b,c),->(d,e)))", "a:-(b,c);d->e"},
@@ -73,7 +75,10 @@ const text_case CASES[] = {
      "p('#sup','#inf','x\\'',zivor__dec(-125,3),zivor__dec(25,1))", "p(#sup,#inf,x',-0.125,2.5)"},
     {"'caf\\xE9\\'", "'caf\\xE9\\'", "'caf\\xE9\\'", "\"caf\xc3\xa9\""},
     {"caf\xc3\xa9", "'caf\\xE9\\'", "'caf\\xE9\\'", "\"caf\xc3\xa9\""},
+    {"'caf\xe9'", "'caf\\xE9\\'", "'caf\\xE9\\'", "\"caf\xc3\xa9\""},
     {"'\\x1F600\\'", "'\\x1F600\\'", "'\\x1F600\\'", "\"\xf0\x9f\x98\x80\""},
+    {"'\\U0001F600\\u00e9'", "'\\x1F600\\\\xE9\\'", "'\\x1F600\\\\xE9\\'",
+     "\"\xf0\x9f\x98\x80\xc3\xa9\""},
     {"'tab\\tand\\x7\\'", "'tab\\tand\\x7\\'", "'tab\\tand\\x7\\'", "\"tab\tand\a\""},
     {"'it''s'", "'it\\'s'", "'it\\'s'", "it's"},
     {"'It''s'", "'It\\'s'", "'It\\'s'", "\"It's\""},
@@ -151,8 +156,8 @@ TEST(PrologSyntax, ClausesOneByOne) {
 }
 
 TEST(PrologSyntax, SyntaxErrorsNameTheLine) {
-  for (const char* bad : {"f(a", "'open", "a b", "[a|b|c]", "a = = b", "f(a,)", "x=<", "a=b=c",
-                          "'\\q'", "'\\x\\'", "\"line\nbreak\"", "/* open", "f(:- a)", ")"}) {
+  for (const char* bad : {"f(a", "'open", "a b", "- xor", "[a|b|c]", "a = = b", "f(a,)", "x=<", "a=b=c",
+                          "'\\q'", "'\\x\\'", "'\\u12'", "'\\UD800DC00'", "\"line\nbreak\"", "/* open", "f(:- a)", ")"}) {
     terms::term_tree tree;
     terms::prolog_reader reader(std::string("\n") + bad);
     try {
