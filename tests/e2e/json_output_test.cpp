@@ -158,6 +158,7 @@ TEST(JsonOutput, FailedRunsAreDocumentsWithTheError) {
   } cases[] = {
       {"syntax", "a.\np(\"abc).\n", "", ":2:"},
       {"grounder", "a.\n\np(X) :- q.\n", "", ":3:1"},
+      {"bytes that are not UTF-8", "a.\np(\xff\xfe\x80) :- .\n", "", ":2:3"},
       {"translator", "cspdomain(fd).\ncspdomain(q).\ncspvar(x,0,3).\n", "", ""},
       {"Prolog", "cspdomain(fd).\ncspvar(x,0,3).\n", "--cpsolver /nonexistent/prolog", ""},
   };
