@@ -16,6 +16,8 @@
 #include <ctime>
 #include <string>
 
+#include "util/temp_files.h"
+
 namespace json_document {
 
 namespace {
@@ -27,6 +29,7 @@ volatile sig_atomic_t witnesses = 0;  // written so far
 volatile sig_atomic_t verdict_set = 0;
 volatile sig_atomic_t verdict_limit_reached = 0;
 volatile sig_atomic_t verdict_models = 0;
+volatile sig_atomic_t write_error = 0;  // errno of a failed write of the document
 // The document's beginning up to the witnesses; replaced (never changed in
 // place) when the inputs are known, so a handler always reads a whole text.
 const std::string* volatile head = nullptr;
@@ -85,7 +88,10 @@ class sink {
     while (fd_ >= 0 && done < n_) {
       ssize_t w = write(fd_, buf_ + done, n_ - done);
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;  // the reader is gone; nothing more can be shown
+      if (w <= 0) {  // a full disk, or a reader gone: nothing more can be shown
+        if (fd_ == doc_fd && !write_error) write_error = w < 0 ? errno : ENOSPC;
+        break;
+      }
       done += static_cast<size_t>(w);
     }
     n_ = 0;
@@ -320,6 +326,14 @@ void close_at_exit(int status, void*) {
   sigprocmask(SIG_BLOCK, &block, nullptr);
   std::fflush(stdout);
   write_close(ending::exit_status, status);
+  // A document that could not be written in full makes the run a failure,
+  // whatever it found.
+  if (write_error && status == 0) {
+    std::fprintf(stderr, "***Unable to write the standard output (%s). Aborting.\n",
+                 std::strerror(write_error));
+    unlink_registered_files();
+    _exit(1);
+  }
 }
 
 std::string head_text(const std::string& solver, const std::vector<std::string>& inputs) {

@@ -314,3 +314,13 @@ TEST(JsonOutput, ClosedOutputPipeEndsTheRunQuietly) {
   EXPECT_EQ(r.err, "status 141\n");  // ended by SIGPIPE, as without --outf=2
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
+
+TEST(JsonOutput, DocumentThatCannotBeWrittenIsAFailure) {
+  ztest::scratch_dir d;
+  std::string file = q(d.write("p.lp", "a ; b.\n"));
+  e2e::new_temp_files tmp;
+  ztest::result r = ztest::run(e2e::zivor() + " -q --outf=2 -n 0 " + file + " > /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "***Unable to write the standard output (No space left on device). Aborting.\n");
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
