@@ -4,8 +4,14 @@
 #include "driver/crprolog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "asp/ground_terms.h"
+#include "output/json_witness.h"
+#include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 
 namespace {
@@ -60,6 +66,57 @@ std::string extra_solver_opts(const cmdline_params& p) {
   return o;
 }
 
+// A line of an answer in the fact style: an atom or a constraint value,
+// ended by a full stop.
+bool is_fact_line(const std::string& line) {
+  return line.size() > 1 && line.back() == '.' && line[0] != '*' && line[0] != '%' &&
+         line[0] != ' ';
+}
+
+// Adds the fact (without its full stop) to the witness: cspeq(Name,Value)
+// and cspineq(Constraint) are constraint values, anything else an atom.
+void add_fact(json_witness& w, const std::string& fact) {
+  term_parts t = split_term(fact);
+  if (t.name == "cspeq" && t.args.size() == 2) {
+    w.constraint_part = true;
+    w.assignment.emplace_back(t.args[0], t.args[1]);
+  } else if (t.name == "cspineq" && t.args.size() == 1) {
+    w.constraint_part = true;
+    w.constraints.push_back(t.args[0]);
+  } else {
+    w.value.push_back(fact);
+  }
+}
+
+// Reads sorvane's answers in the fact style: each block of facts closed by
+// "%%endmodel" is a witness; every other line is printed as a message.
+// Returns the number of witnesses.
+int witnesses_from_facts(const std::string& answers_file) {
+  FILE* fp = std::fopen(answers_file.c_str(), "rb");
+  if (!fp) open_err(answers_file);
+  int count = 0;
+  std::vector<std::string> block;
+  std::string line;
+  while (read_line(fp, line)) {
+    if (line == "%%endmodel") {
+      pending_witness() = json_witness();
+      for (const auto& fact : block) add_fact(pending_witness(), fact.substr(0, fact.size() - 1));
+      write_pending_witness();
+      ++count;
+      block.clear();
+    } else if (is_fact_line(line)) {
+      block.push_back(line);
+    } else {
+      for (const auto& fact : block) std::printf("%s\n", fact.c_str());
+      block.clear();
+      if (line != "%*** no models found.") std::printf("%s\n", line.c_str());
+    }
+  }
+  std::fclose(fp);
+  for (const auto& fact : block) std::printf("%s\n", fact.c_str());
+  return count;
+}
+
 }  // namespace
 
 std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
@@ -76,4 +133,18 @@ int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1) {
   std::string cmd = crprolog_command(p, argv0, TFILE1);
   phpemu::set_cputime_limit(0);
   return phpemu::cppsystem(cmd);
+}
+
+int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
+                       std::string answers_file) {
+  p.TARNEX = true;
+  p.AFLAG = "-a";
+  std::string cmd = crprolog_command(p, argv0, TFILE1);
+  phpemu::set_cputime_limit(0);
+  phpemu::output_files to;
+  to.out = answers_file;
+  int status = phpemu::cppsystem(cmd, to);
+  int count = witnesses_from_facts(answers_file);
+  if (status == 0) json_document::set_verdict(p.NMODELS > 0 && count >= p.NMODELS, count);
+  return status;
 }

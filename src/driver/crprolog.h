@@ -13,3 +13,9 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
 // Disarms the CPU-time budget (sorvane enforces it), runs the command and
 // returns sorvane's exit status.
 int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1);
+
+// With --outf=2: sorvane prints its answers as facts into answers_file, and
+// they become the witnesses of the JSON document (the other lines it prints
+// become messages); returns sorvane's exit status, as call_crprolog does.
+int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
+                       std::string answers_file);

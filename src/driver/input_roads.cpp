@@ -111,16 +111,20 @@ void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1
   }
 }
 
-// Pre-parses into TFILE1; ends the run for --preparse-only and CR-Prolog.
+// Pre-parses into TFILE1; ends the run for --preparse-only and CR-Prolog
+// (whose answers, for the JSON document, sorvane writes into TFILE2).
 void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
-              const std::vector<bool>& PURE_FILES, const std::string& TFILE1, char* argv0) {
+              const std::vector<bool>& PURE_FILES, const std::string& TFILE1,
+              const std::string& TFILE2, char* argv0) {
   bool is_crprolog = false;
   zivor_preparse(FILES, PURE_FILES, TFILE1, "-", &is_crprolog);
   if (p.PREPARSE_ONLY) {
     phpemu::readfile(TFILE1);
     end_run(0);
   }
-  if (is_crprolog) end_run(call_crprolog(p, argv0, TFILE1));
+  if (is_crprolog)
+    end_run(p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
+                        : call_crprolog(p, argv0, TFILE1));
 }
 
 // The grounder's messages, with the places in its input named as the
@@ -165,6 +169,6 @@ void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILE
     concatenate_plain(FILES, f.TFILE1);
     map_concatenated_inputs(FILES);
   } else
-    preparse(p, FILES, PURE_FILES, f.TFILE1, argv0);
+    preparse(p, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
   ground(p, f);
 }

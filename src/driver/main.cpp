@@ -11,6 +11,7 @@
 #include "driver/run.h"
 #include "util/cmdline_params.h"
 #include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     FILES.push_back(marked ? entry.substr(3) : entry);
     PURE_FILES.push_back(!marked);
   }
+  json_document::set_input(FILES);
 
   if (!p.QUIET) std::cerr << "zivor version " << ZIVOR_VERSION << "..." << std::endl;
   if (p.cputime_limit >= 1) {

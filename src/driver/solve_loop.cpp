@@ -15,6 +15,7 @@
 #include "driver/run.h"
 #include "output/model_output.h"
 #include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
 
@@ -92,9 +93,12 @@ void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
 }
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s) {
-  if (s.MODELS == 0 && p.TARNEX)
+  if (p.OUTF == 2)
+    json_document::set_verdict(s.alg_result, s.MODELS);
+  else if (s.MODELS == 0 && p.TARNEX)
     std::printf("%s\n", p.AFLAG.empty() ? "*** no models found." : "%*** no models found.");
-  if (!p.TARNEX && !p.show_encoding_only) std::printf("%s\n", s.alg_result ? "True" : "False");
+  else if (!p.TARNEX && !p.show_encoding_only)
+    std::printf("%s\n", s.alg_result ? "True" : "False");
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
   end_run(0);

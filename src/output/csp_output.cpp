@@ -7,6 +7,7 @@
 #include <string>
 
 #include "csp/result_lines.h"
+#include "output/json_witness.h"
 #include "util/files.h"
 #include "util/prolog_syntax.h"
 
@@ -14,6 +15,16 @@ namespace {
 
 std::string shown(const result_element& e, size_t node) {
   return terms::write_term_text(e.tree, node, terms::term_style::answer_set);
+}
+
+// The element's name and value, or the constraint left over, in the witness
+// of the JSON document.
+void add_to_witness(const result_element& e) {
+  json_witness& w = pending_witness();
+  if (e.is_value)
+    w.assignment.emplace_back(shown(e, e.name), shown(e, e.value));
+  else
+    w.constraints.push_back(shown(e, e.term));
 }
 
 std::string csp_item(const result_element& e, bool prolog_facts) {
@@ -31,9 +42,14 @@ void output_csp_solution(cmdline_params p, std::string CSP_MOD) {
   std::string terminator = !p.TARNEX ? " " : prolog_facts ? ".\n" : "\n";
   std::string line;
   result_element e;
+  if (p.OUTF == 2) pending_witness().constraint_part = true;
   try {
     while (read_line(fp, line)) {
       if (!read_result_line(line, e)) continue;
+      if (p.OUTF == 2) {
+        add_to_witness(e);
+        continue;
+      }
       std::fputs((csp_item(e, prolog_facts) + terminator).c_str(), stdout);
     }
   } catch (...) {

@@ -8,6 +8,7 @@
 
 #include "asp/tarnex_reader.h"
 #include "output/csp_output.h"
+#include "output/json_witness.h"
 #include "output/shown_items.h"
 #include "util/files.h"
 
@@ -25,9 +26,14 @@ bool answer_set_atoms(const std::string& ASP_MOD, std::vector<std::string>& atom
 
 // The answer-set part of a solution: in the numbered listing the header and
 // the items on the open "Stable Model: " line, otherwise one item per line
-// (a fact with -a).
+// (a fact with -a); in the JSON document the beginning of a witness.
 void print_answer_set(const cmdline_params& p, const std::vector<std::string>& atoms,
                       int MODELS) {
+  if (p.OUTF == 2) {
+    pending_witness() = json_witness();
+    pending_witness().value = printed_items(atoms);
+    return;
+  }
   if (!p.TARNEX) std::printf("Answer: %d\nStable Model: ", MODELS + 1);
   for (const auto& item : printed_items(atoms)) {
     if (!p.TARNEX)
@@ -53,7 +59,9 @@ void output_extended_aset(cmdline_params p, std::string ASP_MOD, std::string CSP
 }
 
 void output_extended_aset_footer(cmdline_params p) {
-  if (!p.TARNEX)
+  if (p.OUTF == 2)
+    write_pending_witness();
+  else if (!p.TARNEX)
     std::fputs("\n", stdout);
   else if (p.AFLAG.empty())
     std::fputs("::endmodel\n", stdout);

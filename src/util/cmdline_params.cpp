@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "util/json_document.h"
 #include "util/phpemu.h"
 
 const char* const PURE_FILE_MARKER = "^&^";
@@ -45,6 +46,7 @@ const char* const USAGE[] = {
     "             --merged-csp-choices <file>",
     "             --save-csp-choices <file>",
     "             --append-csp-choices <file>",
+    "             --outf=<0|2>",
     "       zivor --preparse-only",
     "       zivor -h",
     "       zivor --help",
@@ -157,11 +159,28 @@ const option_spec* find_option(const std::string& a) {
 // "--bprolog" is the one option matched by its beginning.
 bool is_bprolog_option(const std::string& a) { return a.compare(0, 9, "--bprolog") == 0; }
 
+// "--outf" takes its value in the same argument ("--outf=2") or in the next.
+bool is_outf_option(const std::string& a) { return a == "--outf" || a.compare(0, 7, "--outf=") == 0; }
+
+// The output format: 0 (text) or 2 (JSON). The JSON document starts at
+// once, so that every later message of the run, option errors included, is
+// part of it; once started it stays.
+void set_output_format(cmdline_params& p, const std::string& value) {
+  if (value != "0" && value != "2")
+    fail_check({"Error: --outf takes 0 (text output) or 2 (JSON output), not '" + value + "'.",
+                "*** Aborting."});
+  if (value == "2") {
+    p.OUTF = 2;
+    json_document::start(std::string("zivor version ") + ZIVOR_VERSION);
+  }
+}
+
 // Whether an argument of the file list is one of the options: written after
 // a file name it would otherwise be taken for a file. ("-h" asks for the
 // usage text only as the sole argument; anywhere else it is a file name.)
 bool is_option(const std::string& a) {
-  return find_option(a) || is_bprolog_option(a) || a == "--help" || a == "--version";
+  return find_option(a) || is_bprolog_option(a) || is_outf_option(a) || a == "--help" ||
+         a == "--version";
 }
 
 [[noreturn]] void print_usage() {
@@ -189,6 +208,12 @@ std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
       if (colon != std::string::npos) bprolog_stack_size = to_int(a.c_str() + colon + 1);
       continue;
     }
+    if (is_outf_option(a)) {
+      if (a == "--outf" && i + 1 >= argc)
+        fail_check({"Error: option --outf requires a value.", "*** Aborting."});
+      set_output_format(*this, a == "--outf" ? argv[++i] : a.substr(7));
+      continue;
+    }
     const option_spec* o = find_option(a);
     if (!o) break;
     const char* value = nullptr;
@@ -213,6 +238,10 @@ std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
                 "be specified together.", "*** Aborting."});
   if (merged_csp_choices && !load_csp_choices)
     fail_check({"Error: --merged-csp-choices requires --load-csp-choices.", "*** Aborting."});
+  if (OUTF == 2 && (TARNEX || !AFLAG.empty()))
+    fail_check({"Error: --outf=2 cannot be combined with --tarnex or -a: the JSON document "
+                "has a form of its own.",
+                "*** Aborting."});
 
   std::vector<std::string> files;
   for (; i < argc; ++i) {

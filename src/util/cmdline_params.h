@@ -41,6 +41,8 @@ class cmdline_params {
   std::string GOPTS;
   std::string SOLVER;
   std::string CPSOLVER;
+  // Output format: 0 the text output, 2 one JSON document (--outf=2).
+  int OUTF = 0;
 
   cmdline_params() = default;
   cmdline_params(const cmdline_params&) = default;

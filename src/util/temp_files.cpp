@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 
 std::vector<std::string> ALL_FILES;
@@ -59,9 +60,19 @@ void sig_termination_handler(int) {
   static const char msg[] = "*** Aborted\n";
   ssize_t r = write(STDERR_FILENO, msg, sizeof msg - 1);
   (void)r;
+  json_document::close_interrupted();
   unlink_registered_files();
   _exit(1);
 }
+
+namespace {
+// The budget alarm ends the run by itself: the JSON document, if any, is
+// closed as a run that reached its time limit.
+void budget_abort_cleanup() {
+  json_document::close_time_limit();
+  unlink_registered_files();
+}
+}  // namespace
 
 // The reader of our output went away (zivor ... | head): nothing more can be
 // shown, so end quietly, without leaving the command or the files behind, and
@@ -75,7 +86,7 @@ void sig_broken_pipe_handler(int signum) {
 
 void setup_termination_traps() {
   std::atexit(file_cleanup);
-  phpemu::set_abort_cleanup(unlink_registered_files);
+  phpemu::set_abort_cleanup(budget_abort_cleanup);
   struct sigaction sa {};
   sa.sa_handler = sig_termination_handler;
   sigemptyset(&sa.sa_mask);

@@ -99,6 +99,8 @@ TEST(OptionsDeath, OptionAfterTheFilesIsAnError) {
                {{"a.lp", "--bprolog:5"}, "--bprolog:5"},
                {{"a.lp", "--pure-file", "b.lp", "--cputime", "3"}, "--cputime"},
                {{"a.lp", "--version"}, "--version"},
+               {{"a.lp", "--outf=2"}, "--outf=2"},
+               {{"a.lp", "--outf", "0"}, "--outf"},
                {{"a.lp", "--help"}, "--help"}};
   for (const auto& c : cases) {
     cmdline_params p;
@@ -234,6 +236,52 @@ TEST(Options, PureFileMarks) {
   EXPECT_EQ(parse(c, {"--pure-file", "--pure-file", "x"}), (strings{"^&^--pure-file", "x"}));
 }
 
+TEST(Options, TextOutputFormat) {
+  cmdline_params p;
+  EXPECT_EQ(parse(p, {"--outf=0", "--outf", "0", "a.lp"}), strings{"a.lp"});
+  EXPECT_EQ(p.OUTF, 0);
+}
+
+TEST(OptionsDeath, OutputFormatValues) {
+  struct {
+    std::initializer_list<const char*> args;
+    const char* text;
+  } cases[] = {
+      {{"--outf=1", "a.lp"}, "Error: --outf takes 0 (text output) or 2 (JSON output), not '1'."},
+      {{"--outf="}, "Error: --outf takes 0 (text output) or 2 (JSON output), not ''."},
+      {{"--outf", "02"}, "Error: --outf takes 0 (text output) or 2 (JSON output), not '02'."},
+      {{"--outf"}, "Error: option --outf requires a value."},
+  };
+  for (const auto& c : cases) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, c.args);
+        },
+        ::testing::ExitedWithCode(1), ::testing::StrEq(std::string(c.text) + "\n*** Aborting.\n"));
+  }
+}
+
+// From --outf=2 on, standard output is the JSON document: a failed check is
+// its error.
+TEST(OptionsDeath, JsonOutputStartsAtTheOption) {
+  for (std::initializer_list<const char*> args :
+       {std::initializer_list<const char*>{"--outf=2", "--tarnex", "a.lp"},
+        {"--outf", "2", "-a"}}) {
+    cmdline_params p;
+    EXPECT_EXIT(
+        {
+          dup2(2, 1);
+          parse(p, args);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::ContainsRegex("^\\{\n  \"Solver\": \"zivor version .*\"Result\": \"UNKNOWN\",\n"
+                                 "  \"Error\": \"Error: --outf=2 cannot be combined with "
+                                 "--tarnex or -a: .*\n\\}\n$"));
+  }
+}
+
 // The usage text itself, checked line by line in a child process whose
 // standard output goes to standard error, where EXPECT_EXIT can see it.
 TEST(OptionsDeath, UsageTextLines) {
@@ -252,7 +300,8 @@ TEST(OptionsDeath, UsageTextLines) {
       " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
       " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
-      " {13}--append-csp-choices <file>\n {7}zivor --preparse-only\n {7}zivor -h\n"
+      " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n {7}zivor --preparse-only\n"
+      " {7}zivor -h\n"
       " {7}zivor --help\n {7}zivor --version\n$";
   EXPECT_EXIT(
       {

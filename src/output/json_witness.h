@@ -1,0 +1,27 @@
+// The witnesses of the JSON document (--outf=2): the items an answer set
+// prints, and the values of its constraint variables.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct json_witness {
+  std::vector<std::string> value;  // the printed items, as the text output prints them
+  bool constraint_part = false;    // the answer set's constraint problem was solved
+  // name and value of each constraint variable with a value, as printed
+  std::vector<std::pair<std::string, std::string>> assignment;
+  std::vector<std::string> constraints;  // constraints left over, as printed
+};
+
+// The witness as a JSON object: "Value", and with a constraint part
+// "Assignment" (integers that a JSON reader holds exactly, and decimals, as
+// numbers; rationals, larger integers and symbols as strings) and
+// "Constraints".
+std::string witness_object(const json_witness& w);
+
+// The witness that the output functions are composing: begun with the
+// answer set's items, given its constraint values, written by the closing
+// line.
+json_witness& pending_witness();
+void write_pending_witness();

@@ -1,0 +1,42 @@
+// The JSON document of a run with --outf=2: one document on standard output,
+// whatever way the run ends.
+//
+// While the document is open, file descriptor 1 points at a private capture
+// file (unlinked at once, so nothing is left behind), and the document goes to
+// a private duplicate of the real standard output: nothing that zivor or a
+// command it runs prints can reach the real standard output and break the
+// document. Witnesses are written as they are found; the end of the process
+// closes the document with the run's result and the captured lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace json_document {
+
+// Switches to the document; solver is the "Solver" text. Ends the process
+// with a message when the capture file cannot be made.
+void start(const std::string& solver);
+bool active();
+
+// The input files of the run ("stdin" when there are none).
+void set_input(const std::vector<std::string>& files);
+
+// Writes one witness, the text of a JSON object, to the document at once.
+void add_witness(const std::string& object_text);
+
+// The run's verdict, taken as the process ends with status 0: limit_reached
+// is the "True" of the text output, false the "False"; models the number of
+// solutions.
+void set_verdict(bool limit_reached, int models);
+
+// Close the document from a signal handler (async-signal-safe): the run was
+// interrupted by a termination signal, or its CPU-time budget ran out.
+void close_interrupted();
+void close_time_limit();
+
+// text as a JSON string literal; bytes that are not well-formed UTF-8 become
+// U+FFFD, so that the document stays valid JSON.
+std::string quoted(const std::string& text);
+
+}  // namespace json_document
