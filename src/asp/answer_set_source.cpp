@@ -114,7 +114,13 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
                                                           const std::string& ASP_MOD,
                                                           const std::string& TFILE1) {
   if (p.use_cmodels) return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1);
-  if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED))
+  // A search state saved inside the constraint solutions of an answer set is
+  // resumed with that answer set first: the first answer set of the ground
+  // program with the saved denials, which is the one a run per step found,
+  // not necessarily the one a streaming run was at.
+  bool resumes_inside_answer_sets = !p.pure && (p.save_search_state || p.load_search_state);
+  if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED) &&
+      !resumes_inside_answer_sets)
     return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
                                              p.save_search_state || !p.pure);
   return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);
