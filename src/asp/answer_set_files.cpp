@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "asp/asp_solver.h"
 #include "asp/tarnex_reader.h"
 #include "util/files.h"
 
 bool has_constraint_problem(const std::vector<std::string>& atoms) {
-  return std::any_of(atoms.begin(), atoms.end(),
-                     [](const std::string& a) { return a.compare(0, 7, "cspvar(") == 0; });
+  return std::any_of(atoms.begin(), atoms.end(), poses_constraint_problem);
 }
 
 bool read_answer_set_file(const std::string& ASP_MOD, std::vector<std::string>& atoms) {

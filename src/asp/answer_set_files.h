@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// True when an atom is of cspvar/3: the answer set carries a constraint problem.
+// True when an atom poses a constraint problem (poses_constraint_problem):
+// the answer set carries one.
 bool has_constraint_problem(const std::vector<std::string>& atoms);
 
 // Reads the answer set in a file of solver output (the last one, when a

@@ -58,6 +58,10 @@ bool is_relevant_atom(std::string n) {
   return false;
 }
 
+bool poses_constraint_problem(const std::string& atom) {
+  return startsWith(atom, "cspvar(") || startsWith(atom, "required(");
+}
+
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
                        std::vector<std::string>& atoms) {
   phpemu::output_files to;

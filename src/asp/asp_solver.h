@@ -16,3 +16,7 @@ std::string solver_name(const cmdline_params& p);
 // True for atoms of the relations cspdomain, cspvar, required, label_order,
 // label_option (the constraint part of an answer set).
 bool is_relevant_atom(std::string n);
+// True for the atoms that make an answer set carry a constraint problem: a
+// declared variable (cspvar/3) or a constraint (required/1), which must then
+// be checked even when it names no declared variable.
+bool poses_constraint_problem(const std::string& atom);

@@ -8,9 +8,11 @@
 #include <iostream>
 #include <vector>
 
+#include "csp/error_report.h"
 #include "csp/result_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/prolog_syntax.h"
 #include "util/temp_files.h"
 
 namespace {
@@ -28,12 +30,13 @@ std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS)
   return cmd;
 }
 
-[[noreturn]] void report_program_error(const std::string& PL_TRANS, const std::string& CSP_MOD) {
+// The Prolog system's messages and the program's own "***" lines (among
+// them the constraint that caused an error) tell what went wrong; the
+// program itself is long and is left out.
+[[noreturn]] void report_program_error(const std::string& TFILE1, const std::string& TFILE2) {
   std::fputs("***Error while executing the Prolog program:\n", stdout);
-  phpemu::readfile(PL_TRANS);
-  std::fputs("***<---- Program end.\n***Result was:\n", stdout);
-  phpemu::readfile(CSP_MOD);
-  std::fputs("***<---- Result end.\n", stdout);
+  print_run_messages(TFILE1, TFILE2);
+  std::fputs("***(zivor --show-encoding-only prints the program)\n", stdout);
   std::fflush(stdout);
   rm_all_files(ALL_FILES);
   std::exit(1);
@@ -43,9 +46,12 @@ std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS)
 
 prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
   if (status != 0) return prolog_run_result::error;
-  if (my_grep_startsWith("++failed (TIMEOUT)", CSP_MOD, 1, false, false))
+  // The failure line is "++failed" or "++failed (TIMEOUT)"; "++failed=1" is
+  // the value of a variable named failed.
+  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false, false))
     return prolog_run_result::timed_out;
-  if (!my_grep_startsWith("++failed", CSP_MOD, 1, false, false)) return prolog_run_result::solution;
+  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false, false))
+    return prolog_run_result::solution;
   if (!my_grep_startsWith("***", CSP_MOD, 1, false, false)) return prolog_run_result::no_solution;
   return prolog_run_result::error;
 }
@@ -72,7 +78,7 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
     case prolog_run_result::timed_out: phpemu::end_for_budget(cmd);
     case prolog_run_result::error: break;
   }
-  report_program_error(PL_TRANS, CSP_MOD);
+  report_program_error(TFILE1, TFILE2);
 }
 
 void reset_solutions_found(std::string DEST_FILE) {
@@ -80,33 +86,34 @@ void reset_solutions_found(std::string DEST_FILE) {
 }
 
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
-  // Both files are opened before anything is written, so that a missing
-  // solution file does not leave half a fact behind.
-  output_file out(DEST_FILE, output_file::append);
+  // The solution is read whole before anything is written, so that a
+  // missing solution file or an unreadable result line leaves no half fact
+  // behind.
   FILE* in = std::fopen(SOLUTION.c_str(), "r");
   if (!in) open_err(SOLUTION);
-  out.put("skip_solution([\n");
+  std::string fact = "skip_solution([\n";
   std::string separator;
   std::string line;
-  std::vector<std::string> m;
-  while (read_line(in, line)) {
-    line = phpemu::trim(line);
-    std::string entry;
-    m.clear();  // preg_match appends to what is there
-    if (phpemu::preg_match(RESULT_EQUALITY_LINE, line, m)) {
-      // The whole value as written, not only its leading part: a residual
-      // equality such as y=rat(-1,2)+rat(1,2)*x must be recorded in full
-      // to match its solution, or the same solution comes back forever.
-      entry = m[1] + ", " + m[0].substr(2 + m[1].size() + 1);
-    } else if (phpemu::preg_match(RESULT_RELATION_LINE, line, m)) {
-      entry = m[1] + m[2] + m[3];
-    } else {
-      continue;
+  result_element e;
+  try {
+    while (read_line(in, line)) {
+      if (!read_result_line(line, e)) continue;
+      // An element Name=Value is recorded as the pair (Name, Value), the form
+      // in which the execution program compares it.
+      std::string entry =
+          e.is_value ? terms::write_term_text(e.tree, e.name, terms::term_style::prolog, 999) + ", " +
+                           terms::write_term_text(e.tree, e.value, terms::term_style::prolog, 999)
+                     : terms::write_term_text(e.tree, e.term, terms::term_style::prolog);
+      fact += separator + " ( " + entry + " )\n";
+      separator = ",";
     }
-    out.put(separator + " ( " + entry + " )\n");
-    separator = ",";
+  } catch (...) {
+    std::fclose(in);
+    throw;
   }
   std::fclose(in);
-  out.put("]).\n");
+  fact += "]).\n";
+  output_file out(DEST_FILE, output_file::append);
+  out.put(fact);
   out.close();
 }

@@ -1,13 +1,21 @@
-// The result lines that the execution program prints ("++" then the quoted
-// form of a solution element), as read back by the solution recording and the
-// output of constraint values.
+// The result lines that the execution program prints: "++" and either
+// Name=Value (the value of a constraint variable) or another term (a
+// constraint left over on variables without a value). They are read as
+// terms, so that names holding ",", ")" or "=" are read whole.
 #pragma once
 
-// "++" Name "=" Value. The value may begin with a minus sign and hold minus
-// signs (x=-4, rat(-7,3), 1.0e-5), so that negative values are read as
-// values like any other.
-inline constexpr const char* RESULT_EQUALITY_LINE =
-    "\\+\\+(.*[a-zA-Z0-9')])=(-?[0-9.a-z(][0-9.a-z,()-]*).*";
-// Any other result line: left operand, operator, right operand.
-inline constexpr const char* RESULT_RELATION_LINE =
-    "\\+\\+(.*[a-zA-Z0-9')])([^0-9.a-z]*)([0-9.a-z(][0-9.a-z,()]*).*";
+#include <string>
+
+#include "util/term_tree.h"
+
+struct result_element {
+  terms::term_tree tree;
+  bool is_value = false;
+  size_t name = 0, value = 0;  // Name=Value
+  size_t term = 0;             // any other element
+};
+
+// Reads a line of the solver's output (layout at both ends is ignored);
+// false when it is no result line. A result line that cannot be read raises
+// std::runtime_error with a message.
+bool read_result_line(const std::string& line, result_element& element);

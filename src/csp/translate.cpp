@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include "asp/search_state.h"
+#include "csp/answer_set_facts.h"
+#include "csp/csp_choices.h"
+#include "csp/error_report.h"
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -26,6 +29,10 @@ namespace {
 bool search_state_csp_appended = false;
 
 const char* const MARKER = "=-=-=-=-=";
+
+// The last line of a failed translation's report, after the messages that
+// say why.
+const char* const TRANSLATION_FAILED = "***Error while translating the CSP definition";
 
 // The three work files of one translation, removed when it ends.
 struct work_files {
@@ -64,7 +71,7 @@ class translation_output {
     if (file_)
       file_->copy(file);
     else
-      myreadfile(file, stdout, false);
+      myreadfile(file, stdout);
   }
   void close() {
     if (file_ && file_->is_open()) file_->close();
@@ -88,15 +95,36 @@ std::string text_after_marker(const std::string& file) {
   return "";
 }
 
-// A file name as the text of a quoted Prolog atom: a quote or backslash in
-// the name cannot end the atom early and change the program.
-std::string prolog_quoted(const std::string& name) {
+// A file name as a quoted Prolog atom: a quote, backslash or control
+// character cannot end the atom early or change the program. Other bytes are
+// written as they are, so that the Prolog system turns the atom back into the
+// same bytes of a file name in whatever encoding it runs.
+std::string prolog_file_atom(const std::string& name) {
   std::string out = "'";
   for (char c : name) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\'' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
+      out += buf;
+    } else {
+      out += c;
+    }
   }
   return out + "'";
+}
+
+// The atoms of a fact file ("-" for standard input).
+answer_set_facts read_facts(const std::string& file) {
+  if (file != "-") return read_answer_set_fact_file(file);
+  std::string text;
+  std::vector<char> buf(100000);
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), stdin)) > 0) text.append(buf.data(), n);
+  return read_answer_set_facts(text);
 }
 
 const char* quick_translator_option(int cpsolver_type) {
@@ -108,7 +136,9 @@ const char* quick_translator_option(int cpsolver_type) {
 }
 
 // Runs the Prolog system on the translator program; a translation that did
-// not come about raises an error after its output has been copied to out.
+// not come about raises an error (empty when the translator reported the
+// failure itself) after its messages have been shown and its output copied
+// to out.
 void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, output_file& in,
                          translation_output& out) {
   in.put(trans_pl);
@@ -116,12 +146,11 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
   in.put(lorv_pl);
   in.put("?- translate_batch.\n");
   in.close();
-  std::string cmd = CPSOLVER + " -l \"" + w.in + "\"";
+  std::string cmd = CPSOLVER + " -l " + phpemu::shell_quote(w.in);
   int status = phpemu::timed_cppsystem(cmd, w.outputs());
   prolog_translation result = classify_prolog_translation(status, w.out);
   if (result == prolog_translation::translated) return out.put(text_after_marker(w.out));
-  std::fflush(stdout);
-  phpemu::cppsystem("grep '^\\*\\*\\*' " + phpemu::shell_quote(w.out));
+  print_run_messages(w.out, w.err);
   out.copy(w.out);
   out.copy(w.err);
   if (result == prolog_translation::failed) throw std::runtime_error("");
@@ -136,12 +165,13 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
                        translation_output& out) {
   in.close();
   int status = phpemu::timed_cppsystem(
-      std::string("pelvane ") + quick_translator_option(cpsolver_type) + " \"" + w.in + "\"",
+      std::string("pelvane ") + quick_translator_option(cpsolver_type) + " " +
+          phpemu::shell_quote(w.in),
       w.outputs());
   if (!quick_translator_succeeded(status)) {
-    // The quick translator's own messages tell what could not be translated.
-    std::fflush(stdout);
-    my_grep_startsWith("***", w.out, 0, false, true);
+    // The quick translator's own messages tell what could not be translated
+    // and name the constraint.
+    print_run_messages(w.out, w.err);
     std::printf("***Error while executing pelvane! (code=%d)\n", status);
     std::fflush(stdout);
     unlink_registered_files();
@@ -153,13 +183,13 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
 void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file& fp) {
   if (p.load_csp_choices) {
     fp.put("lorv_prolog_stack_load(yes).\n");
-    fp.put("lorv_prolog_stack_load(file(" + prolog_quoted(p.CSP_CHOICES_IN) + ")).\n");
+    fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
   } else {
     fp.put("lorv_prolog_stack_load(no).\n");
   }
   if (p.save_csp_choices || p.append_csp_choices) {
     fp.put("lorv_prolog_stack_save(yes).\n");
-    fp.put("lorv_prolog_stack_save(file(" + prolog_quoted(p.CSP_CHOICES_OUT) + ")).\n");
+    fp.put("lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n");
     fp.put(std::string("lorv_prolog_stack_save_append(") +
                 (p.append_csp_choices ? "yes" : "no") + ").\n");
     fp.put(":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
@@ -168,7 +198,7 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
   }
   fp.put(std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
               ").\n");
-  fp.put(":- consult('" + CP_SOLS + "').\n");
+  fp.put(":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n");
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -200,7 +230,10 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
     out = std::make_unique<translation_output>(ofile);
     work_files w;
     output_file in(w.in, output_file::replace);
-    for (const auto& f : FILES) in.copy(f == "-" ? "" : f, true);
+    // The quick translator reads the atoms as plain facts; the Prolog
+    // translator's program holds them as data facts.
+    fact_form form = quick_trans ? fact_form::plain : fact_form::wrapped;
+    for (const auto& f : FILES) in.put(prolog_facts(read_facts(f), form));
     if (quick_trans)
       translate_quickly(cpsolver_type, w, in, *out);
     else
@@ -209,7 +242,8 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
   } catch (const phpemu::timeout_error&) {
     throw;  // the budget ends the run, not the translation alone
   } catch (const std::runtime_error& e) {
-    std::printf("%s\n", e.what());
+    // A failed translation has shown its messages already.
+    if (*e.what()) std::printf("%s\n", e.what());
     try {
       if (out) out->close();  // what it holds is shown in the report
     } catch (const std::runtime_error& closing) {
@@ -232,13 +266,8 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     int result = translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
     if (result == 1) {
-      std::printf("***Error while translating the CSP definition:\n");
+      std::printf("%s\n", TRANSLATION_FAILED);
       std::fflush(stdout);
-      phpemu::readfile(TFILE1);
-      std::printf("***<---- Program end.\n***Result was:\n");
-      std::fflush(stdout);
-      phpemu::readfile(PL_TRANS);
-      std::printf("***<---- Result end.\n");
       return false;
     }
     output_file fp(PL_TRANS, output_file::append);
@@ -247,7 +276,9 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
-    fp.copy(TFILE1, true);
+    answer_set_facts facts = read_answer_set_fact_file(TFILE1);
+    if (p.load_csp_choices) check_csp_choices(p.CSP_CHOICES_IN, p.merged_csp_choices, facts);
+    fp.put(prolog_facts(facts, fact_form::wrapped));
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);

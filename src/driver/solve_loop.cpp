@@ -1,7 +1,9 @@
 // The solve loop: one answer set per pass, its constraint solutions, a
 // denial that keeps it from coming back; and the end-of-run report.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -40,7 +42,7 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
     if (p.show_encoding_only) {
       std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
       std::fflush(stdout);
-      myreadfile(f.PL_TRANS, stdout, false);
+      myreadfile(f.PL_TRANS, stdout);
       s.MODELS++;
       s.csp_state_valid = false;
       break;
@@ -113,7 +115,16 @@ void end_of_run_report(const cmdline_params& p, const run_files& f, const run_st
 }
 
 void end_run(int status) {
-  std::fflush(stdout);
+  // What could not be printed (a full disk, a closed pipe) makes the run a
+  // failure, whatever it found.
+  errno = 0;
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    // The reason is known when this last flush failed, not when an earlier
+    // one did.
+    std::string reason = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
+    std::fprintf(stderr, "***Unable to write the standard output%s. Aborting.\n", reason.c_str());
+    status = 1;
+  }
   rm_all_files(ALL_FILES);
   std::exit(status);
 }

@@ -104,7 +104,7 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
   if (copied.empty()) return;
   map_copied_files(ofile, copied);
   stream out = open_or_die(ofile, stdout, "a");
-  for (const std::string& file : copied) myreadfile(file, out.get(), false);
+  for (const std::string& file : copied) myreadfile(file, out.get());
   check_written(out.get(), ofile);
 }
 

@@ -25,6 +25,38 @@ batch(_) :-
 	write('++failed'), nl,
 	halt.
 
+/* The recorded solutions are read as terms, never loaded as program text:
+   only skip_solution/1 facts whose argument is a list without variables
+   are taken, and anything else in the file ends the run with a message. */
+:- dynamic skip_solution/1.
+
+load_recorded_solutions(File) :-
+	catch(( open(File, read, S),
+		call_cleanup(read_recorded_solutions(S), close(S)) ),
+	      E,
+	      recorded_solutions_error(File, E)).
+
+read_recorded_solutions(S) :-
+	read_term(S, T, [syntax_errors(error)]),
+	(   T == end_of_file
+	->  true
+	;   nonvar(T), T = skip_solution(L), is_list(L), ground(L)
+	->  expand_term(T, Fact),	% the system's own forms of values
+	    Fact = skip_solution(_),
+	    assertz(Fact),
+	    read_recorded_solutions(S)
+	;   throw(not_a_recorded_solution(T))
+	).
+
+recorded_solutions_error(File, E) :-
+	write('***cannot read the recorded solutions in '), writeq(File), write(': '),
+	(   E = not_a_recorded_solution(T)
+	->  write('not a skip_solution/1 fact: '), writeq(T)
+	;   writeq(E)
+	),
+	nl,
+	halt(1).
+
 /* batch/1 ends the process itself, so time_out/3 comes back only when the
    time ran out. */
 batch_to(bprolog, Ms) :-
@@ -65,16 +97,51 @@ output_element(E) :-
 output_element(E) :-
 	writeq(E).
 
-/* The value is written right after the "=" (x=-4, y=-0.5+0.5*z, not
-   x= -4), so that the line is read back as the pair it came from.  A value
-   whose operator binds more loosely than "=" needs the brackets that the
-   quoted form of the whole equality gives it. */
+/* Name=Value: the name is written as an operand of "=" (a name such as
+   (a,b) in brackets), so that the line is read back as the name, "=" and
+   the value written right after it (x=-4, y=-0.5+0.5*z).  A value whose
+   operator binds more loosely than "=" needs the brackets that the quoted
+   form of the whole equality gives it. */
 output_equality(Name, Value) :-
 	compound(Value), functor(Value, F, A), A =< 2,
 	current_op(P, _, F), P > 699, !,
 	writeq(Name = Value).
 output_equality(Name, Value) :-
-	writeq(Name), write('='), writeq(Value).
+	write_term(Name, [quoted(true), priority(699)]), write('='), writeq(Value).
+
+/* A constraint is posted with its atom as the answer set shows it: an
+   error raised while posting is reported with that atom, and the problem
+   fails, so that the run ends with the report instead of a stack dump. */
+post_constraint(Goal, Source) :-
+	catch(Goal, Error, constraint_error(Error, Source)).
+
+constraint_error(Error, Source) :-
+	print_message(error, Error),
+	write('***error in the constraint solver'), nl,
+	write('***in constraint: '), write(Source), nl,
+	fail.
+
+/* Objectives over the rationals and reals, optimised by the solver: an
+   objective that is unbounded, or whose bound is never reached, has no
+   optimum, which is reported. */
+optimise_linear(minimize(E), Source) :-
+	optimise_linear(inf, minimize, E, Source).
+optimise_linear(maximize(E), Source) :-
+	optimise_linear(sup, maximize, E, Source).
+
+optimise_linear(Bound, Optimise, E, Source) :-
+	(   call(Bound, E, _)
+	->  (   call(Optimise, E)
+	    ->  true
+	    ;   no_optimum('its bound is not reached', Source)
+	    )
+	;   no_optimum('it is unbounded', Source)
+	).
+
+no_optimum(Why, Source) :-
+	write('***the objective has no optimum: '), write(Why), nl,
+	write('***in constraint: '), write(Source), nl,
+	fail.
 
 /* Non-overlapping rectangles from four lists: origins and lengths in x
    and in y. */

@@ -51,7 +51,12 @@ lorv_check_stack_dump(_, Order) :-
     lorv_control(lorv_prolog_stack_type(Type)),
     file_exists(F), !,
     lorv_read_first_term(F, Chain),
-    revstack_to_asp_order_list(1, Type, Chain, Order),
+    (   revstack_to_asp_order_list(1, Type, Chain, Order)
+    ->  true
+    ;   write('***the choices file '), writeq(F), write(' is not a '), write(Type),
+        write(' choices file'), nl,
+        fail
+    ),
     assertz(lorv_stack(loaded)),
     assertz(lorv_stack_in(Chain)),
     assertz(lorv_stack_type(Type)),
@@ -59,9 +64,14 @@ lorv_check_stack_dump(_, Order) :-
 lorv_check_stack_dump(Order, Order) :-
     assertz(lorv_stack(from_program)).
 
+% The first term of the file, read as data; a file that cannot be read is
+% reported.
 lorv_read_first_term(F, T) :-
-    open(F, read, S),
-    call_cleanup(read(S, T), close(S)).
+    catch(( open(F, read, S),
+            call_cleanup(read_term(S, T, [syntax_errors(error)]), close(S)) ),
+          E,
+          ( write('***cannot read the choices file '), writeq(F), write(': '), writeq(E), nl,
+            fail )).
 
 revstack_to_asp_order_list(_, _, [], []) :- !.
 revstack_to_asp_order_list(N, single, [bisect(Name, _, _)|Ds], [(N, Name)|Os]) :- !,

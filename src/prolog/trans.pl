@@ -1,6 +1,8 @@
 % Translator: turns the constraint atoms of one answer set (cspdomain/1,
-% cspvar/3, required/1, label_order/2, label_option/1, loaded as facts in
-% front of this text) into a constraint problem.  translate_batch/0 prints a
+% cspvar/3, required/1, label_order/2, label_option/1) into a constraint
+% problem.  The atoms of the answer set are loaded in front of this text as
+% data: each atom A as the fact zivor__fact(A), so that no atom can add a
+% clause to a predicate of these programs.  translate_batch/0 prints a
 % stand-alone program whose solve/1 a later run calls; solve/1 sets up and
 % solves the problem in the running system.
 %
@@ -80,6 +82,125 @@ report_error(E) :-
 translate :- translate(_).
 
 % ---------------------------------------------------------------------------
+% Messages.  A refusal is one or more lines that begin with "***": what is
+% wrong, then one line "***in constraint: A" for each constraint atom A
+% concerned, written as the answer set shows it (so that it can be traced
+% back to the program).  The reading then fails.
+
+refuse(Pieces, Atoms) :-
+    write('***'), write_pieces(Pieces), nl,
+    in_constraint_lines(Atoms),
+    fail.
+
+write_pieces([]).
+write_pieces([P|Ps]) :- write_piece(P), write_pieces(Ps).
+
+write_piece(asp(T)) :- !, asp_text(T, A), write(A).
+write_piece(P) :- write(P).
+
+in_constraint_lines([]).
+in_constraint_lines([A|As]) :-
+    asp_text(A, T),
+    write('***in constraint: '), write(T), nl,
+    in_constraint_lines(As).
+
+% Text of a term as the answer set shows it: strings (zivor__str(S)) in
+% double quotes, integers beyond 32 bits and decimals as the
+% zivor__num("...") terms that carried them, tuples (','(A, B) and
+% zivor__tuple(...)) in brackets.
+asp_text(T, A) :-
+    phrase(asp_term(T), Codes),
+    atom_codes(A, Codes).
+
+asp_term(T) --> { var(T) }, !, "_".
+asp_term(T) --> { integer(T) }, !,
+    { number_codes(T, Ds) },
+    (   { T >= -2147483648, T =< 2147483647 } -> Ds
+    ;   "zivor__num(""", Ds, """)"
+    ).
+asp_term(T) --> { number(T) }, !, { number_codes(T, Ds) }, Ds.
+asp_term(zivor__dec(M, E)) --> { integer(M), integer(E) }, !,
+    { decimal_codes(M, E, Ds) },
+    "zivor__num(""", Ds, """)".
+asp_term(zivor__str(S)) --> { atom(S) }, !, asp_string(S).
+asp_term(zivor__tuple) --> !, "()".
+asp_term(T) --> { atom(T) }, !,
+    (   { plain_name(T) ; T == '#sup' ; T == '#inf' }
+    ->  { atom_codes(T, Cs) }, Cs
+    ;   asp_string(T)
+    ).
+asp_term((A, B)) --> !, "(", asp_term(A), ",", asp_tuple_rest(B), ")".
+asp_term(zivor__tuple(A)) --> !, "(", asp_term(A), ",)".
+asp_term(T) --> { T =.. [zivor__tuple|Args] }, !, "(", asp_args(Args), ")".
+asp_term(-(A)) --> { \+ number(A) }, !, "-", asp_term(A).
+asp_term(T) -->
+    { T =.. [F|Args], atom_codes(F, Cs) },
+    Cs, "(", asp_args(Args), ")".
+
+asp_tuple_rest((A, B)) --> !, asp_term(A), ",", asp_tuple_rest(B).
+asp_tuple_rest(A) --> asp_term(A).
+
+asp_args([A]) --> !, asp_term(A).
+asp_args([A|As]) --> asp_term(A), ",", asp_args(As).
+
+asp_string(S) --> { atom_codes(S, Cs) }, "\"", asp_string_codes(Cs), "\"".
+
+asp_string_codes([]) --> [].
+asp_string_codes([C|Cs]) --> asp_string_code(C), asp_string_codes(Cs).
+
+asp_string_code(0'") --> !, "\\\"".
+asp_string_code(0'\\) --> !, "\\\\".
+asp_string_code(0'\n) --> !, "\\n".
+asp_string_code(C) --> [C].
+
+% A constant of the answer-set language: a lower-case letter first, then
+% letters, digits, underscores and primes.
+plain_name(A) :-
+    atom_codes(A, [C|Cs]),
+    ( C >= 0'a, C =< 0'z ; C =:= 0'_ ),
+    name_codes(Cs).
+
+name_codes([]).
+name_codes([C|Cs]) :-
+    ( C >= 0'a, C =< 0'z ; C >= 0'A, C =< 0'Z ; C >= 0'0, C =< 0'9 ; C =:= 0'_ ; C =:= 0'' ), !,
+    name_codes(Cs).
+
+% ---------------------------------------------------------------------------
+% Numbers.  Integers are exact at any size.  A decimal d.ddd arrives as
+% zivor__dec(M, E), meaning M / 10^E: over the rationals it stays that exact
+% fraction, over the reals it becomes the float nearest to the decimal, and
+% finite domains refuse it.
+
+% The digits of the decimal M / 10^E, as written: -0.125 for zivor__dec(-125, 3).
+decimal_codes(M, E, Codes) :-
+    A is abs(M),
+    number_codes(A, Ds0),
+    length(Ds0, N),
+    Pad is E + 1 - N,
+    zeros(Pad, Zs),
+    append(Zs, Ds0, Ds),
+    length(Frac, E),
+    append(Int, Frac, Ds),
+    append(Int, [0'.|Frac], Unsigned),
+    (   M < 0 -> Codes = [0'-|Unsigned] ; Codes = Unsigned ).
+
+zeros(N, []) :- N =< 0, !.
+zeros(N, [0'0|Zs]) :- N1 is N - 1, zeros(N1, Zs).
+
+% number_value(Domain, Term, Value): the value of a number of the answer
+% set in the problem's domain; fails for terms that are no numbers.
+number_value(_, N, N) :- integer(N), !.
+number_value(Domain, zivor__dec(M, E), V) :-
+    integer(M), integer(E), E >= 0,
+    decimal_value(Domain, M, E, V).
+
+decimal_value(q, M, E, M / D) :- !, D is 10 ^ E.
+decimal_value(r, M, E, F) :- !, decimal_codes(M, E, Cs), number_codes(F, Cs).
+decimal_value(fd, M, E, _) :-
+    refuse(['the decimal ', asp(zivor__dec(M, E)),
+            ' cannot be used in cspdomain(fd), whose values are integers'], []).
+
+% ---------------------------------------------------------------------------
 % Reading.
 
 parse(CSPDomain, Vars, Mapping, Domains, Constraints, LabelOptions) :-
@@ -87,19 +208,64 @@ parse(CSPDomain, Vars, Mapping, Domains, Constraints, LabelOptions) :-
     parse_cspvar(CSPDomain, Mapping, FactVars, Domains),
     parse_required(CSPDomain, Mapping, Constraints),
     parse_label_order(Mapping, FactVars, _OrderList, Vars),
-    parse_label_options(Mapping, LabelOptions).
+    parse_label_options(CSPDomain, Mapping, LabelOptions).
 
+% One domain per answer set, fd when none is given.
 parse_cspdomain(D) :-
-    findall_or_empty(X, cspdomain(X), Ds),
-    (   Ds = [D0|_] -> D = D0 ; D = fd ).
+    findall_or_empty(X, zivor__fact(cspdomain(X)), Ds0),
+    sort(Ds0, Ds),
+    (   Ds = []
+    ->  D = fd
+    ;   Ds = [D0]
+    ->  known_domain(D0),
+        D = D0
+    ;   domain_atoms(Ds, Atoms),
+        refuse(['more than one constraint domain in the answer set'], Atoms)
+    ).
 
+known_domain(D) :- memberchk(D, [fd, q, r]), !.
+known_domain(D) :-
+    refuse(['unknown constraint domain ', asp(D), ': cspdomain/1 takes fd, q or r'],
+           [cspdomain(D)]).
+
+domain_atoms([], []).
+domain_atoms([D|Ds], [cspdomain(D)|As]) :- domain_atoms(Ds, As).
+
+% One variable per name; each cspvar fact bounds it, so that two facts for
+% the same name give the intersection of their domains.
 parse_cspvar(CSPDomain, Mapping, Vars, Domains) :-
-    findall_or_empty((N, Min, Max), cspvar(N, Min, Max), Facts),
-    length(Facts, Len),
+    findall_or_empty(cspvar(N, Min, Max), zivor__fact(cspvar(N, Min, Max)), Facts),
+    fact_names(Facts, Names0),
+    sort(Names0, Names),
+    length(Names, Len),
     length(Vars, Len),
     name_fd_vars(CSPDomain, Vars),
-    pair_cspvars(Facts, Vars, Pairs, Domains),
-    sort(Pairs, Mapping).
+    pair_names(Names, Vars, Mapping),
+    fact_domains(Facts, CSPDomain, Mapping, Domains).
+
+fact_names([], []).
+fact_names([cspvar(N, _, _)|Fs], [N|Ns]) :- fact_names(Fs, Ns).
+
+pair_names([], [], []).
+pair_names([N|Ns], [V|Vs], [(N, V)|Ps]) :- pair_names(Ns, Vs, Ps).
+
+fact_domains([], _, _, []).
+fact_domains([F|Fs], CSPDomain, Mapping, [(V, Min, Max)|Ds]) :-
+    F = cspvar(N, Min0, Max0),
+    get_var(N, Mapping, V),
+    bound_value(CSPDomain, Min0, F, Min),
+    bound_value(CSPDomain, Max0, F, Max),
+    fact_domains(Fs, CSPDomain, Mapping, Ds).
+
+bound_value(CSPDomain, B, Fact, V) :-
+    (   number_value(CSPDomain, B, V0)
+    ->  V = V0
+    ;   zivor_decimal(B)
+    ->  in_constraint_lines([Fact]), fail
+    ;   refuse(['the bounds of a constraint variable must be numbers'], [Fact])
+    ).
+
+zivor_decimal(zivor__dec(_, _)).
 
 % Debugger names let the choice-stack program tell the variables apart.
 name_fd_vars(fd, Vars) :- !,
@@ -109,47 +275,69 @@ name_fd_vars(fd, Vars) :- !,
     ).
 name_fd_vars(_, _).
 
-pair_cspvars([], [], [], []).
-pair_cspvars([(N, Min, Max)|Fs], [V|Vs], [(N, V)|Ps], [(V, Min, Max)|Ds]) :-
-    pair_cspvars(Fs, Vs, Ps, Ds).
-
+% Each constraint is kept with its atom as the answer set shows it, the
+% text that an error while posting it names.
 parse_required(CSPDomain, Mapping, Constraints) :-
-    findall_or_empty(C, required(C), Cs),
+    findall_or_empty(C, zivor__fact(required(C)), Cs),
     parse_constraints(Cs, CSPDomain, Mapping, Constraints).
 
 parse_constraints([], _, _, []).
-parse_constraints([C|Cs], CSPDomain, Mapping, [O|Os]) :-
-    C =.. [Rel|Args],
-    parse_constraint(CSPDomain, Rel, Args, Mapping, O),
+parse_constraints([C|Cs], CSPDomain, Mapping, [O-Source|Os]) :-
+    (   callable(C),
+        C =.. [Rel|Args],
+        parse_constraint(CSPDomain, Rel, Args, Mapping, O0)
+    ->  O = O0
+    ;   in_constraint_lines([required(C)]),
+        fail
+    ),
+    asp_text(required(C), Source),
     parse_constraints(Cs, CSPDomain, Mapping, Os).
 
-parse_constraint(CSPDomain, Rel, [E], Mapping, Out) :-
-    is_local_constraint(Rel), !,
+parse_constraint(CSPDomain, Rel, Args, Mapping, Out) :-
+    is_local_constraint(Rel),
+    length(Args, N),
+    ( N =:= 1 ; N =:= 2 ), !,
     map_local_constraint(CSPDomain, Rel, P),
-    map_expr(E, Mapping, E1),
-    Out =.. [P, E1].
-parse_constraint(CSPDomain, Rel, [E1, E2], Mapping, Out) :-
-    is_local_constraint(Rel), !,
-    map_local_constraint(CSPDomain, Rel, P),
-    map_expr(E1, Mapping, M1),
-    map_expr(E2, Mapping, M2),
-    Out =.. [P, M1, M2].
-parse_constraint(_, Rel, Args, Mapping, Out) :-
+    map_exprs(Args, CSPDomain, Mapping, Args1),
+    Out =.. [P|Args1].
+parse_constraint(CSPDomain, zivor__sum, [L, R, E], Mapping, Out) :-
+    CSPDomain \== fd, !,
+    linear_sum(CSPDomain, L, R, E, Mapping, Out).
+parse_constraint(CSPDomain, Rel, Args, Mapping, Out) :-
     length(Args, N),
     is_global_constraint(Rel, N), !,
-    map_global_constraint(Rel, N, PName),
-    global_constraint_spec(Rel, N, Kinds),
-    process_global_args(Kinds, Args, Mapping, Args1),
-    Out =.. [PName|Args1].
+    (   CSPDomain == fd
+    ->  map_global_constraint(Rel, N, PName),
+        global_constraint_spec(Rel, N, Kinds),
+        process_global_args(Kinds, Args, CSPDomain, Mapping, Args1),
+        Out =.. [PName|Args1]
+    ;   refuse(['the global constraint ', Rel, ' is available in cspdomain(fd) only'], [])
+    ).
 parse_constraint(_, Rel, Args, _, _) :-
     C =.. [Rel|Args],
-    write('***unhandled constraint: '), write(C), nl,
-    fail.
+    refuse(['unhandled constraint: ', asp(C)], []).
+
+% sum over the rationals and reals: the relation between the sum of the
+% list and the value.
+linear_sum(CSPDomain, L, R, E, Mapping, Out) :-
+    process_global_arg(csp, L, CSPDomain, Mapping, Items),
+    is_list(Items),
+    atom(R),
+    map_local_constraint(CSPDomain, R, P),
+    map_expr(E, CSPDomain, Mapping, E1),
+    sum_expr(Items, Sum),
+    Out =.. [P, Sum, E1].
+
+sum_expr([], 0).
+sum_expr([X|Xs], S) :- sum_expr(Xs, X, S).
+sum_expr([], S, S).
+sum_expr([X|Xs], S0, S) :- sum_expr(Xs, S0 + X, S).
 
 % ---------------------------------------------------------------------------
 % Mapping tables.
 
-% local_relation(Encoded, FiniteDomain, RealOrRational)
+% local_relation(Encoded, FiniteDomain, RealOrRational); the connectives
+% have no relation over the rationals and reals (none).
 local_relation(zivor__lt, #<, <).
 local_relation(zivor__gt, #>, >).
 local_relation(zivor__leq, #=<, =<).
@@ -157,24 +345,32 @@ local_relation(zivor__geq, #>=, >=).
 local_relation(zivor__eq, #=, =).
 % The linear solvers know only =\= for disequality.
 local_relation(zivor__neq, #\=, =\=).
-local_relation(zivor__impl_r, #=>, =>).
-local_relation(zivor__impl_l, #<=, <=).
-local_relation(zivor__or, #\/, \/).
-local_relation(zivor__and, #/\, /\).
-local_relation(zivor__xor, #\, \).
-local_relation(zivor__diff, #<=>, <=>).
-local_relation(zivor__not, #\, \).
+local_relation(zivor__impl_r, #=>, none).
+local_relation(zivor__impl_l, #<=, none).
+local_relation(zivor__or, #\/, none).
+local_relation(zivor__and, #/\, none).
+local_relation(zivor__xor, #\, none).
+local_relation(zivor__diff, #<=>, none).
+local_relation(zivor__not, #\, none).
 
 is_local_constraint(E) :- atom(E), local_relation(E, _, _).
 
 map_local_constraint(fd, E, P) :- !, local_relation(E, P, _).
-map_local_constraint(_, E, P) :- local_relation(E, _, P).
+map_local_constraint(D, E, P) :-
+    local_relation(E, F, P0),
+    (   P0 \== none
+    ->  P = P0
+    ;   refuse(['the connective ', F, ' is available in cspdomain(fd) only, not in cspdomain(',
+                D, ')'], [])
+    ).
 
 map_csp_function(zivor__pl, +).
 map_csp_function(zivor__mn, -).
+map_csp_function(zivor__neg, -).
 map_csp_function(zivor__tm, *).
 map_csp_function(zivor__dv, /).
 map_csp_function(zivor__mod, mod).
+map_csp_function(zivor__rem, rem).
 map_csp_function(zivor__max, max).
 map_csp_function(zivor__min, min).
 map_csp_function(zivor__abs, abs).
@@ -184,30 +380,89 @@ map_csp_function(zivor__sin, sin).
 map_csp_function(zivor__cos, cos).
 map_csp_function(zivor__tan, tan).
 
-% A comparison inside an expression is a reified constraint: always the
-% finite-domain relation, whatever the problem's domain.
-map_expr(E, Mapping, V) :-
+% csp_function(Encoded, Arity, Domains): the functions each domain has.
+% Over the rationals a value must stay rational: no sine, cosine or
+% tangent, and powers only with integer exponents (checked in map_expr).
+% exp(A, B) is A to the power B, as in the linear solvers.
+csp_function(zivor__pl, 2, [fd, q, r]).
+csp_function(zivor__mn, 2, [fd, q, r]).
+csp_function(zivor__mn, 1, [fd, q, r]).
+csp_function(zivor__neg, 1, [fd, q, r]).
+csp_function(zivor__tm, 2, [fd, q, r]).
+csp_function(zivor__dv, 2, [fd, q, r]).
+csp_function(zivor__mod, 2, [fd]).
+csp_function(zivor__rem, 2, [fd]).
+csp_function(zivor__max, 2, [fd, q, r]).
+csp_function(zivor__min, 2, [fd, q, r]).
+csp_function(zivor__abs, 1, [fd, q, r]).
+csp_function(zivor__pow, 2, [fd, q, r]).
+csp_function(zivor__exp, 2, [q, r]).
+csp_function(zivor__sin, 1, [r]).
+csp_function(zivor__cos, 1, [r]).
+csp_function(zivor__tan, 1, [r]).
+
+% map_expr(E, Domain, Mapping, Out): a variable name gives its variable, a
+% number its value; a function its Prolog function over the mapped
+% arguments.  A comparison inside an expression is a reified constraint,
+% which only finite domains have.
+map_expr(E, _, Mapping, V) :-
     get_var(E, Mapping, V0), !,
     V = V0.
-map_expr(E, _, E) :-
-    number(E), !.
-map_expr(E, Mapping, Out) :-
+map_expr(E, Domain, _, V) :-
+    number_value(Domain, E, V0), !,
+    V = V0.
+map_expr(E, _, _, _) :-
+    zivor_decimal(E), !,
+    fail.
+map_expr(E, Domain, Mapping, Out) :-
     compound(E),
     E =.. [F|Args],
-    expr_functor(F, F1), !,
-    map_exprs(Args, Mapping, Args1),
+    map_csp_function(F, F1), !,
+    length(Args, N),
+    available_function(F, N, F1, Domain, E),
+    map_exprs(Args, Domain, Mapping, Args1),
+    rational_power(Domain, F1, Args1, E),
     Out =.. [F1|Args1].
-map_expr(E, _, _) :-
-    write('***unhandled expression '), write(E), nl,
-    fail.
+map_expr(E, Domain, Mapping, Out) :-
+    compound(E),
+    E =.. [F|Args],
+    local_relation(F, F1, _), !,
+    (   Domain == fd
+    ->  map_exprs(Args, Domain, Mapping, Args1),
+        Out =.. [F1|Args1]
+    ;   refuse(['a comparison inside an expression (', F1, ') is available in cspdomain(fd) only'],
+               [])
+    ).
+map_expr(E, _, _, _) :-
+    (   atom(E) ; E = zivor__str(_) ), !,
+    refuse(['undeclared constraint variable ', asp(E),
+            ': no cspvar/3 atom of the answer set declares it'], []).
+map_expr(E, _, _, _) :-
+    refuse(['unhandled expression ', asp(E),
+            ': neither a declared constraint variable nor a function'], []).
 
-expr_functor(F, F1) :- map_csp_function(F, F1), !.
-expr_functor(F, F1) :- local_relation(F, F1, _).
+available_function(F, N, _, Domain, _) :-
+    csp_function(F, N, Domains),
+    memberchk(Domain, Domains), !.
+available_function(F, N, F1, Domain, _) :-
+    csp_function(F, N, _), !,
+    refuse(['the function ', F1, ' is not available in cspdomain(', Domain, ')'], []).
+available_function(_, N, F1, _, E) :-
+    refuse(['unhandled expression ', asp(E), ': ', F1, ' does not take ', N, ' argument(s)'], []).
 
-map_exprs([], _, []).
-map_exprs([E|Es], Mapping, [O|Os]) :-
-    map_expr(E, Mapping, O),
-    map_exprs(Es, Mapping, Os).
+rational_power(q, F, [_, X], E) :-
+    memberchk(F, [pow, exp]), !,
+    (   integer(X)
+    ->  true
+    ;   refuse(['the power ', asp(E), ' needs an integer exponent in cspdomain(q), ',
+                'where values are exact fractions'], [])
+    ).
+rational_power(_, _, _, _).
+
+map_exprs([], _, _, []).
+map_exprs([E|Es], Domain, Mapping, [O|Os]) :-
+    map_expr(E, Domain, Mapping, O),
+    map_exprs(Es, Domain, Mapping, Os).
 
 % global_constraint_spec(Name, Arity, ArgumentKinds)
 global_constraint_spec(zivor__sum, 3, [csp, rel(match_CSP_relation), expr]).
@@ -241,31 +496,41 @@ map_global_constraint_nargs(cumulative, 4, bp_cumulative) :- bprolog, !.
 map_global_constraint_nargs(cumulative, 4, sics4_cumulative) :- sicstus4.
 map_global_constraint_nargs(disjoint2, 4, bp_disjoint2) :- bprolog.
 
-process_global_args([], [], _, []).
-process_global_args([K|Ks], [A|As], Mapping, [O|Os]) :-
-    process_global_arg(K, A, Mapping, O),
-    process_global_args(Ks, As, Mapping, Os).
+process_global_args([], [], _, _, []).
+process_global_args([K|Ks], [A|As], Domain, Mapping, [O|Os]) :-
+    process_global_arg(K, A, Domain, Mapping, O),
+    process_global_args(Ks, As, Domain, Mapping, Os).
 
 % The kind of an argument is not consulted: its form decides.
-process_global_arg(_, list(F, N), Mapping, Out) :-
+process_global_arg(_, list(F, N), _, Mapping, Out) :-
     form_var_list(F/N, Mapping, Vars),
     Vars \== [], !,
     Out = Vars.
-process_global_arg(_, list(F, N), _, Out) :-
+process_global_arg(_, list(F, N), Domain, _, Out) :-
     !,
-    form_gen_list(F, N, Out).
-process_global_arg(_, A, Mapping, Out) :-
+    form_gen_list(F, N, Values),
+    values_in_domain(Values, Domain, Out).
+process_global_arg(_, A, Domain, Mapping, Out) :-
     compound(A),
     A =.. [extlist|Items],
-    ext_items(Items, Mapping, Out0), !,
+    ext_items(Items, Domain, Mapping, Out0), !,
     Out = Out0.
-process_global_arg(_, A, _, Out) :-
+process_global_arg(_, A, _, _, Out) :-
     atom(A),
     local_relation(A, P, _), !,
     Out = P.
-process_global_arg(_, A, Mapping, Out) :-
-    map_expr(A, Mapping, Out).
+process_global_arg(_, A, Domain, Mapping, Out) :-
+    map_expr(A, Domain, Mapping, Out).
 
+% Values taken from facts are numbers of the domain where they are numbers.
+values_in_domain([], _, []).
+values_in_domain([V0|Vs0], Domain, [V|Vs]) :-
+    value_in_domain(V0, Domain, V),
+    values_in_domain(Vs0, Domain, Vs).
+
+value_in_domain(V0, Domain, V) :- number_value(Domain, V0, V), !.
+value_in_domain(V0, _, _) :- zivor_decimal(V0), !, fail.
+value_in_domain(V, _, V).
 % Term of the form f(a1, ..., ak, _, ..., _) with N arguments that a name
 % must unify with to match the pattern F/N.
 pattern_term(F, N, T) :-
@@ -297,7 +562,7 @@ matching_vars([_|Ps], T, Vs) :-
 % the facts.
 form_gen_list(F, N, Values) :-
     pattern_term(F, N, T), !,
-    findall_or_empty(T, T, Facts0),
+    findall_or_empty(T, zivor__fact(T), Facts0),
     sort(Facts0, Facts),
     last_args(Facts, N, Values).
 form_gen_list(_, _, []).
@@ -310,18 +575,23 @@ last_args([F|Fs], N, [V|Vs]) :-
 % Items of an explicit list: variable names give their variables, other
 % atomic items themselves, other compound items the last argument of the
 % fact equal to them.
-ext_items([], _, []).
-ext_items([I|Is], Mapping, [O|Os]) :-
-    ext_item(I, Mapping, O),
-    ext_items(Is, Mapping, Os).
+ext_items([], _, _, []).
+ext_items([I|Is], Domain, Mapping, [O|Os]) :-
+    ext_item(I, Domain, Mapping, O),
+    ext_items(Is, Domain, Mapping, Os).
 
-ext_item(I, Mapping, V) :-
+ext_item(I, _, Mapping, V) :-
     is_csp_variable(I, Mapping), !,
     get_var(I, Mapping, V).
-ext_item(I, _, I) :-
+ext_item(I, Domain, _, V) :-
+    number_value(Domain, I, V0), !,
+    V = V0.
+ext_item(I, _, _, I) :-
     atomic(I), !.
-ext_item(I, _, V) :-
-    form_rel_value_list(I, V).
+ext_item(I, Domain, _, V) :-
+    \+ zivor_decimal(I),
+    form_rel_value_list(I, V0),
+    value_in_domain(V0, Domain, V).
 
 is_csp_variable(Name, Mapping) :-
     get_var(Name, Mapping, _).
@@ -329,14 +599,14 @@ is_csp_variable(Name, Mapping) :-
 form_rel_value_list(Fact, V) :-
     functor(Fact, _, N),
     N > 0,
-    findall_or_empty(Fact, Fact, [_|_]),
+    findall_or_empty(Fact, zivor__fact(Fact), [_|_]),
     arg(N, Fact, V).
 
 % ---------------------------------------------------------------------------
 % Labeling order and options.
 
 parse_label_order(Mapping, _Vars, OrderList, OrderedVars) :-
-    findall_or_empty((N, Name), label_order(Name, N), ProgramOrder),
+    findall_or_empty((N, Name), zivor__fact(label_order(Name, N)), ProgramOrder),
     check_stack_dump(ProgramOrder, OrderList),
     order_pairs(OrderList, Mapping, Mapping, Keyed, Rest),
     keysort(Keyed, Sorted),
@@ -354,7 +624,11 @@ check_stack_dump(Order, Order).
 
 order_pairs([], _, Rest, [], Rest).
 order_pairs([(N, Name)|Os], Mapping, Rest0, [N-V|KVs], Rest) :-
-    get_var(Name, Mapping, V),
+    (   get_var(Name, Mapping, V0)
+    ->  V = V0
+    ;   refuse(['label_order names no declared constraint variable: ', asp(Name)],
+               [label_order(Name, N)])
+    ),
     remove_name(Rest0, Name, Rest1),
     order_pairs(Os, Mapping, Rest1, KVs, Rest).
 
@@ -378,27 +652,42 @@ distinct_vars([V|Vs], Seen, [V|Ds]) :-
     distinct_vars(Vs, [V|Seen], Ds).
 
 % An objective to minimize or maximize is an expression over the variables.
-parse_label_options(Mapping, Options) :-
-    findall_or_empty(O, label_option(O), Os),
-    map_label_options(Os, Mapping, Options).
+% Finite domains take every option to labeling/2; the rationals and reals
+% have no labeling and keep only their objectives, each with its atom for
+% the message when it has no optimum.
+parse_label_options(CSPDomain, Mapping, Options) :-
+    findall_or_empty(O, zivor__fact(label_option(O)), Os),
+    map_label_options(Os, CSPDomain, Mapping, Options).
 
-map_label_options([], _, []).
-map_label_options([O|Os], Mapping, [L|Ls]) :-
-    labeling_option(O, Mapping, L),
-    map_label_options(Os, Mapping, Ls).
+map_label_options([], _, _, []).
+map_label_options([O|Os], CSPDomain, Mapping, Ls) :-
+    labeling_option(O, CSPDomain, Mapping, L),
+    (   CSPDomain == fd -> Ls = [L|Ls1]
+    ;   L = optimise(_, _) -> Ls = [L|Ls1]
+    ;   Ls = Ls1
+    ),
+    map_label_options(Os, CSPDomain, Mapping, Ls1).
 
 % min and max come encoded as functions; the other options as written.
-labeling_option(O, _, L) :- atom(O), map_csp_function(O, L), valid_labeling_option(L), !.
-labeling_option(O, _, O) :- valid_labeling_option(O), !.
-labeling_option(O, Mapping, L) :-
+labeling_option(O, _, _, L) :- atom(O), map_csp_function(O, L), valid_labeling_option(L), !.
+labeling_option(O, _, _, O) :- valid_labeling_option(O), !.
+labeling_option(O, CSPDomain, Mapping, L) :-
     compound(O),
     O =.. [Goal, E],
     objective(Goal), !,
-    map_expr(E, Mapping, E1),
-    L =.. [Goal, E1].
-labeling_option(O, _, _) :-
-    write('***unknown labeling option '), write(O), nl,
-    fail.
+    (   map_expr(E, CSPDomain, Mapping, E1)
+    ->  true
+    ;   in_constraint_lines([label_option(O)]),
+        fail
+    ),
+    G =.. [Goal, E1],
+    (   CSPDomain == fd
+    ->  L = G
+    ;   asp_text(label_option(O), Source),
+        L = optimise(G, Source)
+    ).
+labeling_option(O, _, _, _) :-
+    refuse(['unknown labeling option ', asp(O)], [label_option(O)]).
 
 objective(minimize).
 objective(maximize).
@@ -463,8 +752,10 @@ prepare_constraints(Domain, Cs, Vars, L, Goals, Clauses) :-
     K0 is N - 1,
     prepare_constraints(Cs, Domain, Vars, L, K0, Goals, Clauses).
 
+% An error raised while a constraint is posted names its atom.
 prepare_constraints([], _, _, _, _, [], []).
-prepare_constraints([C|Cs], Domain, Vars, L, K, [constr(K, L)|Gs], [Clause|Cls]) :-
+prepare_constraints([C-Source|Cs], Domain, Vars, L, K,
+                    [post_constraint(constr(K, L), Source)|Gs], [Clause|Cls]) :-
     term_variables(C, CVars),
     select_goals(CVars, Vars, LL, Selects),
     posted_constraint(Domain, C, Post),
@@ -484,13 +775,19 @@ select_goals([V|Vs], Vars, LL, [G|Gs]) :-
 posted_constraint(fd, C, C) :- !.
 posted_constraint(_, C, {C}).
 
-% The linear solvers find values without labeling.
-% An objective's variables are taken from L before labeling.
-prepare_labeling(fd, Options, Vars, L, Goals) :- !,
+% An objective's variables are taken from L before labeling.  The linear
+% solvers find values without labeling; an objective is optimised by the
+% solver itself.
+prepare_labeling(Domain, Options, Vars, L, Goals) :-
     term_variables(Options, OVars),
     select_goals(OVars, Vars, L, Selects),
-    append(Selects, [labeling(Options, L)], Goals).
-prepare_labeling(_, _, _, _, []).
+    labeling_goals(Domain, Options, L, LabelGoals),
+    append(Selects, LabelGoals, Goals).
+
+labeling_goals(fd, Options, L, [labeling(Options, L)]) :- !.
+labeling_goals(_, [], _, []).
+labeling_goals(D, [optimise(G, Source)|Os], L, [optimise_linear(G, Source)|Gs]) :-
+    labeling_goals(D, Os, L, Gs).
 
 dom_clause(Domain, (dom(I, L, Min, Max) :- Select, Post)) :-
     nth_name(Nth),
@@ -541,9 +838,9 @@ run_domains(Domain, [(V, Min, Max)|Ds]) :-
     run_domains(Domain, Ds).
 
 run_constraints(_, []).
-run_constraints(Domain, [C|Cs]) :-
+run_constraints(Domain, [C-Source|Cs]) :-
     posted_constraint(Domain, C, G),
-    call(G),
+    post_constraint(G, Source),
     run_constraints(Domain, Cs).
 
 run_labeling(fd, Vars, Mapping, LabelOptions, Mapping) :- !,
@@ -555,8 +852,14 @@ run_labeling(fd, Vars, Mapping, LabelOptions, Mapping) :- !,
         labeling(LabelOptions, Vars)
     ),
     choice_stack_call(lorv_output_stack).
-run_labeling(_, Vars, Mapping, _, Solution) :-
+run_labeling(_, Vars, Mapping, Objectives, Solution) :-
+    run_objectives(Objectives),
     form_final_mapping(Vars, Mapping, Solution).
+
+run_objectives([]).
+run_objectives([optimise(G, Source)|Os]) :-
+    optimise_linear(G, Source),
+    run_objectives(Os).
 
 % The choice-stack program is part of the combined program only.
 choice_stack_call(G) :-

@@ -22,15 +22,10 @@ constexpr size_t CHUNK = 100000;
 // Copies everything from in to sink(data, size), in chunks; false when in
 // could not be read to its end (errno then tells why).
 template <typename Sink>
-bool copy_stream(FILE* in, bool convert_quotes, Sink sink) {
+bool copy_stream(FILE* in, Sink sink) {
   std::vector<char> buf(CHUNK);
   size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) {
-    if (convert_quotes)
-      for (size_t i = 0; i < n; ++i)
-        if (buf[i] == '"') buf[i] = '\'';
-    sink(buf.data(), n);
-  }
+  while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) sink(buf.data(), n);
   return !std::ferror(in);
 }
 
@@ -42,21 +37,20 @@ FILE* open_or_fail(const std::string& file, const char* mode) {
 
 // Copies file ("" = standard input) to sink; the read error names the file.
 template <typename Sink>
-void copy_file(const std::string& file, bool convert_quotes, Sink sink) {
+void copy_file(const std::string& file, Sink sink) {
   if (file.empty()) {
-    if (!copy_stream(stdin, convert_quotes, sink)) read_err("<standard input>", errno);
+    if (!copy_stream(stdin, sink)) read_err("<standard input>", errno);
     return;
   }
   FILE* fp = open_or_fail(file, "rb");
-  bool ok = copy_stream(fp, convert_quotes, sink);
+  bool ok = copy_stream(fp, sink);
   int err = errno;
   std::fclose(fp);
   if (!ok) read_err(file, err);
 }
 
-void copy_file(const std::string& file, FILE* out, bool convert_quotes) {
-  copy_file(file, convert_quotes,
-            [out](const char* data, size_t n) { std::fwrite(data, 1, n, out); });
+void copy_file(const std::string& file, FILE* out) {
+  copy_file(file, [out](const char* data, size_t n) { std::fwrite(data, 1, n, out); });
 }
 
 [[noreturn]] void file_error(const char* what, const std::string& file, int err) {
@@ -97,8 +91,8 @@ void output_file::write(const char* data, size_t n) {
 
 void output_file::put(const std::string& text) { write(text.data(), text.size()); }
 
-void output_file::copy(const std::string& file, bool convert_ASP_to_Prolog) {
-  copy_file(file, convert_ASP_to_Prolog, [this](const char* data, size_t n) { write(data, n); });
+void output_file::copy(const std::string& file) {
+  copy_file(file, [this](const char* data, size_t n) { write(data, n); });
 }
 
 void output_file::close() {
@@ -115,15 +109,11 @@ void output_file::close() {
 namespace phpemu {
 void readfile(std::string file) {
   std::fflush(stdout);
-  copy_file(file, stdout, false);
+  copy_file(file, stdout);
 }
 }  // namespace phpemu
 
-void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog) {
-  copy_file(file, fpo, convert_ASP_to_Prolog);
-}
-
-void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo) { myreadfile(file, fpo, true); }
+void myreadfile(std::string file, FILE* fpo) { copy_file(file, fpo); }
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
   output_file out(ofile, output_file::replace);

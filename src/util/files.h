@@ -28,10 +28,9 @@ class output_file {
   output_file& operator=(const output_file&) = delete;
 
   void put(const std::string& text);
-  // Adds the bytes of file ("" = standard input); with convert_ASP_to_Prolog
-  // every double quote becomes a single quote. A file that cannot be read
-  // raises the open or read error.
-  void copy(const std::string& file, bool convert_ASP_to_Prolog = false);
+  // Adds the bytes of file ("" = standard input). A file that cannot be
+  // read raises the open or read error.
+  void copy(const std::string& file);
   void close();
   bool is_open() const { return fp_ != nullptr; }
 
@@ -44,11 +43,9 @@ class output_file {
   int error_ = 0;  // what made the first failed write fail
 };
 
-// Copies file ("" = standard input) to fpo; with convert_ASP_to_Prolog every
-// double quote becomes a single quote. A file that cannot be read raises the
-// read error; writing errors are left to the one who closes fpo.
-void myreadfile(std::string file, FILE* fpo, bool convert_ASP_to_Prolog);
-void myreadfile_ASP_to_Prolog(std::string file, FILE* fpo);
+// Copies file ("" = standard input) to fpo. A file that cannot be read
+// raises the read error; writing errors are left to the one who closes fpo.
+void myreadfile(std::string file, FILE* fpo);
 void merge_files(std::string file1, std::string file2, std::string ofile);
 // Replaces the contents of file with text (overwriting in place, then cutting).
 void rewrite_file(std::string file, std::string text);

@@ -58,8 +58,15 @@ TEST_F(BasicSolver, AnswerSetWithConstraintProblem) {
   EXPECT_EQ(ztest::read_file(asp_mod), "Answer: 4\nStable Model: cspdomain(fd) cspvar(x,1,3) p \n");
 }
 
-TEST_F(BasicSolver, OnlyCspvarDecides) {
+// A constraint names variables that must be declared: an answer set with
+// required/1 but no cspvar/3 atom is a constraint problem all the same (and
+// its undeclared names are refused later), while the domain alone is not.
+TEST_F(BasicSolver, CspvarOrRequiredDecides) {
   solver_prints("Answer: 1\ncspdomain(fd) required(x>1) p\n");
+  EXPECT_TRUE(step(false));
+  EXPECT_FALSE(pure);
+  pure = true;
+  solver_prints("Answer: 1\ncspdomain(fd) label_option(ff) p -required(x) requiredx\n");
   EXPECT_TRUE(step(false));
   EXPECT_TRUE(pure);
 }

@@ -125,6 +125,17 @@ TEST(CmodelsAdaptor, ConstraintAnswerSetIsNotPureAndGivesItsAtomsAsFacts) {
   EXPECT_EQ(report.substr(report.size() - 2), "|0");
 }
 
+TEST(CmodelsAdaptor, ConstraintWithoutDeclaredVariableIsNotPure) {
+  ztest::scratch_dir dir;
+  std::string with = cmtest::ground(dir, "r", "required(x). p.\n");
+  std::string without = cmtest::ground(dir, "d", "cspdomain(fd). p.\n");
+  auto pure_of = [&](const std::string& parsed) {
+    return isolated([&] { return std::to_string(call(parsed, false, 1).pure); });
+  };
+  EXPECT_EQ(pure_of(with), "0");
+  EXPECT_EQ(pure_of(without), "1");
+}
+
 TEST(CmodelsAdaptor, AtomsWithoutNamesAreLeftOut) {
   ztest::scratch_dir dir;
   std::string parsed = dir.write("unnamed", "1 2 0 0\n1 3 1 0 2\n0\n3 b\n0\nB+\n0\nB-\n0\n1\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "prolog/prolog_texts.h"
+#include "prolog_facts.h"
 #include "support/run.h"
 
 namespace {
@@ -17,12 +18,13 @@ class ChoiceStack : public ::testing::Test {
  protected:
   ztest::scratch_dir dir;
 
-  // Runs the program text with the translator and choice-stack programs in
-  // front of the goal.
+  // Runs the program text with the translator, execution and choice-stack
+  // programs in front of the goal, as the combined program has them.
   ztest::result run(const std::string& facts, const std::string& control,
                     const std::string& goal) {
     std::string file =
-        dir.write("prog.pl", facts + trans_pl + lorv_pl + control + "?- " + goal + "\n");
+        dir.write("prog.pl", ctest::as_prolog_facts(facts) + trans_pl + exec_pl + lorv_pl +
+                                 control + "?- " + goal + "\n");
     return ztest::run(ztest::q(ztest::helpers_dir() + "/sicstus") + " -l " + ztest::q(file));
   }
 
@@ -107,14 +109,16 @@ TEST_F(ChoiceStack, LoadingGivesTheLabelingOrder) {
   struct row {
     const char* chain;
     bool merged;
-    const char* order;  // the "using: " line, or "" when the problem fails
+    const char* order;  // the "using: " line, or the message when the problem fails
   };
   const row rows[] = {
       {"[bisect(b,>,3),bisect(a,=<,1),bisect(b,=<,7)].", false, "using: [(1,b),(2,a),(3,b)]"},
       {"[[(bisect(a,<,3),5),(bisect2(b,>),2)],[(bisect(c,>=,1),1)]].", true,
        "using: [(1,a),(1,b),(2,c)]"},
       {"[].", false, "using: []"},
-      {"[oops(a)].", false, ""},
+      {"[oops(a)].", false, "***the choices file 'FILE' is not a single choices file"},
+      {"[bisect(a,<,1)].", true, "***the choices file 'FILE' is not a merged choices file"},
+      {"[bisect(a,<,1)", false, "***cannot read the choices file 'FILE': "},
   };
   const char* facts = "cspvar(a,0,9).\ncspvar(b,0,9).\ncspvar(c,0,9).\n";
   for (const auto& r : rows) {
@@ -122,11 +126,15 @@ TEST_F(ChoiceStack, LoadingGivesTheLabelingOrder) {
     auto res = run(facts, control(file, "", false, r.merged),
                    "(solve(S) -> writeq(S) ; write(no)), nl, halt.");
     ASSERT_EQ(res.status, 0) << r.chain << res.err;
-    if (*r.order) {
-      EXPECT_EQ(ztest::lines(res.out).at(0), r.order) << r.chain;
+    std::string order = r.order;
+    if (order.rfind("***", 0) != 0) {
+      EXPECT_EQ(ztest::lines(res.out).at(0), order) << r.chain;
       EXPECT_EQ(ztest::lines(res.out).back().rfind("[(a,", 0), 0u) << res.out;
     } else {
-      EXPECT_EQ(res.out, "no\n") << r.chain;
+      // Not a choices file: a message, and the problem fails.
+      order.replace(order.find("FILE"), 4, file);
+      EXPECT_EQ(ztest::lines(res.out).at(0).rfind(order, 0), 0u) << r.chain << res.out;
+      EXPECT_EQ(ztest::lines(res.out).back(), "no") << r.chain;
     }
   }
 }

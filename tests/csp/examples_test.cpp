@@ -11,64 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "support/run.h"
+#include "csp_runs.h"
 
 namespace {
 
-using solution_set = std::multiset<std::set<std::string>>;
-
-// Calls f on every tuple of the ranges.
-void each_tuple(const std::vector<std::pair<int, int>>& ranges,
-                const std::function<void(const std::vector<int>&)>& f) {
-  std::vector<int> t;
-  std::function<void(size_t)> rec = [&](size_t i) {
-    if (i == ranges.size()) return f(t);
-    for (int v = ranges[i].first; v <= ranges[i].second; ++v) {
-      t.push_back(v);
-      rec(i + 1);
-      t.pop_back();
-    }
-  };
-  rec(0);
-}
-
-// Brute force: the items name=value of every tuple that passes ok.
-solution_set enumerate(const std::vector<std::string>& names,
-                       const std::vector<std::pair<int, int>>& ranges,
-                       const std::function<bool(const std::vector<int>&)>& ok,
-                       const std::set<std::string>& extra = {}) {
-  solution_set out;
-  each_tuple(ranges, [&](const std::vector<int>& t) {
-    if (!ok(t)) return;
-    std::set<std::string> s = extra;
-    for (size_t i = 0; i < names.size(); ++i) s.insert(names[i] + "=" + std::to_string(t[i]));
-    out.insert(s);
-  });
-  return out;
-}
-
-// The items of the printed solutions that carry values, and the atoms named
-// in keep.
-solution_set printed(const std::string& out, const std::set<std::string>& keep = {}) {
-  solution_set result;
-  for (const auto& s : ztest::one_per_line(out)) {
-    std::set<std::string> items;
-    for (const auto& a : s) {
-      bool value = a.find_first_of("=<>") != std::string::npos && a.rfind("required(", 0) != 0;
-      if (value || keep.count(a)) items.insert(a);
-    }
-    result.insert(items);
-  }
-  return result;
-}
-
-std::string example(const std::string& name) {
-  return ztest::source_dir() + "/examples/" + name;
-}
-
-ztest::result zivor(const std::string& args) {
-  return ztest::run(ztest::q(ztest::zivor()) + " " + args);
-}
+using ctest::each_tuple;
+using ctest::enumerate;
+using ctest::example;
+using ctest::printed;
+using ctest::solution_set;
+using ctest::zivor;
+using ctest::CONFIGURATIONS;
 
 struct example_case {
   std::string file;
@@ -198,18 +151,35 @@ std::vector<example_case> cases() {
                  return enumerate({"\"my var\"", "v(\"a b\")"}, {{0, 2}, {0, 2}},
                                   [](const std::vector<int>& v) { return v[0] + v[1] == 3; });
                });
+  add(c, "planning.lp",
+      [] {
+        // Every nonempty set of pickups, and departure times t(1..3) after
+        // t(0) = 0 that leave each stop no earlier than the drive (and the
+        // loading) allows, ending by hour 9.
+        const int drive[] = {2, 3, 1};
+        solution_set out;
+        for (int pick = 1; pick < 8; ++pick) {
+          std::set<std::string> atoms;
+          for (int n = 0; n < 3; ++n)
+            if (pick & (1 << n)) atoms.insert("pickup(" + std::to_string(n) + ")");
+          for (const auto& s : enumerate({"t(0)", "t(1)", "t(2)", "t(3)"},
+                                         {{0, 0}, {0, 12}, {0, 12}, {0, 12}},
+                                         [&](const std::vector<int>& t) {
+                                           for (int n = 0; n < 3; ++n) {
+                                             int need = drive[n] + ((pick >> n) & 1) * 2;
+                                             if (t[n + 1] - t[n] < need) return false;
+                                           }
+                                           return t[3] <= 9;
+                                         },
+                                         atoms))
+            out.insert(s);
+        }
+        return out;
+      },
+      {"pickup(0)", "pickup(1)", "pickup(2)"});
   return c;
 }
 
-const char* const CONFIGURATIONS[] = {
-    "",                                                 // quick, separate
-    "--no-quick-trans",                                 // Prolog translator, separate
-    "--no-separate-translation-step",                   // combined
-    "--no-separate-translation-step --no-quick-trans",  // combined
-    "--sicstus3",
-    "--bprolog",
-    "--bprolog --no-quick-trans",
-};
 
 class Examples : public ::testing::TestWithParam<std::string> {};
 
@@ -230,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(All, Examples,
                          ::testing::Values("queens.lp", "jobshop.lp", "puzzle.lp", "reified.lp",
                                            "element.lp", "count.lp", "scalar.lp", "rational.lp",
                                            "real.lp", "labeling.lp", "nosolution.lp",
-                                           "strings.lp", "catering.lp"),
+                                           "strings.lp", "catering.lp", "planning.lp"),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
@@ -266,21 +236,42 @@ TEST(ExampleEffects, CateringPrintsOnlyWhatItsShowSelects) {
   }
 }
 
+// The message names the constraint; the report is a few lines, not the
+// facts or the program.
 TEST(ExampleEffects, ErrorsInTheConstraintPartAreReported) {
   ztest::scratch_dir dir;
   std::string bad = dir.write("bad.lp", "cspvar(x,0,3).\nrequired(x > foo).\n");
-  std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\nlabel_option(fastest).\n");
-  for (const char* config : {"", "--no-quick-trans"}) {
+  std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\n  label_option(fastest).\n");
+  // Found by the Prolog run, not by the translation: the objective has no
+  // least value over the rationals.
+  std::string noopt = dir.write(
+      "noopt.lp", "cspdomain(q).\ncspvar(x,0,10).\nrequired(x > 1).\n{ a }.\n"
+                  "label_option(minimize(x)) :- not a.\n");
+  for (const char* config : {"", "--no-quick-trans", "--no-separate-translation-step"}) {
     auto r = zivor(std::string(config) + " " + ztest::q(bad));
     EXPECT_EQ(r.status, 1) << config;
-    EXPECT_NE(r.out.find("***unhandled expression foo"), std::string::npos) << config << r.out;
+    EXPECT_NE(r.out.find("***undeclared constraint variable foo: no cspvar/3 atom of the answer "
+                         "set declares it\n***in constraint: required(zivor__gt(x,foo))\n"
+                         "***written at " + bad + ":2:1: required(x > foo)\n"),
+              std::string::npos)
+        << config << r.out;
+    EXPECT_LE(ztest::lines(r.out).size(), 5u) << config << r.out;
     auto o = zivor(std::string(config) + " " + ztest::q(opt));
     EXPECT_EQ(o.status, 1) << config;
-    EXPECT_NE(o.out.find("***unknown labeling option fastest"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("***unknown labeling option fastest\n"
+                         "***in constraint: label_option(fastest)\n"
+                         "***written at " + opt + ":2:3: label_option(fastest)\n"),
+              std::string::npos)
+        << o.out;
+    EXPECT_LE(ztest::lines(o.out).size(), 5u) << config << o.out;
+    auto n = zivor(std::string(config) + " -n 0 " + ztest::q(noopt));
+    EXPECT_EQ(n.status, 1) << config;
+    EXPECT_NE(n.out.find("***in constraint: label_option(minimize(x))\n"
+                         "***written at " + noopt + ":5:1: label_option(minimize(x))\n"),
+              std::string::npos)
+        << config << n.out;
+    EXPECT_EQ(n.out.find("True"), std::string::npos) << config << n.out;
   }
-  auto c = zivor("--no-separate-translation-step " + ztest::q(bad));
-  EXPECT_EQ(c.status, 1);
-  EXPECT_NE(c.out.find("***unhandled expression foo"), std::string::npos) << c.out;
 }
 
 // A run cut short inside the solutions of an answer set resumes where it

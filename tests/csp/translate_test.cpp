@@ -2,6 +2,7 @@
 // Prolog and quick translation paths and their failure reports.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -76,7 +77,7 @@ TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
             "lorv_prolog_stack_load(no).\n"
             "lorv_prolog_stack_save(no).\n"
             "lorv_prolog_stack_type(single).\n"
-            ":- consult('" + cp_sols + "').\n"
+            ":- load_recorded_solutions('" + cp_sols + "').\n"
             "?- batch(sicstus).\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
@@ -123,10 +124,15 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     cmdline_params p;
     p.CPSOLVER = "sicstus";
     r.set(p);
+    // A choices file to load must exist and fit the answer set.
+    std::string choices = dir.write("c.txt", "[bisect(y,=<,1),bisect(x,>,0)].\n");
+    if (p.load_csp_choices) p.CSP_CHOICES_IN = choices;
     ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans)) << r.what;
     auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
     size_t at = 0;
-    for (const auto& want : r.lines) {
+    for (std::string want : r.lines) {
+      size_t name = want.find("'c.txt'");
+      if (name != std::string::npos) want.replace(name + 1, 5, choices);
       while (at < tail.size() && tail[at] != want) ++at;
       EXPECT_LT(at, tail.size()) << r.what << ": missing or out of order: " << want;
     }
@@ -138,12 +144,13 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
   cmdline_params p;
   p.separate_translation = false;
   p.load_csp_choices = true;
-  p.CSP_CHOICES_IN = "it's\\in.txt";
+  p.CSP_CHOICES_IN = dir.write("it's\\in.txt", "[].\n");
   p.save_csp_choices = true;
   p.CSP_CHOICES_OUT = "x')). :- halt.";
   ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
-  EXPECT_NE(prog.find("lorv_prolog_stack_load(file('it\\'s\\\\in.txt')).\n"), std::string::npos);
+  EXPECT_NE(prog.find("lorv_prolog_stack_load(file('" + dir.path() + "/it\\'s\\\\in.txt')).\n"),
+            std::string::npos);
   EXPECT_NE(prog.find("lorv_prolog_stack_save(file('x\\')). :- halt.')).\n"), std::string::npos);
 }
 
@@ -169,7 +176,8 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   p.separate_translation = false;
   ASSERT_TRUE(translate_to_csp(p, "unused", quoted, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
-  std::string head = std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl;
+  std::string head =
+      std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
   EXPECT_TRUE(starts_with(prog, head));
   EXPECT_TRUE(ends_with(prog, "?- batch(sicstus).\n"));
 }
@@ -180,8 +188,8 @@ TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
   EXPECT_EQ(translate(solver, 0, quoted, false, pl_trans), 0);
   EXPECT_EQ(ztest::read_file(pl_trans), "solve([]).\n");
   std::string given = ztest::read_file(dir.path() + "/given");
-  EXPECT_EQ(given, std::string("cspvar('a b',0,3).\n") + trans_pl + exec_pl + lorv_pl +
-                       "?- translate_batch.\n");
+  EXPECT_EQ(given, std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl +
+                       exec_pl + lorv_pl + "?- translate_batch.\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
@@ -245,11 +253,10 @@ TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {
   std::string program = ztest::read_file(pl_trans);
   EXPECT_EQ(program,
             "=-=-=-=-=\n***unhandled expression foo\n++failed\nsome error text\n");
-  EXPECT_EQ(out, "***unhandled expression foo\n\n"
-                 "***Error while translating the CSP definition:\n" +
-                     ztest::read_file(facts) +
-                     "***<---- Program end.\n***Result was:\n" + program +
-                     "***<---- Result end.\n");
+  // The translator's error output and its messages, then the verdict; not
+  // the facts or the translator program.
+  EXPECT_EQ(out, "some error text\n***unhandled expression foo\n"
+                 "***Error while translating the CSP definition\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
@@ -267,21 +274,31 @@ TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
   std::string solver = fake_prolog("=-=-=-=-=\n");
   EXPECT_EQ(translate(solver, 0, std::vector<std::string>{facts, second}, false, pl_trans), 0);
   std::string given = ztest::read_file(dir.path() + "/given");
-  EXPECT_TRUE(starts_with(given, ztest::read_file(facts) + "label_order(y,1).\n"));
+  EXPECT_TRUE(starts_with(given,
+                          "zivor__fact(cspvar(x,0,3)).\nzivor__fact(cspvar(y,0,3)).\n"
+                          "zivor__fact(required(zivor__lt(x,y))).\nzivor__fact(label_order(y,1)).\n"))
+      << given;
 }
 
 TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
   std::string bad = dir.write("bad", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n");
+  std::string report = dir.path() + "/report";
   EXPECT_EXIT(
       {
+        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
         translate("sicstus", 0, bad, true, pl_trans);
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");
+  const std::string messages =
+      "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
+      "***in constraint: required(zivor__gt(x,foo))\n";
+  EXPECT_EQ(ztest::read_file(report),
+            messages + "***Error while executing pelvane! (code=1)\n");
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "***unhandled expression foo\n");
+  EXPECT_EQ(r.out, messages);
   EXPECT_TRUE(new_temp_files().empty());
 }
 

@@ -5,79 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "csp/translate.h"
-#include "prolog/prolog_texts.h"
-#include "support/run.h"
+#include "translator_runs.h"
 
 namespace {
 
-const char* const LIST_ALL =
-    "?- forall(solve(S), (msort(S, T), writeq(T), nl)), halt.\n";
-
-struct solutions {
-  bool ok = false;              // the program was made and ran to its end
-  std::set<std::string> found;  // each solution as its sorted list
-  std::string out;              // everything the runs wrote on standard output
-  std::string shown;            // what a failed translation showed on standard output
-};
-
-class Translators : public ::testing::Test {
- protected:
-  ztest::scratch_dir dir;
-
-  void SetUp() override {
-    const char* path = std::getenv("PATH");
-    std::string p = std::string(path ? path : "/usr/bin:/bin") + ":" + ztest::helpers_dir();
-    setenv("PATH", p.c_str(), 1);
-  }
-
-  solutions run_program(const std::string& program, const std::string& launch) {
-    std::string file = dir.write("run.pl", program + LIST_ALL);
-    auto r = ztest::run(launch + " " + ztest::q(file));
-    solutions s;
-    s.ok = r.status == 0;
-    s.out = r.out;
-    for (const auto& l : ztest::lines(r.out))
-      if (!l.empty() && l[0] == '[') s.found.insert(l);
-    return s;
-  }
-
-  // Separate translation (quick or by the Prolog system), then a run of the
-  // translated program with the execution program behind it.
-  solutions separate(const std::string& facts, bool quick, int kind = 0) {
-    std::string f = dir.write("facts", facts);
-    std::string out = dir.path() + "/translated.pl";
-    testing::internal::CaptureStdout();
-    int r = translate("sicstus", kind, f, quick, out);
-    std::string msgs = testing::internal::GetCapturedStdout();
-    if (r != 0) return solutions{false, {}, ztest::read_file(out), msgs};
-    std::string launch = kind == 2 ? "bp -g" : "sicstus -l";
-    if (kind == 2) {
-      std::string file = dir.write("run.pl", ztest::read_file(out) + exec_pl + LIST_ALL);
-      auto res = ztest::run("bp -g " + ztest::q("['" + file + "']"));
-      solutions s;
-      s.ok = res.status == 0;
-      for (const auto& l : ztest::lines(res.out))
-        if (!l.empty() && l[0] == '[') s.found.insert(l);
-      return s;
-    }
-    return run_program(ztest::read_file(out) + exec_pl, launch);
-  }
-
-  // The combined program: facts, translator, execution and choice-stack
-  // programs, control facts.
-  solutions combined(const std::string& facts) {
-    return run_program(facts + trans_pl + exec_pl + lorv_pl +
-                           "lorv_prolog_stack_load(no).\nlorv_prolog_stack_save(no).\n"
-                           "lorv_prolog_stack_type(single).\n",
-                       "sicstus -l");
-  }
-};
+using ttest::solutions;
+using ttest::Translators;
 
 struct agreement_case {
   const char* what;
@@ -138,9 +76,10 @@ const agreement_case CASES[] = {
      "cspvar(x,0,2).\ncspvar(y,0,2).\nrequired(zivor__eq(zivor__pl(x,y),2)).\n"
      "label_option(maximize(zivor__mn(x,y))).\n",
      {"[(x,2),(y,0)]"}},
-    {"quoted names and a string",
-     "cspvar('a b',0,1).\ncspvar(v('c''d'),0,1).\nrequired(zivor__lt('a b',v('c''d'))).\n",
-     {"[('a b',0),(v('c\\'d'),1)]"}},
+    {"strings and constants with quotes",
+     "cspvar(\"a b\",0,1).\ncspvar(v(\"c'd\"),0,2).\ncspvar(c',0,1).\ncspvar(\"c'\",0,0).\n"
+     "required(zivor__lt(\"a b\",v(\"c'd\"))).\nrequired(zivor__lt(c',\"a b\")).\n",
+     {"[('c\\'',0),(v(zivor__str('c\\'d')),2),(zivor__str('a b'),1),(zivor__str('c\\''),0)]"}},
     {"no variables", "cspdomain(fd).\n", {"[]"}},
     {"no solution", "cspvar(x,0,3).\nrequired(zivor__gt(x,5)).\n", {}},
     {"rationals with a residual constraint",
@@ -182,55 +121,131 @@ TEST_F(Translators, BPrologProgramGivesTheSameSolutions) {
 struct failure_case {
   const char* what;
   const char* facts;
-  const char* message;  // the "***" line both translators print, or ""
+  std::vector<std::string> messages;  // the "***" lines every translator prints
 };
+
+const std::string UNDECLARED = ": no cspvar/3 atom of the answer set declares it";
+const std::string NO_FUNCTION = ": neither a declared constraint variable nor a function";
 
 const failure_case FAILURES[] = {
     {"constant in an expression", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n",
-     "***unhandled expression foo"},
+     {"***undeclared constraint variable foo" + UNDECLARED,
+      "***in constraint: required(zivor__gt(x,foo))"}},
+    {"constraint without any declared variable", "required(zivor__gt(x,1)).\n",
+     {"***undeclared constraint variable x" + UNDECLARED,
+      "***in constraint: required(zivor__gt(x,1))"}},
+    {"misspelled declaration", "cspvr(x,0,3).\nrequired(zivor__gt(x,1)).\n",
+     {"***undeclared constraint variable x" + UNDECLARED,
+      "***in constraint: required(zivor__gt(x,1))"}},
+    {"undeclared variable named by a string",
+     "cspvar(x,0,3).\nrequired(zivor__lt(x,\"it's a\\\\b\")).\n",
+     {"***undeclared constraint variable \"it's a\\\\b\"" + UNDECLARED,
+      "***in constraint: required(zivor__lt(x,\"it's a\\\\b\"))"}},
     {"unknown function", "cspvar(x,0,3).\nrequired(zivor__gt(x,sqrt(x))).\n",
-     "***unhandled expression sqrt(x)"},
+     {"***unhandled expression sqrt(x)" + NO_FUNCTION,
+      "***in constraint: required(zivor__gt(x,sqrt(x)))"}},
+    {"function with too many arguments", "cspvar(x,0,3).\nrequired(zivor__gt(x,zivor__abs(x,x))).\n",
+     {"***unhandled expression zivor__abs(x,x): abs does not take 2 argument(s)",
+      "***in constraint: required(zivor__gt(x,zivor__abs(x,x)))"}},
     {"unknown constraint", "cspvar(x,0,3).\nrequired(between(x,1,2)).\n",
-     "***unhandled constraint: between(x,1,2)"},
+     {"***unhandled constraint: between(x,1,2)", "***in constraint: required(between(x,1,2))"}},
     {"local constraint with three arguments", "cspvar(x,0,3).\nrequired(zivor__lt(x,1,2)).\n",
-     "***unhandled constraint: zivor__lt(x,1,2)"},
-    {"explicit list item without a fact", "cspvar(x,0,3).\nrequired(all_different(extlist(x,f(1)))).\n",
-     "***unhandled expression extlist(x,f(1))"},
+     {"***unhandled constraint: zivor__lt(x,1,2)", "***in constraint: required(zivor__lt(x,1,2))"}},
+    {"explicit list item without a fact",
+     "cspvar(x,0,3).\nrequired(all_different(extlist(x,f(1)))).\n",
+     {"***unhandled expression extlist(x,f(1))" + NO_FUNCTION,
+      "***in constraint: required(all_different(extlist(x,f(1))))"}},
     {"unknown labeling option", "cspvar(x,0,3).\nlabel_option(fastest).\n",
-     "***unknown labeling option fastest"},
+     {"***unknown labeling option fastest", "***in constraint: label_option(fastest)"}},
     {"labeling option that is a function", "cspvar(x,0,3).\nlabel_option(zivor__abs).\n",
-     "***unknown labeling option zivor__abs"},
+     {"***unknown labeling option zivor__abs", "***in constraint: label_option(zivor__abs)"}},
     {"negative discrepancy", "cspvar(x,0,3).\nlabel_option(discrepancy(-1)).\n",
-     "***unknown labeling option discrepancy(-1)"},
+     {"***unknown labeling option discrepancy(-1)",
+      "***in constraint: label_option(discrepancy(-1))"}},
     {"objective that is no expression", "cspvar(x,0,3).\nlabel_option(minimize(foo)).\n",
-     "***unhandled expression foo"},
-    {"label order for no variable", "cspvar(x,0,3).\nlabel_order(y,1).\n", ""},
-    {"unknown domain", "cspdomain(z).\ncspvar(x,0,3).\n", ""},
+     {"***undeclared constraint variable foo" + UNDECLARED,
+      "***in constraint: label_option(minimize(foo))"}},
+    {"label order for no variable", "cspvar(x,0,3).\nlabel_order(y,1).\n",
+     {"***label_order names no declared constraint variable: y",
+      "***in constraint: label_order(y,1)"}},
+    {"unknown domain", "cspdomain(z).\ncspvar(x,0,3).\n",
+     {"***unknown constraint domain z: cspdomain/1 takes fd, q or r",
+      "***in constraint: cspdomain(z)"}},
+    {"two domains", "cspdomain(r).\ncspdomain(fd).\ncspvar(x,0,3).\n",
+     {"***more than one constraint domain in the answer set", "***in constraint: cspdomain(fd)",
+      "***in constraint: cspdomain(r)"}},
+    {"bounds that are no numbers", "cspvar(x,0,3).\ncspvar(y,a,3).\n",
+     {"***the bounds of a constraint variable must be numbers",
+      "***in constraint: cspvar(y,a,3)"}},
+    {"decimal bound in fd", "cspvar(x,0,zivor__num(\"2.5\")).\n",
+     {"***the decimal zivor__num(\"2.5\") cannot be used in cspdomain(fd), whose values are "
+      "integers",
+      "***in constraint: cspvar(x,0,zivor__num(\"2.5\"))"}},
+    {"decimal constant in fd", "cspvar(x,0,3).\nrequired(zivor__lt(x,zivor__num(\"-0.125\"))).\n",
+     {"***the decimal zivor__num(\"-0.125\") cannot be used in cspdomain(fd), whose values are "
+      "integers",
+      "***in constraint: required(zivor__lt(x,zivor__num(\"-0.125\")))"}},
+    {"sine over finite domains", "cspvar(x,0,3).\nrequired(zivor__eq(x,zivor__sin(x))).\n",
+     {"***the function sin is not available in cspdomain(fd)",
+      "***in constraint: required(zivor__eq(x,zivor__sin(x)))"}},
+    {"exp over finite domains", "cspvar(x,0,3).\nrequired(zivor__eq(x,zivor__exp(2,x))).\n",
+     {"***the function exp is not available in cspdomain(fd)",
+      "***in constraint: required(zivor__eq(x,zivor__exp(2,x)))"}},
+    {"sine over the rationals", "cspdomain(q).\ncspvar(x,0,3).\nrequired(zivor__eq(x,zivor__sin(x))).\n",
+     {"***the function sin is not available in cspdomain(q)",
+      "***in constraint: required(zivor__eq(x,zivor__sin(x)))"}},
+    {"modulo over the reals", "cspdomain(r).\ncspvar(x,0,3).\nrequired(zivor__eq(1,zivor__mod(x,2))).\n",
+     {"***the function mod is not available in cspdomain(r)",
+      "***in constraint: required(zivor__eq(1,zivor__mod(x,2)))"}},
+    {"remainder over the rationals",
+     "cspdomain(q).\ncspvar(x,0,3).\nrequired(zivor__eq(1,zivor__rem(x,2))).\n",
+     {"***the function rem is not available in cspdomain(q)",
+      "***in constraint: required(zivor__eq(1,zivor__rem(x,2)))"}},
+    {"power with a variable exponent over the rationals",
+     "cspdomain(q).\ncspvar(x,0,3).\nrequired(zivor__eq(4,zivor__pow(2,x))).\n",
+     {"***the power zivor__pow(2,x) needs an integer exponent in cspdomain(q), where values are "
+      "exact fractions",
+      "***in constraint: required(zivor__eq(4,zivor__pow(2,x)))"}},
+    {"exp with one argument over the reals",
+     "cspdomain(r).\ncspvar(x,0,3).\nrequired(zivor__eq(x,zivor__exp(x))).\n",
+     {"***unhandled expression zivor__exp(x): exp does not take 1 argument(s)",
+      "***in constraint: required(zivor__eq(x,zivor__exp(x)))"}},
+    {"connective over the reals",
+     "cspdomain(r).\ncspvar(x,0,3).\nrequired(zivor__or(zivor__lt(x,1),zivor__gt(x,2))).\n",
+     {"***the connective #\\/ is available in cspdomain(fd) only, not in cspdomain(r)",
+      "***in constraint: required(zivor__or(zivor__lt(x,1),zivor__gt(x,2)))"}},
+    {"reified comparison over the rationals",
+     "cspdomain(q).\ncspvar(x,0,3).\ncspvar(b,0,1).\nrequired(zivor__eq(b,zivor__gt(x,1))).\n",
+     {"***a comparison inside an expression (#>) is available in cspdomain(fd) only",
+      "***in constraint: required(zivor__eq(b,zivor__gt(x,1)))"}},
+    {"global constraint over the reals",
+     "cspdomain(r).\ncspvar(x,0,3).\ncspvar(y,0,3).\nrequired(all_different(extlist(x,y))).\n",
+     {"***the global constraint all_different is available in cspdomain(fd) only",
+      "***in constraint: required(all_different(extlist(x,y)))"}},
 };
+
+std::vector<std::string> messages(const std::string& out) {
+  std::vector<std::string> m;
+  for (const auto& l : ztest::lines(out))
+    if (l.rfind("***", 0) == 0) m.push_back(l);
+  return m;
+}
 
 TEST_F(Translators, AgreeOnFailures) {
   for (const auto& c : FAILURES) {
     solutions prolog = separate(c.facts, false);
     EXPECT_FALSE(prolog.ok) << c.what;
-    auto messages = [](const std::string& out) {
-      std::vector<std::string> m;
-      for (const auto& l : ztest::lines(out))
-        if (l.rfind("***", 0) == 0) m.push_back(l);
-      return m;
-    };
-    auto pm = messages(prolog.shown);
-    std::vector<std::string> want;
-    if (*c.message) want.push_back(c.message);
-    EXPECT_EQ(std::vector<std::string>(pm.begin(), pm.begin() + std::min(pm.size(), want.size())),
-              want)
-        << c.what << "\n" << prolog.shown;
-    EXPECT_EQ(pm.size(), want.size()) << c.what << "\n" << prolog.shown;
+    EXPECT_EQ(messages(prolog.shown), c.messages) << c.what << "\n" << prolog.shown;
     EXPECT_NE(prolog.out.find("++failed"), std::string::npos) << c.what;
-    // The quick translator's failure ends the process, so it is run directly.
-    std::string f = dir.write("facts", c.facts);
+    solutions comb = combined(c.facts);
+    EXPECT_TRUE(comb.found.empty()) << c.what;
+    EXPECT_EQ(messages(comb.out), c.messages) << c.what << "\n" << comb.out;
+    // The quick translator's failure ends the process, so it is run directly
+    // on the facts as the translation step writes them for it.
+    std::string f = dir.write("facts", ctest::as_prolog_facts(c.facts, fact_form::plain));
     auto r = ztest::run(ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 " + ztest::q(f));
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_EQ(r.out, *c.message ? std::string(c.message) + "\n" : "") << c.what;
+    EXPECT_EQ(ztest::lines(r.out), c.messages) << c.what;
   }
 }
 
@@ -284,6 +299,23 @@ TEST_F(Translators, UnreadableFactsAndBadUsageOfPelvane) {
   auto r = ztest::run(pel + " -4 " + ztest::q(broken));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("***cannot read the fact on line 2"), std::string::npos) << r.out;
+  // Terms nested deeper than the quick translator takes (100,000 levels)
+  // are refused clearly; a little less is translated.
+  for (int depth : {99990, 100005}) {
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "zivor__pl(";
+    nested += "x";
+    for (int i = 0; i < depth; ++i) nested += ",1)";
+    std::string deep = dir.write("deep", "cspvar(x,0,3).\nrequired(zivor__eq(x," + nested + ")).\n");
+    auto d = ztest::run(pel + " -4 " + ztest::q(deep));
+    if (depth < 100000) {
+      EXPECT_EQ(d.status, 0) << d.out.substr(0, 300);
+    } else {
+      EXPECT_EQ(d.status, 1);
+      EXPECT_EQ(d.out, "***cannot read the fact on line 2 of " + deep +
+                           ": term nested more than 100000 levels deep\n");
+    }
+  }
   // Facts outside the constraint relations that it cannot read are skipped.
   std::string other = dir.write("other", "cspvar(x,0,3).\nweird(#sup).\n%*** no models found\n");
   auto ok = ztest::run(pel + " -4 " + ztest::q(other));

@@ -295,3 +295,22 @@ TEST(RunFaults, FullTmpAtEveryStage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers that cannot be printed are no success: with standard output on a
+// full device, each road ends with status 1 and says so on standard error.
+TEST(RunFaults, FullStandardOutput) {
+  ztest::scratch_dir dir;
+  std::string plain = dir.write("plain.lp", PLAIN);
+  std::string csp = dir.write("csp.lp", CONSTRAINT);
+  for (const std::string& args : {"--pure " + q(plain), "--pure -n 0 " + q(plain),
+                                  "-n 0 " + q(csp), "--tarnex -n 0 " + q(csp)}) {
+    auto r = ztest::run(e2e::zivor() + " -q " + args + " > /dev/full");
+    EXPECT_EQ(r.status, 1) << args << r.err;
+    EXPECT_THAT(r.err, HasSubstr("***Unable to write the standard output"))
+        << args;
+  }
+}
+
+}  // namespace

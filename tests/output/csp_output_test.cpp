@@ -42,13 +42,30 @@ TEST(CspOutput, LineCases) {
            {"++x=rat(1,3)", "x=rat(1,3)"},
            {"++x=rat(-7,3)", "x=rat(-7,3)"},
            {"++x=-0.5", "x=-0.5"},
-           {"++x=1/3", "x=1"},
+           {"++x=1/3", "x=1/3"},
            {"  ++y=7  \r", "y=7"},
            {"++", ""},
            {"x=3", ""},
+           // Names as the answer set holds them, whatever they contain.
+           {"++zivor__str('a=b,c)')=3", "\"a=b,c)\"=3"},
+           {"++zivor__str('it\\'s')= -2", "\"it's\"=-2"},
+           {"++v(zivor__str('x\"y\\\\'),(1,2))=1", "v(\"x\\\"y\\\\\",(1,2))=1"},
+           {"++(a,b)=1", "(a,b)=1"},
+           {"++-p(zivor__tuple(1,2,3))=0", "-p((1,2,3))=0"},
+           {"++zivor__str('a')>=rat(1,3)", "\"a\">=rat(1,3)"},
+           {"++y=rat(-1,2)+rat(1,2)*x", "y=rat(-1,2)+rat(1,2)*x"},
        }) {
     std::string expected = *k.item ? std::string(k.item) + "\n" : "";
     EXPECT_EQ(items(std::string(k.line) + "\n", true, ""), expected) << k.line;
+  }
+}
+
+TEST(CspOutput, UnreadableResultLineIsAnError) {
+  try {
+    items("++x=1\n++f(a\n", true, "");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("***Cannot read the result line \"++f(a\"", 0), 0u) << e.what();
   }
 }
 

@@ -92,8 +92,8 @@ cmdline_params front_end(int type = 0) {
 
 // A translated program: problem, execution program, recorded solutions, goal.
 void write_program(const work_files& w, const std::string& problem, const std::string& goal) {
-  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- consult('" << w.DEST_FILE
-                            << "').\n?- " << goal << ".\n";
+  std::ofstream(w.PL_TRANS) << problem << "\n" << exec_pl << "\n:- load_recorded_solutions('"
+                            << w.DEST_FILE << "').\n?- " << goal << ".\n";
 }
 
 struct class_case {
@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         class_case{"solution", "solve([(x, 1)]).", "batch(sicstus)", true},
         class_case{"empty_solution", "solve([]).", "batch(sicstus)", true},
         class_case{"no_solution", "solve(_) :- fail.", "batch(sicstus)", false},
+        class_case{"variable_named_failed", "solve([(failed, 1)]).", "batch(sicstus)", true},
         class_case{"solution_with_diagnostic",
                    "solve([(x, 1)]) :- write('***unhandled expression foo'), nl.", "batch(sicstus)", true}),
     [](const ::testing::TestParamInfo<class_case>& i) { return i.param.name; });
@@ -168,16 +169,19 @@ struct error_case {
   std::string name;
   std::string CPSOLVER;  // empty: the front end
   std::string problem;
+  std::vector<std::string> shown;  // what the report must say, in this order
 };
 
 class ErrorReport : public ::testing::TestWithParam<error_case> {};
 
-// The report, the removal of the registered files and status 1.
-TEST_P(ErrorReport, ShowsProgramAndOutputAndEndsTheRun) {
+// The short report (the messages and the "***" lines, not the program), the
+// removal of the registered files and status 1.
+TEST_P(ErrorReport, ShowsTheMessagesAndEndsTheRun) {
   const auto& c = GetParam();
   work_files w;
   std::string report = w.dir.path() + "/report";
   std::string registered = w.dir.write("registered", "x");
+  reset_solutions_found(w.DEST_FILE);
   write_program(w, c.problem, "batch(sicstus)");
   cmdline_params p = front_end();
   if (!c.CPSOLVER.empty()) p.CPSOLVER = c.CPSOLVER;
@@ -190,13 +194,25 @@ TEST_P(ErrorReport, ShowsProgramAndOutputAndEndsTheRun) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(1), "");
-  std::string program = ztest::read_file(w.PL_TRANS);
   std::string output = ztest::read_file(w.CSP_MOD);
-  EXPECT_EQ(ztest::read_file(report), "Output of the CP solver:\n" + output +
-                                          "------------End of output\n"
-                                          "***Error while executing the Prolog program:\n" +
-                                          program + "***<---- Program end.\n***Result was:\n" +
-                                          output + "***<---- Result end.\n");
+  std::string shown = "Output of the CP solver:\n" + output + "------------End of output\n";
+  std::string text = ztest::read_file(report);
+  ASSERT_EQ(text.compare(0, shown.size(), shown), 0) << text;
+  std::string rest = text.substr(shown.size());
+  auto lines = ztest::lines(rest);
+  ASSERT_GE(lines.size(), 2u) << rest;
+  EXPECT_EQ(lines.front(), "***Error while executing the Prolog program:");
+  EXPECT_EQ(lines.back(), "***(zivor --show-encoding-only prints the program)");
+  size_t at = 0;
+  for (const auto& s : c.shown) {
+    size_t found = rest.find(s, at);
+    EXPECT_NE(found, std::string::npos) << s << " in\n" << rest;
+    if (found != std::string::npos) at = found + s.size();
+  }
+  // A few lines, not the program.
+  EXPECT_EQ(rest.find("batch(sicstus) :-"), std::string::npos) << rest;
+  EXPECT_EQ(rest.find("++failed"), std::string::npos) << rest;
+  EXPECT_LE(lines.size(), 8u) << rest;
   EXPECT_NE(access(registered.c_str(), F_OK), 0) << "registered file left behind";
 }
 
@@ -204,10 +220,41 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ErrorReport,
     ::testing::Values(
         error_case{"failed_with_diagnostic", "",
-                   "solve(_) :- write('***unhandled constraint: between(x,1,2)'), nl, fail."},
-        error_case{"prolog_error", "", "solve([(x, X)]) :- X is foo + 1."},
-        error_case{"command_not_found", "/nonexistent/sicstus", "solve([])."}),
+                   "solve(_) :- write('***unhandled constraint: between(x,1,2)'), nl, "
+                   "write(informational), nl, fail.",
+                   {"\n***unhandled constraint: between(x,1,2)\n"}},
+        error_case{"prolog_error", "", "solve([(x, X)]) :- X is foo + 1.",
+                   {"ERROR", "foo"}},
+        error_case{"error_while_posting", "",
+                   "solve([(x, X)]) :- post_constraint(X is foo + 1, 'required(x==foo)').",
+                   {"ERROR", "foo", "\n***in constraint: required(x==foo)\n"}},
+        error_case{"command_not_found", "/nonexistent/sicstus", "solve([]).",
+                   {"/nonexistent/sicstus"}}),
     [](const ::testing::TestParamInfo<error_case>& i) { return i.param.name; });
+
+// A runaway message is cut: the report stays short and says how much was left out.
+TEST(ErrorReportLength, LongMessagesAreCut) {
+  work_files w;
+  std::string report = w.dir.path() + "/report";
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve(_) :- forall(between(1, 500, I), format(user_error, \"noise ~w~n\", [I])),"
+                   " write('***bad'), nl, fail.",
+                "batch(sicstus)");
+  EXPECT_EXIT(
+      {
+        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
+        call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+  std::string text = ztest::read_file(report);
+  auto lines = ztest::lines(text);
+  EXPECT_LE(lines.size(), 25u) << text;
+  EXPECT_NE(text.find("noise 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("noise 500"), std::string::npos) << text;
+  EXPECT_NE(text.find("***(480 more lines of messages)"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n***bad\n"), std::string::npos) << text;
+}
 
 TEST(SolverOutput, ShownBetweenMarkersBeforeTheResult) {
   work_files w;
@@ -245,6 +292,17 @@ TEST(Recording, OneFactPerSolutionInTheRecordForm) {
   EXPECT_EQ(ztest::read_file(w.DEST_FILE),
             first + "skip_solution([\n ( q(1), f(a,b) )\n, ( 'X', 3 )\n, ( x, -4 )\n, ( r, rat(-7,3) )\n"
                     ", ( s, 1.0e-5 )\n, ( y, rat(-1,2)+rat(1,2)*x )\n, ( z=<10 )\n]).\n");
+  // Names are read whole and written back as Prolog reads them.
+  w.dir.write("sol", "++zivor__str('a=b,c)')=1\n++(p,q)=2\n++zivor__str('x')>=3\n");
+  reset_solutions_found(w.DEST_FILE);
+  mark_solution_found(sol, w.DEST_FILE);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE),
+            "skip_solution([\n ( zivor__str('a=b,c)'), 1 )\n, ( (p,q), 2 )\n, ( zivor__str(x)>=3 )\n]).\n");
+  // A result line that cannot be read is an error, and nothing is recorded.
+  w.dir.write("sol", "++x=1\n++f(a\n");
+  reset_solutions_found(w.DEST_FILE);
+  EXPECT_THROW(mark_solution_found(sol, w.DEST_FILE), std::runtime_error);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE), "");
   w.dir.write("sol", "no result lines\n");
   reset_solutions_found(w.DEST_FILE);
   mark_solution_found(sol, w.DEST_FILE);

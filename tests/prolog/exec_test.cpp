@@ -3,6 +3,8 @@
 // errors, and the rectangle and cumulative wrappers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 
 #include "prolog/prolog_texts.h"
@@ -11,11 +13,12 @@
 namespace {
 
 // The program as the translation step writes it: the problem, the execution
-// program, the consult directive of the recorded solutions, the entry goal.
+// program, the directive that reads the recorded solutions, the entry goal.
 std::string program(const std::string& problem, const ztest::scratch_dir& dir,
                     const std::string& recorded, const std::string& goal) {
   std::string sols = dir.write("sols.pl", recorded);
-  return problem + "\n" + exec_pl + "\n:- consult('" + sols + "').\n?- " + goal + ".\n";
+  return problem + "\n" + exec_pl + "\n:- load_recorded_solutions('" + sols + "').\n?- " + goal +
+         ".\n";
 }
 
 const char* const FD_PAIRS = R"(
@@ -79,6 +82,30 @@ INSTANTIATE_TEST_SUITE_P(
         exec_case{"real", ":- use_module(library(clpr)).\nsolve([(r, R)]) :- {R * 2 = 7}.\n", "",
                   "++r=3.5\n"}),
     [](const ::testing::TestParamInfo<exec_case>& i) { return i.param.name; });
+
+// The recorded solutions are data: a directive in the file does not run,
+// and anything but skip_solution/1 facts ends the run with a message.
+TEST(ExecProgram, RecordedSolutionsAreReadAsData) {
+  ztest::scratch_dir dir;
+  std::string marker = dir.path() + "/ran";
+  const char* const bad[] = {
+      ":- shell('touch MARKER').\n",
+      "skip_solution([ ( a, 1 ) ]).\n:- shell('touch MARKER').\n",
+      "skip_solution([ ( a, 1 ) ]).\nfoo.\n",
+      "skip_solution(x).\n",
+      "skip_solution([ ( a, 1 ) ).\n",
+      "skip_solution(_).\n",
+  };
+  for (std::string recorded : bad) {
+    size_t at = recorded.find("MARKER");
+    if (at != std::string::npos) recorded.replace(at, 6, marker);
+    auto r = ptest::sicstus(dir, program(FD_PAIRS, dir, recorded, "batch(sicstus)"));
+    EXPECT_EQ(r.status, 1) << recorded << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("***cannot read the recorded solutions in ", 0), 0u) << recorded << r.out;
+    EXPECT_EQ(r.out.find("++"), std::string::npos) << recorded << r.out;
+    EXPECT_NE(access(marker.c_str(), F_OK), 0) << recorded << ": the directive ran";
+  }
+}
 
 TEST(ExecProgram, OtherSystemNameOnlyFails) {
   ztest::scratch_dir dir;

@@ -176,7 +176,8 @@ std::set<Tuple> tuples_by_search(const enum_case& c) {
 
 // One Prolog run for all cases; each solution is a line "name:v1,v2,...".
 std::map<std::string, std::set<Tuple>> tuples_by_front_end(const std::vector<enum_case>& cases,
-                                                           const std::string& header) {
+                                                           const std::string& header,
+                                                           bool bprolog) {
   std::string prog = header + "show(N, Vs) :- atomic_list_concat(Vs, ',', A), write(N:A), nl.\n";
   for (const auto& c : cases) {
     std::string vars, doms;
@@ -191,7 +192,7 @@ std::map<std::string, std::set<Tuple>> tuples_by_front_end(const std::vector<enu
   }
   prog += ":- halt.\n";
   ztest::scratch_dir dir;
-  auto r = ptest::sicstus(dir, prog);
+  auto r = bprolog ? ptest::bp(dir, prog) : ptest::sicstus(dir, prog);
   EXPECT_EQ(r.status, 0) << r.err;
   std::map<std::string, std::set<Tuple>> out;
   for (const auto& l : ztest::lines(r.out)) {
@@ -201,8 +202,9 @@ std::map<std::string, std::set<Tuple>> tuples_by_front_end(const std::vector<enu
   return out;
 }
 
-void expect_same_solutions(const std::vector<enum_case>& cases, const std::string& header) {
-  auto found = tuples_by_front_end(cases, header);
+void expect_same_solutions(const std::vector<enum_case>& cases, const std::string& header,
+                           bool bprolog = false) {
+  auto found = tuples_by_front_end(cases, header, bprolog);
   for (const auto& c : cases) EXPECT_EQ(found[c.name], tuples_by_search(c)) << c.name << ": " << c.goal;
 }
 
@@ -283,6 +285,63 @@ TEST(GlobalConstraints, AgreeWithTheirDefinitions) {
        [](const Tuple& t) { return t[0] >= -1 && t[1] <= 1 && t[0] < t[1]; }},
   };
   expect_same_solutions(cases, ":- use_module(library(clpfd)).\n");
+}
+
+// Integer arithmetic as SICStus defines it: / truncates toward zero, mod
+// takes the sign of the divisor, rem that of the dividend; a power with a
+// negative exponent has an integer value for the bases 1 and -1 only;
+// division by zero has no value. Nothing is cut to 32 bits.
+int floored_mod(int x, int y) {
+  int r = x % y;
+  return r != 0 && ((r < 0) != (y < 0)) ? r + y : r;
+}
+
+// x to the power y, false where it has no integer value.
+bool int_power(long long x, long long y, long long& out) {
+  if (y < 0) {
+    if (x != 1 && x != -1) return false;
+    out = (x == -1 && y % 2 != 0) ? -1 : 1;
+    return true;
+  }
+  out = 1;
+  for (long long i = 0; i < y; ++i) out *= x;
+  return true;
+}
+
+TEST(Arithmetic, AgreesWithIntegerDefinitions) {
+  const std::vector<std::pair<int, int>> xyz = {{-7, 7}, {-3, 3}, {-10, 10}};
+  auto power = [](const Tuple& t) {
+    long long p;
+    return int_power(t[0], t[1], p) && p == t[2];
+  };
+  std::vector<enum_case> cases = {
+      {"division", xyz, "V3 #= V1 / V2", [](const Tuple& t) { return t[1] != 0 && t[2] == t[0] / t[1]; }},
+      {"division_in_sum", xyz, "sum([V1], #=, V3 / V2)",
+       [](const Tuple& t) { return t[1] != 0 && t[0] == t[2] / t[1]; }},
+      {"division_in_element", {{1, 3}, {-9, 9}}, "element(V1, [2, 4, 6], V2 / 2)",
+       [](const Tuple& t) { return t[1] / 2 == 2 * t[0]; }},
+      {"modulo", xyz, "V3 #= V1 mod V2",
+       [](const Tuple& t) { return t[1] != 0 && t[2] == floored_mod(t[0], t[1]); }},
+      {"remainder", xyz, "V3 #= V1 rem V2", [](const Tuple& t) { return t[1] != 0 && t[2] == t[0] % t[1]; }},
+      {"pow", {{-2, 2}, {-2, 3}, {-10, 10}}, "V3 #= pow(V1, V2)", power},
+      {"caret", {{-2, 2}, {-2, 3}, {-10, 10}}, "V3 #= V1 ^ V2", power},
+      // The result labeled first: SWI-Prolog's own power loops on 2 #= (-1)^N.
+      {"power_result_first", {{-10, 10}, {-2, 2}, {-2, 3}}, "V1 #= V2 ^ V3",
+       [&](const Tuple& t) { return power({t[1], t[2], t[0]}); }},
+      // A comparison of an undefined value (division by zero) is false.
+      {"reified_division", {{-3, 3}, {-2, 2}, {0, 1}}, "V3 #<=> (V1 / V2 #= 1)",
+       [](const Tuple& t) { return t[2] == (t[1] != 0 && t[0] / t[1] == 1); }},
+      {"abs_min_max", {{-3, 3}, {-3, 3}, {-6, 6}}, "V3 #= abs(V1) + min(V1, V2) - max(V1, -V2)",
+       [](const Tuple& t) {
+         return t[2] == std::abs(t[0]) + std::min(t[0], t[1]) - std::max(t[0], -t[1]);
+       }},
+      {"beyond_32_bits", {{60000, 80000}}, "V1 * 70000 #= 4900000000",
+       [](const Tuple& t) { return 70000LL * t[0] == 4900000000LL; }},
+      {"square_beyond_32_bits", {{0, 100000}}, "V1 * V1 #= 70000 * 70000",
+       [](const Tuple& t) { return 1LL * t[0] * t[0] == 4900000000LL; }},
+  };
+  expect_same_solutions(cases, ":- use_module(library(clpfd)).\n");
+  expect_same_solutions(cases, "", true);  // B-Prolog kind: built in
 }
 
 TEST(Domains, BoundsAndSetsInSICStusNames) {

@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         print_case{"{a;b}.", " {a;b} .\n\n"},
         print_case{"x :- #count{ X:p(X) } >= 2.", "x :-\n  #count{ X:p(X) } >= 2.\n\n"},
         print_case{"p(\"a, b\").", "p(\"a, b\").\n\n"},
+        print_case{"p(\"a\\\"b\", \"c\\\\\").", "p(\"a\\\"b\", \"c\\\\\").\n\n"},
         print_case{"p(X) :- q(X), X != 3, X = Y*2 mod 4.",
                    "p(X) :-\n  q(X), X != 3, X = Y * 2 mod 4.\n\n"}));
 

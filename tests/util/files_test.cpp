@@ -47,7 +47,7 @@ TEST(OpenError, EveryOpeningHelperRaisesIt) {
     }
   };
   expect_open_error([&] { phpemu::readfile(missing); });
-  expect_open_error([&] { myreadfile(missing, stdout, false); });
+  expect_open_error([&] { myreadfile(missing, stdout); });
   expect_open_error([&] { my_grep_startsWith("x", missing, 0, false, false); });
   expect_open_error([&] { my_grep_startsWith_firstLine("x", missing, false, false); });
   expect_open_error([&] { my_egrep("x", missing, false, false); });
@@ -101,11 +101,10 @@ TEST(Egrep, MatchesPatternAnywhereInLine) {
   EXPECT_EQ(captured_stdout([&] { my_egrep("[0-9]", f, true, true); }), "abc\nzz\n");
 }
 
-TEST(ReadFile, CopiesBytesAndConvertsQuotesOnRequest) {
+TEST(ReadFile, CopiesBytes) {
   ztest::scratch_dir d;
   auto f = d.write("f", "p(\"a b\").\n");
-  EXPECT_EQ(captured_stdout([&] { myreadfile_ASP_to_Prolog(f, stdout); }), "p('a b').\n");
-  EXPECT_EQ(captured_stdout([&] { myreadfile(f, stdout, false); }), "p(\"a b\").\n");
+  EXPECT_EQ(captured_stdout([&] { myreadfile(f, stdout); }), "p(\"a b\").\n");
   EXPECT_EQ(captured_stdout([&] { phpemu::readfile(f); }), "p(\"a b\").\n");
 }
 
@@ -116,7 +115,7 @@ TEST(ReadFile, CopiesLargeBinaryFilesExactly) {
   auto f = d.write("big", big);
   auto out = d.path() + "/copy";
   FILE* fo = std::fopen(out.c_str(), "wb");
-  myreadfile(f, fo, false);
+  myreadfile(f, fo);
   std::fclose(fo);
   EXPECT_EQ(ztest::read_file(out), big);
 }

@@ -4,6 +4,8 @@
 // Exit status: 0 program written, 1 the facts describe no problem that can
 // be translated (reasons as "***" lines on standard output), 2 usage or
 // unreadable fact file.
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -31,9 +33,7 @@ bool relevant(const std::string& fact) {
   return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc != 3) return usage();
   std::string option = argv[1];
   pelvane::prolog_kind kind;
@@ -79,4 +79,32 @@ int main(int argc, char** argv) {
   // A program cut short by a failed write must not pass for a translation.
   std::cout.flush();
   return std::cout.good() ? 0 : 2;
+}
+
+struct main_args {
+  int argc;
+  char** argv;
+  int status;
+};
+
+void* run_thread(void* p) {
+  auto* a = static_cast<main_args*>(p);
+  a->status = run(a->argc, a->argv);
+  return nullptr;
+}
+
+}  // namespace
+
+// The translation recurses over the nesting of terms, so it runs on a thread
+// whose stack holds the deepest terms that the reader accepts.
+int main(int argc, char** argv) {
+  main_args a{argc, argv, 2};
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, size_t(256) << 20) != 0 ||
+      pthread_create(&thread, &attr, run_thread, &a) != 0 || pthread_join(thread, nullptr) != 0) {
+    std::cerr << "pelvane: cannot start the translation\n";
+    return 2;
+  }
+  return a.status;
 }

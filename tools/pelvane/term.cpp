@@ -1,16 +1,19 @@
 #include "term.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
+
+#include "util/prolog_syntax.h"
 
 namespace pelvane {
 
-term term::make_int(long long v) {
+term term::make_int(long long v) { return make_int(std::to_string(v)); }
+
+term term::make_int(std::string decimal) {
   term t;
   t.kind = integer;
-  t.value = v;
+  t.value = std::strtoll(decimal.c_str(), nullptr, 10);  // saturates beyond long long
+  t.digits = std::move(decimal);
   return t;
 }
 
@@ -35,11 +38,26 @@ bool term::is_callable(const char* n, size_t arity) const {
 
 bool operator==(const term& a, const term& b) { return compare(a, b) == 0; }
 
+namespace {
+
+// Compares two integers written in decimal (without leading zeros).
+int compare_integers(const std::string& a, const std::string& b) {
+  bool na = !a.empty() && a[0] == '-', nb = !b.empty() && b[0] == '-';
+  if (na != nb) return na ? -1 : 1;
+  int magnitude = a.size() != b.size() ? (a.size() < b.size() ? -1 : 1)
+                  : a == b                ? 0
+                  : a < b                 ? -1
+                                          : 1;
+  return na ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 int compare(const term& a, const term& b) {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
   switch (a.kind) {
     case term::integer:
-      return a.value < b.value ? -1 : a.value > b.value ? 1 : 0;
+      return compare_integers(a.digits, b.digits);
     case term::atom:
       return a.name.compare(b.name) < 0 ? -1 : a.name == b.name ? 0 : 1;
     case term::compound:
@@ -52,36 +70,17 @@ int compare(const term& a, const term& b) {
   return 0;
 }
 
-namespace {
-
-bool is_alnum_(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-bool plain_atom(const std::string& s) {
-  if (s.empty() || !std::islower(static_cast<unsigned char>(s[0]))) return false;
-  return std::all_of(s.begin(), s.end(), is_alnum_);
-}
-
-}  // namespace
-
 std::string quoted_atom(const std::string& name) {
-  if (plain_atom(name)) return name;
-  std::string out = "'";
-  for (char c : name) {
-    switch (c) {
-      case '\'': out += "\\'"; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out + "'";
+  bool plain = !name.empty() && std::islower(static_cast<unsigned char>(name[0]));
+  for (char c : name)
+    plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  return plain ? name : terms::quote_atom(name);
 }
 
 std::string to_text(const term& t, bool quoted) {
   switch (t.kind) {
     case term::integer:
-      return std::to_string(t.value);
+      return t.digits;
     case term::atom:
       return quoted ? quoted_atom(t.name) : t.name;
     case term::compound:
@@ -97,147 +96,73 @@ std::string to_text(const term& t, bool quoted) {
 
 // ---- reading ----------------------------------------------------------------
 
-int fact_reader::line() const {
-  return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + start_, '\n'));
-}
+namespace {
 
-void fact_reader::fail(const std::string& what) { throw syntax_error(what); }
-
-void fact_reader::skip_layout() {
-  while (pos_ < text_.size()) {
-    char c = text_[pos_];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++pos_;
-    } else if (c == '%') {
-      while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-    } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '*') {
-      size_t end = text_.find("*/", pos_ + 2);
-      pos_ = end == std::string::npos ? text_.size() : end + 2;
-    } else {
-      break;
+// A term read as Prolog text, as a term of its own; built without recursion
+// (a node is finished when all its arguments are).
+term from_tree(const terms::term_tree& tree, size_t root) {
+  auto start = [&](size_t n) {
+    const terms::node& x = tree[n];
+    switch (x.k) {
+      case terms::kind::number:
+        if (x.text.find_first_not_of("-0123456789") != std::string::npos)
+          throw syntax_error("number " + x.text + " is not an integer");
+        return term::make_int(x.text);
+      case terms::kind::atom:
+        return term::make_atom(x.text);
+      case terms::kind::compound:
+        return term::make_compound(x.text, {});
+      default:
+        throw syntax_error("the fact is not ground");
     }
-  }
-}
-
-std::string fact_reader::fact_text() const {
-  size_t end = text_.find('\n', start_);
-  return text_.substr(start_, end == std::string::npos ? std::string::npos : end - start_);
-}
-
-void fact_reader::skip_rest_of_line() {
-  while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
-}
-
-bool fact_reader::next(term& t) {
-  skip_layout();
-  if (pos_ >= text_.size()) return false;
-  start_ = pos_;
-  try {
-    t = read_term();
-    skip_layout();
-    if (pos_ >= text_.size() || text_[pos_] != '.') fail("end of fact expected");
-    ++pos_;
-    if (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) &&
-        text_[pos_] != '%')
-      fail("end of fact expected");
-  } catch (const syntax_error&) {
-    skip_rest_of_line();
-    throw;
-  }
-  return true;
-}
-
-std::string fact_reader::read_quoted() {
-  std::string out;
-  const char quote = text_[pos_++];
+  };
+  struct open_node {
+    size_t node;
+    size_t next_arg;
+    term built;
+  };
+  std::vector<open_node> open;
+  open.push_back({root, 0, start(root)});
   while (true) {
-    if (pos_ >= text_.size()) fail("unterminated quoted atom");
-    char c = text_[pos_++];
-    if (c == quote) {
-      if (pos_ < text_.size() && text_[pos_] == quote) {
-        out += quote;
-        ++pos_;
-        continue;
-      }
-      return out;
-    }
-    if (c != '\\') {
-      out += c;
+    open_node& top = open.back();
+    const terms::node& n = tree[top.node];
+    if (top.next_arg < n.args.size()) {
+      size_t child = n.args[top.next_arg++];
+      if (open.size() >= MAX_TERM_DEPTH)
+        throw syntax_error("term nested more than " + std::to_string(MAX_TERM_DEPTH) + " levels deep");
+      open.push_back({child, 0, start(child)});
       continue;
     }
-    if (pos_ >= text_.size()) fail("unterminated quoted atom");
-    char e = text_[pos_++];
-    switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case '\n': break;  // line continuation
-      default: out += e;   // \\ \' \" and other characters stand for themselves
-    }
+    term done = std::move(top.built);
+    open.pop_back();
+    if (open.empty()) return done;
+    open.back().built.args.push_back(std::move(done));
   }
 }
 
-term fact_reader::read_term() {
-  skip_layout();
-  // Classical negation and negative numbers.
-  if (pos_ < text_.size() && text_[pos_] == '-') {
-    ++pos_;
-    if (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-      term t = read_primary();
-      t.value = -t.value;
-      return t;
-    }
-    return term::make_compound("-", {read_primary()});
-  }
-  return read_primary();
-}
+}  // namespace
 
-term fact_reader::read_primary() {
-  skip_layout();
-  if (pos_ >= text_.size()) fail("term expected");
-  char c = text_[pos_];
-  if (std::isdigit(static_cast<unsigned char>(c))) {
-    size_t start = pos_;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    errno = 0;
-    long long v = std::strtoll(text_.c_str() + start, nullptr, 10);
-    if (errno) fail("number out of range");
-    return term::make_int(v);
-  }
-  if (c == '(') {  // a tuple of the answer-set language
-    ++pos_;
-    std::vector<term> items{read_term()};
-    skip_layout();
-    while (pos_ < text_.size() && text_[pos_] == ',') {
-      ++pos_;
-      items.push_back(read_term());
-      skip_layout();
+bool fact_reader::next(term& t) {
+  while (pos_ < text_.size()) {
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string::npos) end = text_.size();
+    fact_text_ = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++line_;
+    terms::prolog_reader reader(fact_text_);
+    if (reader.at_end()) continue;
+    terms::term_tree tree;
+    size_t root;
+    try {
+      reader.next_clause(tree, root);
+    } catch (const terms::syntax_error& e) {
+      throw syntax_error(e.what());
     }
-    if (pos_ >= text_.size() || text_[pos_] != ')') fail("')' expected");
-    ++pos_;
-    term t = items.back();
-    for (size_t i = items.size() - 1; i-- > 0;) t = term::make_compound(",", {items[i], t});
-    return t;
+    if (!reader.at_end()) throw syntax_error("one fact per line expected");
+    t = from_tree(tree, root);
+    return true;
   }
-  std::string name;
-  if (c == '\'' || c == '"') {  // strings of the answer set count as quoted atoms
-    name = read_quoted();
-  } else if (std::islower(static_cast<unsigned char>(c))) {
-    while (pos_ < text_.size() && is_alnum_(text_[pos_])) name += text_[pos_++];
-  } else {
-    fail(std::string("unexpected character '") + c + "'");
-  }
-  if (pos_ >= text_.size() || text_[pos_] != '(') return term::make_atom(name);
-  ++pos_;
-  std::vector<term> args{read_term()};
-  skip_layout();
-  while (pos_ < text_.size() && text_[pos_] == ',') {
-    ++pos_;
-    args.push_back(read_term());
-    skip_layout();
-  }
-  if (pos_ >= text_.size() || text_[pos_] != ')') fail("')' expected");
-  ++pos_;
-  return term::make_compound(name, std::move(args));
+  return false;
 }
 
 }  // namespace pelvane

@@ -1,5 +1,6 @@
-// Ground Prolog terms as they appear in answer-set facts: integers, atoms and
-// compound terms, with reading, printing and the standard order of terms.
+// Ground Prolog terms as they appear in answer-set facts: integers (of any
+// size), atoms and compound terms, with reading, printing and the standard
+// order of terms.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +12,13 @@ namespace pelvane {
 
 struct term {
   enum kind_t { integer, atom, compound } kind = atom;
-  long long value = 0;     // integer
+  long long value = 0;     // integer, held to the range of long long
+  std::string digits;      // integer: the exact value in decimal
   std::string name;        // atom text or functor name (unescaped)
   std::vector<term> args;  // compound arguments
 
   static term make_int(long long v);
+  static term make_int(std::string decimal);
   static term make_atom(std::string n);
   static term make_compound(std::string n, std::vector<term> a);
 
@@ -38,28 +41,26 @@ struct syntax_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the clauses of a fact file one by one.
+// Terms nested deeper than this are refused: the translation recurses over
+// the nesting of a term.
+inline constexpr size_t MAX_TERM_DEPTH = 100000;
+
+// Reads the facts of a fact file one by one, one fact per line.
 class fact_reader {
  public:
   explicit fact_reader(std::string text) : text_(std::move(text)) {}
   // Reads the next fact into t; false at the end of the text. A fact that
-  // cannot be read raises syntax_error after skipping to the end of its line.
+  // cannot be read raises syntax_error; reading goes on with the next line.
   bool next(term& t);
-  int line() const;  // line where the last fact began
-  // Text of the last fact read, from its beginning to the end of its line.
-  std::string fact_text() const;
+  int line() const { return line_; }  // line of the last fact
+  // Text of the last fact read (its line).
+  std::string fact_text() const { return fact_text_; }
 
  private:
   std::string text_;
   size_t pos_ = 0;
-  size_t start_ = 0;
-
-  void skip_layout();
-  void skip_rest_of_line();
-  term read_term();
-  term read_primary();
-  std::string read_quoted();
-  [[noreturn]] void fail(const std::string& what);
+  int line_ = 0;
+  std::string fact_text_;
 };
 
 }  // namespace pelvane

@@ -4,6 +4,11 @@
     Added or changed here:
     - the connectives #<=>, #=>, #<= with SICStus priorities, usable at any
       depth, and reified constraints inside arithmetic (B #= (X #> 2));
+    - X / Y as integer division truncating toward zero, pow(X, Y) as X ^ Y,
+      and a power with a negative exponent only where it has an integer
+      value (base 1 or -1), in every constraint and in the value arguments
+      of sum/3, scalar_product/4 and element/3; a power with a negative base
+      that SWI-Prolog's propagator would loop on;
     - domain/3, fd_min/2, fd_max/2;
     - labeling/2 with every SICStus option, including variable(Sel),
       value(Enum) with first_bound/2 and later_bound/2, discrepancy(D),
@@ -33,7 +38,10 @@
             count/4,
             assignment/2,
             circuit/2,
+            scalar_product/4,
             scalar_product/5,
+            sum/3,
+            element/3,
             serialized/2,
             cumulative/2,
             cumulative/4
@@ -41,6 +49,7 @@
 
 :- reexport(library(clp/clpfd),
             except([ labeling/2, serialized/2, cumulative/2,
+                     sum/3, scalar_product/4, element/3,
                      (#<==>)/2, (#==>)/2, (#<==)/2,
                      (#\/)/2, (#/\)/2, (#\)/2, (#\)/1,
                      (#=)/2, (#\=)/2, (#<)/2, (#>)/2, (#=<)/2, (#>=)/2
@@ -127,8 +136,13 @@ fd_expr(E, B) -->
     { reifiable(E) }, !,
     fd_constraint(E, C),
     [B #<==> C].
+fd_expr(E0, P) -->
+    { power(E0, B0, N0) }, !,
+    fd_expr(B0, B),
+    fd_expr(N0, N),
+    power(B, N, P).
 fd_expr(E0, E) -->
-    { compound(E0), E0 =.. [F|Args0], arithmetic_functor(F) }, !,
+    { compound(E0), E0 =.. [F0|Args0], arithmetic_functor(F0, F) }, !,
     fd_exprs(Args0, Args),
     { E =.. [F|Args] }.
 fd_expr(E, E) --> [].
@@ -136,8 +150,36 @@ fd_expr(E, E) --> [].
 fd_exprs([], []) --> [].
 fd_exprs([A0|As0], [A|As]) --> fd_expr(A0, A), fd_exprs(As0, As).
 
-arithmetic_functor(F) :-
-    memberchk(F, [+, -, *, /, //, div, rdiv, mod, rem, abs, min, max, ^]).
+%   SICStus names of the arithmetic functions and their SWI-Prolog names:
+%   / divides integers truncating toward zero, as // does in SWI-Prolog.
+arithmetic_functor(/, //) :- !.
+arithmetic_functor(F, F) :-
+    memberchk(F, [+, -, *, //, div, rdiv, mod, rem, abs, min, max]).
+
+power(B ^ N, B, N).
+power(pow(B, N), B, N).
+
+%   P is B to the power N.  SWI-Prolog's own power loops when a negative
+%   base meets a fixed result (2 #= (-1)^N) and gives 0 ^ N the value 0 for
+%   a negative N, which has none; so the power is taken of the absolute
+%   value of the base, and its sign is set by the parity of N.  A negative
+%   exponent then leaves a value for the bases 1 and -1 only.
+power(B, N, P) -->
+    [ A #= abs(B),
+      Q #= A ^ N,
+      (N #>= 0) #\/ (A #\= 0),
+      Negative #<==> ((B #< 0) #/\ (N mod 2 #= 1)),
+      P #= Q * (1 - 2 * Negative)
+    ].
+
+%   A value argument of a global constraint that may be an expression.
+fd_arith(E0, E) :-
+    phrase(fd_expr(E0, E), Aux),
+    maplist(call_clpfd, Aux).
+
+%   The same as a variable or an integer, for arguments that need one.
+fd_value(E, E) :- ( var(E) ; integer(E) ), !.
+fd_value(E, V) :- fd_post(V #= E).
 
                 /*******************************
                 *      DOMAINS AND BOUNDS       *
@@ -414,7 +456,7 @@ fold_with(F, V, E0, E) :- E =.. [F, E0, V].
 %   equal to Value stands in relation RelOp to Count.
 count(Value, List, RelOp, Count) :-
     maplist(equals_value(Value), List, Bs),
-    clpfd:sum(Bs, RelOp, Count).
+    sum(Bs, RelOp, Count).
 
 equals_value(Value, X, B) :- fd_post(B #<=> (X #= Value)).
 
@@ -440,8 +482,21 @@ circuit(Succ, Pred) :-
     clpfd:circuit(Succ),
     assignment(Succ, Pred).
 
-scalar_product(Cs, Xs, Rel, Value, _Options) :-
+sum(Xs, Rel, Value0) :-
+    fd_arith(Value0, Value),
+    clpfd:sum(Xs, Rel, Value).
+
+scalar_product(Cs, Xs, Rel, Value0) :-
+    fd_arith(Value0, Value),
     clpfd:scalar_product(Cs, Xs, Rel, Value).
+
+scalar_product(Cs, Xs, Rel, Value, _Options) :-
+    scalar_product(Cs, Xs, Rel, Value).
+
+element(I0, Xs, V0) :-
+    fd_value(I0, I),
+    fd_value(V0, V),
+    clpfd:element(I, Xs, V).
 
 %   serialized(+Starts, +Durations): no two tasks overlap.  SWI's version
 %   needs integer durations; otherwise each pair is ordered one way or the

@@ -1,0 +1,10 @@
+// Short reports of what went wrong in a translation or a Prolog run: the
+// messages and the constraint they name, never the whole program.
+#pragma once
+
+#include <string>
+
+// Prints on standard output the lines of a run's standard error (at most a
+// screenful; the rest is counted) and the "***" lines of its standard
+// output, in this order.
+void print_run_messages(const std::string& out_file, const std::string& err_file);
