@@ -1,12 +1,11 @@
 // One answer-set step on an external solver: the solver writes its output to
-// ASP_MOD, and tarnex turns the answer set into facts for the CSP stage.
+// ASP_MOD, and the answer set in it is read in-process.
 #include "asp/asp_solver.h"
 
 #include <cstdio>
 #include <string>
 
-#include "asp/cmodels_adaptor.h"
-#include "asp/tarnex_command.h"
+#include "asp/answer_set_files.h"
 #include "asp/tarnex_reader.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -19,23 +18,6 @@ const char* const relevant_relations[] = {"cspdomain", "cspvar", "required", "la
                                           "label_option", ""};
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
-
-// Whether the solver output in ASP_MOD reports an answer set. The first line
-// "False" is the linked solver's way of saying there is none; other solvers
-// say it by printing no answer set at all.
-bool solver_found_answer_set(const std::string& ASP_MOD) {
-  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
-  if (!fp) open_err(ASP_MOD);
-  std::string first;
-  read_line(fp, first);
-  bool found = false;
-  if (!startsWith(first, "False")) {
-    std::rewind(fp);
-    found = holds_answer_set(fp);
-  }
-  std::fclose(fp);
-  return found;
-}
 
 // A solver that optimizes (clasp on a program with #minimize) prints the
 // improving answer sets it met before the best one. One step deals with one
@@ -80,28 +62,20 @@ bool poses_constraint_problem(const std::string& atom) {
   return startsWith(atom, "cspvar(") || startsWith(atom, "required(");
 }
 
-bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
-                     bool forced_pure_asp, int MODELS) {
-  if (p.use_cmodels) return call_cmodels(INPUT, ASP_MOD, pure_asp, forced_pure_asp, MODELS + 1);
-  return call_basic_solver(p, INPUT, ASP_MOD, pure_asp, forced_pure_asp);
-}
-
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
-                       bool* pure_asp, bool forced_pure_asp) {
+                       std::vector<std::string>& atoms) {
   phpemu::output_files to;
   to.out = ASP_MOD;
   int status = phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT), to);
   // A failed solver may have printed part of an answer set, or nothing,
   // which would read as no answer set left.
-  if (!solver_succeeded(status)) tool_failed("the answer-set solver (" + p.SOLVER + ")", status);
+  if (!solver_succeeded(status)) tool_failed(solver_name(p), status);
   keep_last_answer_set(ASP_MOD);
-  if (forced_pure_asp) {
-    *pure_asp = true;
-    return solver_found_answer_set(ASP_MOD);
-  }
-  run_tarnex("-a", ASP_MOD, INPUT);
-  if (my_grep_startsWith_firstLine("%*** no models found", INPUT, false, false)) return false;
-  *pure_asp = !my_grep_startsWith("cspvar(", INPUT, 1, false, false) &&
-              !my_grep_startsWith("required(", INPUT, 1, false, false);
-  return true;
+  atoms.clear();
+  // The line "False" is the linked solver's way of saying there is none;
+  // other solvers say it by printing no answer set at all.
+  if (my_grep_startsWith_firstLine("False", ASP_MOD, false, false)) return false;
+  return read_answer_set_file(ASP_MOD, atoms);
 }
+
+std::string solver_name(const cmdline_params& p) { return "the answer-set solver (" + p.SOLVER + ")"; }

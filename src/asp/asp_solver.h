@@ -2,13 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/cmdline_params.h"
 
-bool call_asp_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD, bool* pure_asp,
-                     bool forced_pure_asp, int MODELS);
+// Runs SOLVER on the ground program INPUT with its output in ASP_MOD: true
+// with the atoms of the answer set it found, false when it found none. A
+// solver that fails ends the run with its error.
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
-                       bool* pure_asp, bool forced_pure_asp);
+                       std::vector<std::string>& atoms);
+// "the answer-set solver (SOLVER)", as error messages name it.
+std::string solver_name(const cmdline_params& p);
 // True for atoms of the relations cspdomain, cspvar, required, label_order,
 // label_option (the constraint part of an answer set).
 bool is_relevant_atom(std::string n);

@@ -6,11 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
+#include "asp/denials.h"
 #include "asp/ctable.h"
-#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
@@ -37,15 +36,9 @@ void load_program(const std::string& INPUT) {
   program_loaded = true;
 }
 
-// Leaves the answer set's atoms as facts in INPUT, as the external path does.
-void atoms_as_facts(const std::string& ASP_MOD, const std::string& INPUT) {
-  run_tarnex("-a", ASP_MOD, INPUT);
-}
-
 }  // namespace
 
-bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool forced_pure_asp,
-                  int MODEL_NUM) {
+bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
   bool decided = false;
   if (!program_loaded) {
     load_program(INPUT);
@@ -56,20 +49,12 @@ bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool f
   else if (!decided)
     ctable.Solve(answerset_lits.data(), num_atoms);
 
-  *pure_asp = true;
-  if (num_atoms < 0) {
-    rewrite_file(ASP_MOD, "False\n");
-    if (!forced_pure_asp) atoms_as_facts(ASP_MOD, INPUT);
-    return false;
-  }
-  std::string text = "Answer: " + std::to_string(MODEL_NUM) + "\nStable Model: ";
+  atoms.clear();
+  if (num_atoms < 0) return false;
   for (int i = 0; i < num_atoms; ++i) {
     std::string name = retrieve_name(INPUT, answerset_lits[i]);
-    if (!forced_pure_asp && poses_constraint_problem(name)) *pure_asp = false;
-    if (!name.empty()) text += name + " ";
+    if (!name.empty()) atoms.push_back(name);
   }
-  rewrite_file(ASP_MOD, text + "\n");
-  if (!forced_pure_asp) atoms_as_facts(ASP_MOD, INPUT);
   return true;
 }
 
@@ -93,6 +78,13 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
     std::string name = retrieve_name(PARSED, a);
     if (part ? part->contains(name) : !name.empty()) lits.push_back(2 * a + 1);
   }
+  if (!ctable.addDenial(lits.data(), static_cast<int>(lits.size())))
+    program_is_already_inconsistent = true;
+}
+
+void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core) {
+  std::vector<int> lits;
+  for (int a : core_denial(PARSED, core).pos) lits.push_back(2 * a);
   if (!ctable.addDenial(lits.data(), static_cast<int>(lits.size())))
     program_is_already_inconsistent = true;
 }

@@ -3,7 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-bool call_cmodels(std::string INPUT, std::string ASP_MOD, bool* pure_asp, bool forced_pure_asp,
-                  int MODEL_NUM);
+// The next answer set of the linked solver: true with its named atoms, in
+// atom-number order; false when none is left. The first call loads the
+// ground program INPUT (with the denials of a loaded search state in front);
+// later calls never read it again.
+bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms);
 void append_denial_cmodels(std::string PARSED, bool full_model);
+// Adds the denial that excludes every answer set holding all the core atoms.
+void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core);

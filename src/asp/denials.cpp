@@ -1,6 +1,6 @@
 // Denials: lparse/smodels rules with head atom 1 (the integrity-constraint
 // head of the format) that exclude an answer set already dealt with, either
-// whole or by its constraint part.
+// whole or by its constraint part, or every answer set holding a set of atoms.
 #include "asp/denials.h"
 
 #include <cstdio>
@@ -8,39 +8,15 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "asp/atom_names.h"
-#include "asp/cmodels_adaptor.h"
 #include "asp/constraint_part.h"
-#include "asp/tarnex_command.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
 namespace {
-
-// "1 1 <total> <negative count> <negative atoms> <positive atoms>"
-std::string denial_line(const std::vector<int>& bodyPos, const std::vector<int>& bodyNeg) {
-  std::string line = "1 1 " + std::to_string(bodyPos.size() + bodyNeg.size()) + " " +
-                     std::to_string(bodyNeg.size());
-  for (int a : bodyNeg) line += " " + std::to_string(a);
-  for (int a : bodyPos) line += " " + std::to_string(a);
-  return line + "\n";
-}
-
-// The atoms of the answer set, listed one per line in TFILE1, in file order.
-std::vector<std::string> answer_set_atoms(const std::string& TFILE1) {
-  FILE* fp = std::fopen(TFILE1.c_str(), "rb");
-  if (!fp) open_err(TFILE1);
-  std::vector<std::string> atoms;
-  std::string line;
-  while (read_line(fp, line)) {
-    std::string atom = phpemu::trim(line);
-    if (!atom.empty()) atoms.push_back(atom);
-  }
-  std::fclose(fp);
-  return atoms;
-}
 
 // Atom numbers of the atoms the denial holds true, in answer-set order;
 // taken receives each of them.
@@ -48,7 +24,7 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::vector<
                                    const constraint_part* part, std::unordered_set<int>& taken) {
   std::vector<int> bodyPos;
   for (const auto& atom : atoms) {
-    if (part && !part->contains(atom)) continue;
+    if (atom.empty() || (part && !part->contains(atom))) continue;
     int id = retrieve_id(PARSED, atom);
     if (id < 0) {
       // Without its number the answer set cannot be excluded; going on would
@@ -65,31 +41,70 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::vector<
 
 }  // namespace
 
-void append_denial(cmdline_params p, std::string ASP_MOD, std::string PARSED,
-                   std::string TFILE1, std::string DEST, bool full_model) {
+denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::string>& atoms,
+                              bool full_model) {
   ensure_names_loaded(PARSED);
-  if (p.use_cmodels) {
-    append_denial_cmodels(PARSED, full_model);
-    if (!p.save_search_state) return;
-  }
-  output_file out(DEST, output_file::append);
-  run_tarnex("-n", ASP_MOD, TFILE1);
-  std::vector<std::string> atoms = answer_set_atoms(TFILE1);
   // Without a solution, every answer set with the same constraint problem
   // is excluded: the same atoms of its constraint part, true and false.
   std::optional<constraint_part> part;
   if (!full_model) part.emplace(atoms);
   std::unordered_set<int> taken;
-  std::vector<int> bodyPos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
+  denial_body d;
+  d.pos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
   // Only named atoms enter as false: the solver shows no unnamed atom, so an
   // unnamed atom may well be true in this answer set, and a denial that
   // required it false would not exclude the answer set.
-  std::vector<int> bodyNeg;
   for (int a : named_atom_numbers()) {
     if (taken.count(a)) continue;
     std::string name = retrieve_name(PARSED, a);
-    if (part ? part->contains(name) : !name.empty()) bodyNeg.push_back(a);
+    if (part ? part->contains(name) : !name.empty()) d.neg.push_back(a);
   }
-  out.put(denial_line(bodyPos, bodyNeg));
+  return d;
+}
+
+denial_body core_denial(const std::string& PARSED, const std::vector<std::string>& core) {
+  ensure_names_loaded(PARSED);
+  std::unordered_set<int> taken;
+  denial_body d;
+  d.pos = positive_literals(PARSED, core, nullptr, taken);
+  return d;
+}
+
+bool denial_body::holds_in(const std::unordered_set<int>& answer_set) const {
+  for (int a : pos)
+    if (!answer_set.count(a)) return false;
+  for (int a : neg)
+    if (answer_set.count(a)) return false;
+  return true;
+}
+
+std::string denial_line(const denial_body& d) {
+  std::string line = "1 1 " + std::to_string(d.pos.size() + d.neg.size()) + " " +
+                     std::to_string(d.neg.size());
+  for (int a : d.neg) line += " " + std::to_string(a);
+  for (int a : d.pos) line += " " + std::to_string(a);
+  return line + "\n";
+}
+
+void append_denial(const std::vector<std::string>& atoms, std::string PARSED, std::string DEST,
+                   bool full_model) {
+  output_file out(DEST, output_file::append);
+  out.put(denial_line(answer_set_denial(PARSED, atoms, full_model)));
   out.close();
+}
+
+held_denials::held_denials(std::string DEST) : DEST_(std::move(DEST)) {}
+
+void held_denials::add(const denial_body& d) {
+  held_ += denial_line(d);
+  // A long run does not hold all its lines in memory.
+  if (held_.size() > (1u << 20)) write();
+}
+
+void held_denials::write() {
+  if (held_.empty()) return;
+  output_file out(DEST_, output_file::append);
+  out.put(held_);
+  out.close();
+  held_.clear();
 }

@@ -190,34 +190,51 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
   }
 }
 
+// Reads on to the next answer set of fpi and hands its atoms to printer
+// (headed by model_num); false at the end of the input. buf is the reader's
+// buffer of BUF_SIZE bytes.
+bool read_next_answer_set(FILE* fpi, char* buf, answer_set_reader::state& st,
+                          const atom_printer& printer, int model_num) {
+  while (std::fgets(buf, READ_SIZE, fpi)) {
+    bool line_complete = take_line_end(fpi, buf);
+    if (is_answer_line(buf)) {
+      st.prev_line_was_answer_num = true;
+      continue;
+    }
+    bool model = is_model(buf, st.prev_line_was_answer_num, &st.type);
+    st.prev_line_was_answer_num = false;
+    if (model) {
+      printer.header(model_num);
+      bool read_more = !line_complete;
+      char* list = atom_list_start(fpi, buf, st.type, &read_more);
+      scan_answer_set(fpi, buf, list, read_more, st.type, printer);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The reader proper; out is null when nothing is to be printed, kept receives
 // the atoms of the last answer set when given.
 bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like,
                       int MODEL_NUM, std::vector<std::string>* kept = nullptr) {
   char buf[BUF_SIZE] = {};
   atom_printer printer(out, one_per_line, A_prolog_like, kept);
-  bool prev_line_was_answer_num = false;
-  int type = NO_FORM;
+  answer_set_reader::state st;
   int found = 0;
-  while (std::fgets(buf, READ_SIZE, fpi)) {
-    bool line_complete = take_line_end(fpi, buf);
-    if (is_answer_line(buf)) {
-      prev_line_was_answer_num = true;
-      continue;
-    }
-    if (is_model(buf, prev_line_was_answer_num, &type)) {
-      printer.header(MODEL_NUM++);
-      ++found;
-      bool read_more = !line_complete;
-      char* list = atom_list_start(fpi, buf, type, &read_more);
-      scan_answer_set(fpi, buf, list, read_more, type, printer);
-    }
-    prev_line_was_answer_num = false;
-  }
+  while (read_next_answer_set(fpi, buf, st, printer, MODEL_NUM + found)) ++found;
   return found > 0;
 }
 
 }  // namespace
+
+answer_set_reader::answer_set_reader(FILE* in) : in_(in), buf_(BUF_SIZE, '\0') {}
+
+bool answer_set_reader::next(std::vector<std::string>& atoms) {
+  atoms.clear();
+  return read_next_answer_set(in_, buf_.data(), state_, atom_printer(nullptr, true, false, &atoms),
+                              1);
+}
 
 bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
   return read_answer_sets(fpi, stdout, one_per_line, A_prolog_like, MODEL_NUM);

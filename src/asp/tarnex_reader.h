@@ -19,6 +19,25 @@ bool holds_answer_set(FILE* fpi);
 // ones before the best). True when it holds an answer set.
 bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms);
 
+// Reads the answer sets of a solver's output one at a time, as the solver
+// prints them (from a pipe, say), with the same forms and form lock as tarnex.
+class answer_set_reader {
+ public:
+  explicit answer_set_reader(FILE* in);
+  // The atoms of the next answer set; false at the end of the input.
+  bool next(std::vector<std::string>& atoms);
+
+  struct state {
+    bool prev_line_was_answer_num = false;
+    int type = 0;  // the form locked by the first answer set, 0 for none yet
+  };
+
+ private:
+  FILE* in_;
+  std::vector<char> buf_;
+  state state_;
+};
+
 bool is_answer_line(const char* l);
 bool is_smodels_model(const char* l);
 bool is_dlv_model(const char* l);

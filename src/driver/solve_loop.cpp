@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "asp/asp_solver.h"
-#include "asp/denials.h"
+#include "asp/answer_set_files.h"
+#include "asp/answer_set_source.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
 #include "csp/translate.h"
@@ -60,24 +62,25 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
 
 }  // namespace
 
-void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
-  output_file(f.PREV_ASP_MODELS, output_file::replace).close();
-  if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
+namespace {
 
+// The passes of the loop, on answer sets from source.
+void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s,
+                       answer_set_source& source) {
+  std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
-    merge_files(f.PREV_ASP_MODELS, f.PARSED, f.TFILE1);
-    bool pure_asp = true;
-    if (!call_asp_solver(p, f.TFILE1, f.ASP_MOD, &pure_asp, p.pure, s.MODELS)) {
+    if (!source.next(atoms)) {
       s.alg_result = false;
       return;
     }
     bool some_solution_found;
-    if (pure_asp) {
-      output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
+    if (p.pure || !has_constraint_problem(atoms)) {
+      output_pure_atoms(p, atoms, s.MODELS);
       some_solution_found = true;
       s.MODELS++;
     } else {
+      write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
       if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS)) end_run(1);
       s.csp_state_valid = true;
@@ -87,9 +90,20 @@ void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
     // A saved search state must not offer again an answer set that is done
     // with; one cut short inside its constraint problem resumes from CP_SOLS.
     if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
-      append_denial(p, f.ASP_MOD, f.PARSED, f.TFILE1, f.PREV_ASP_MODELS, some_solution_found);
+      source.exclude(atoms, some_solution_found);
     if (limit_reached) return;
   }
+}
+
+}  // namespace
+
+void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
+  output_file(f.PREV_ASP_MODELS, output_file::replace).close();
+  if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
+  std::unique_ptr<answer_set_source> source =
+      open_answer_set_source(p, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
+  answer_set_passes(p, f, s, *source);
+  source->write_denials();
 }
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s) {

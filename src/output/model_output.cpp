@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "asp/tarnex_reader.h"
+#include "asp/answer_set_files.h"
 #include "output/csp_output.h"
 #include "output/json_witness.h"
 #include "output/shown_items.h"
 #include "util/files.h"
 
 namespace {
-
-// The atoms of the answer set in ASP_MOD (the last one, when a solver that
-// optimizes printed several); false when it holds none.
-bool answer_set_atoms(const std::string& ASP_MOD, std::vector<std::string>& atoms) {
-  FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
-  if (!fp) open_err(ASP_MOD);
-  bool found = read_last_answer_set(fp, atoms);
-  std::fclose(fp);
-  return found;
-}
 
 // The answer-set part of a solution: in the numbered listing the header and
 // the items on the open "Stable Model: " line, otherwise one item per line
@@ -47,7 +37,7 @@ void print_answer_set(const cmdline_params& p, const std::vector<std::string>& a
 
 void output_aset(cmdline_params p, std::string ASP_MOD, std::string /*TFILE1*/, int MODELS) {
   std::vector<std::string> atoms;
-  answer_set_atoms(ASP_MOD, atoms);
+  read_answer_set_file(ASP_MOD, atoms);
   print_answer_set(p, atoms, MODELS);
 }
 
@@ -71,7 +61,7 @@ void output_extended_aset_footer(cmdline_params p) {
 
 bool output_raw_aset(cmdline_params p, std::string ASP_MOD, int MODELS) {
   std::vector<std::string> atoms;
-  if (!answer_set_atoms(ASP_MOD, atoms)) return false;
+  if (!read_answer_set_file(ASP_MOD, atoms)) return false;
   print_answer_set(p, atoms, MODELS);
   return true;
 }
@@ -81,4 +71,10 @@ bool output_pure_aset(cmdline_params p, std::string ASP_MOD, std::string /*TFILE
   bool found = output_raw_aset(p, ASP_MOD, MODELS);
   if (found) output_extended_aset_footer(p);
   return found;
+}
+
+void output_pure_atoms(const cmdline_params& p, const std::vector<std::string>& atoms,
+                       int MODELS) {
+  print_answer_set(p, atoms, MODELS);
+  output_extended_aset_footer(p);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/cmdline_params.h"
 
@@ -11,3 +12,7 @@ void output_extended_aset(cmdline_params p, std::string ASP_MOD, std::string CSP
 void output_extended_aset_footer(cmdline_params p);
 bool output_raw_aset(cmdline_params p, std::string ASP_MOD, int MODELS);
 bool output_pure_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int MODELS);
+// Prints an answer set without constraint problem, given by its atoms, as
+// output_pure_aset prints one found in a file.
+void output_pure_atoms(const cmdline_params& p, const std::vector<std::string>& atoms,
+                       int MODELS);

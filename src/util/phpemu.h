@@ -2,6 +2,8 @@
 // modelled on the few PHP functions the system was first written with.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +60,31 @@ int timed_cppsystem(std::string cmd, const output_files& to);
 // The commands as one pipeline under the budget, as timed_cppsystem does
 // for one; the last one's output goes to to. Returns each one's status.
 std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const output_files& to);
+// A pipeline whose last stage's standard output is read while it runs (an
+// answer-set solver's answer sets as it finds them), under the budget. Its
+// process group is ended by kill_running_command() and at exit as well, so
+// that no stage outlives the run.
+class streamed_pipeline {
+ public:
+  explicit streamed_pipeline(const std::vector<std::string>& cmds);
+  ~streamed_pipeline();  // stop()
+  streamed_pipeline(const streamed_pipeline&) = delete;
+  streamed_pipeline& operator=(const streamed_pipeline&) = delete;
+
+  // The read end of the last stage's standard output; null once finished
+  // or stopped.
+  FILE* out() const;
+  // After the output was read to its end: waits for the stages and returns
+  // their exit statuses, as timed_pipeline does.
+  std::vector<int> finish();
+  // Ends the stages before their end; their statuses are not looked at.
+  void stop();
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
+
 // The signal that ended a command with this exit status, 0 when none.
 int signal_of_status(int status);
 

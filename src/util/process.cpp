@@ -34,6 +34,10 @@ bool cppsystem_debug = false;
 // Process group of the command that runs now, 0 when none. Read by
 // kill_running_command() from signal handlers.
 volatile sig_atomic_t running_pgid = 0;
+// Process group of the command whose output is being read as it comes (an
+// answer-set solver streaming its answer sets), 0 when none. It runs while
+// other commands come and go, so it has a slot of its own.
+volatile sig_atomic_t streamed_pgid = 0;
 // Whether the terminal was handed to the running command (to take it back).
 volatile sig_atomic_t terminal_handed_over = 0;
 
@@ -136,8 +140,9 @@ class running_stages {
   explicit running_stages(size_t n) : pids_(n, -1), statuses_(n, -1), done_(n, false) {}
 
   // Starts the shells; false when some could not be started (those that
-  // were are ended again).
-  bool start(const std::vector<std::string>& texts, int out_fd, int err_fd, bool hand_over) {
+  // were are ended again). Their process group is recorded in pgid_slot.
+  bool start(const std::vector<std::string>& texts, int out_fd, int err_fd, bool hand_over,
+             volatile sig_atomic_t* pgid_slot = &running_pgid) {
     sigset_t block = signals_held_during_fork(), old;
     sigprocmask(SIG_BLOCK, &block, &old);
     int in_fd = -1;
@@ -159,7 +164,7 @@ class running_stages {
         setpgid(pid, pgid_);  // also done by the child; whichever runs first wins
         pids_[i] = pid;
         if (i == 0) {
-          running_pgid = pid;
+          *pgid_slot = pid;
           if (hand_over) {
             tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
             terminal_handed_over = 1;
@@ -364,20 +369,20 @@ bool stopped_like_cpu_limit(int wait_status) {
 // by one of them passes it on, so that the run ends as if it had got it.
 bool is_termination_signal(int sig) { return sig == SIGINT || sig == SIGHUP || sig == SIGTERM; }
 
-// Runs the stages under the budget: each gets the seconds left as its CPU
-// limit. A stage stopped by that limit ends the run as the budget does.
-std::vector<int> run_timed(const std::vector<std::string>& stages_text, const std::string& cmd,
-                           const output_files& to) {
-  std::vector<std::string> texts = stages_text;
+// The stages with the budget's "ulimit -t" prefix when a budget is armed:
+// each gets the seconds left as its CPU limit.
+std::vector<std::string> with_cpu_limit(std::vector<std::string> texts) {
+  if (!budget_armed()) return texts;
+  std::string prefix = "ulimit -t " + std::to_string(cputime_left_checked()) + " ; ";
+  for (std::string& t : texts) t = prefix + t;
+  return texts;
+}
+
+// The exit statuses of timed stages that have ended. A stage stopped by its
+// CPU limit ends the run as the budget does; one ended by a termination
+// signal passes the signal on.
+std::vector<int> timed_exit_statuses(const std::vector<int>& statuses, const std::string& cmd) {
   bool budget = budget_armed();
-  if (budget) {
-    std::string prefix = "ulimit -t " + std::to_string(cputime_left_checked()) + " ; ";
-    for (std::string& t : texts) t = prefix + t;
-  }
-  std::string shown = shown_command(cmd, to);
-  echo("Exec: ", shown);
-  std::vector<int> statuses = run_stages(texts, to);
-  echo("Done: ", shown);
   std::vector<int> exit_statuses;
   for (int st : statuses) {
     if (budget && st != -1 && stopped_like_cpu_limit(st)) end_for_budget(cmd);
@@ -388,15 +393,38 @@ std::vector<int> run_timed(const std::vector<std::string>& stages_text, const st
   return exit_statuses;
 }
 
+// Runs the stages under the budget.
+std::vector<int> run_timed(const std::vector<std::string>& stages_text, const std::string& cmd,
+                           const output_files& to) {
+  std::vector<std::string> texts = with_cpu_limit(stages_text);
+  std::string shown = shown_command(cmd, to);
+  echo("Exec: ", shown);
+  std::vector<int> statuses = run_stages(texts, to);
+  echo("Done: ", shown);
+  return timed_exit_statuses(statuses, cmd);
+}
+
+void end_streamed_command_at_exit() {
+  pid_t pgid = streamed_pgid;
+  if (pgid > 0) kill(-pgid, SIGKILL);
+}
+
+std::string joined_pipeline(const std::vector<std::string>& cmds) {
+  std::string joined;
+  for (const std::string& c : cmds) joined += (joined.empty() ? "" : " | ") + c;
+  return joined;
+}
+
 }  // namespace
 
 void set_cppsystem_debug(bool enabled) { cppsystem_debug = enabled; }
 
 void kill_running_command() {
-  pid_t pgid = running_pgid;
-  if (pgid > 0) {
-    kill(-pgid, SIGTERM);
-    kill(-pgid, SIGCONT);
+  for (pid_t pgid : {static_cast<pid_t>(running_pgid), static_cast<pid_t>(streamed_pgid)}) {
+    if (pgid > 0) {
+      kill(-pgid, SIGTERM);
+      kill(-pgid, SIGCONT);
+    }
   }
   if (terminal_handed_over) {
     // tcsetpgrp is async-signal-safe; SIGTTOU is ignored by the caller's exit anyway.
@@ -427,9 +455,60 @@ int timed_cppsystem(std::string cmd, const output_files& to) {
 }
 
 std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const output_files& to) {
-  std::string joined;
-  for (const std::string& c : cmds) joined += (joined.empty() ? "" : " | ") + c;
-  return run_timed(cmds, joined, to);
+  return run_timed(cmds, joined_pipeline(cmds), to);
+}
+
+struct streamed_pipeline::impl {
+  running_stages stages;
+  std::string cmd;
+  FILE* out = nullptr;
+  explicit impl(size_t n) : stages(n) {}
+};
+
+streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
+    : impl_(std::make_unique<impl>(cmds.size())) {
+  static const bool exit_handler_set = std::atexit(end_streamed_command_at_exit) == 0;
+  (void)exit_handler_set;
+  impl_->cmd = joined_pipeline(cmds);
+  std::vector<std::string> texts = with_cpu_limit(cmds);
+  std::cout.flush();
+  std::fflush(stdout);
+  std::cerr.flush();
+  std::fflush(stderr);
+  int link[2];
+  if (pipe2(link, O_CLOEXEC) != 0) throw std::runtime_error("***Cannot make a pipe. Aborting.");
+  echo("Exec: ", impl_->cmd);
+  bool started = impl_->stages.start(texts, link[1], -1, false, &streamed_pgid);
+  close(link[1]);
+  if (!started) {
+    close(link[0]);
+    streamed_pgid = 0;
+    throw std::runtime_error("***Cannot start " + impl_->cmd + ". Aborting.");
+  }
+  impl_->out = fdopen(link[0], "r");
+}
+
+streamed_pipeline::~streamed_pipeline() { stop(); }
+
+FILE* streamed_pipeline::out() const { return impl_->out; }
+
+std::vector<int> streamed_pipeline::finish() {
+  if (impl_->out) std::fclose(impl_->out);
+  impl_->out = nullptr;
+  impl_->stages.wait_all(false);
+  streamed_pgid = 0;
+  echo("Done: ", impl_->cmd);
+  return timed_exit_statuses(impl_->stages.statuses(), impl_->cmd);
+}
+
+void streamed_pipeline::stop() {
+  if (!impl_ || !impl_->out) return;
+  impl_->stages.kill_all();
+  std::fclose(impl_->out);
+  impl_->out = nullptr;
+  impl_->stages.wait_all(false);
+  streamed_pgid = 0;
+  echo("Done: ", impl_->cmd);
 }
 
 std::string tmpfname(std::string tmpl) {

@@ -1,9 +1,12 @@
 // One answer-set step on an external solver, and the relevant atoms.
 #include <stdexcept>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "asp/answer_set_files.h"
 #include "asp/asp_solver.h"
 #include "helpers_on_path.h"
 #include "support/run.h"
@@ -30,8 +33,11 @@ class BasicSolver : public testing::Test {
   void solver_prints(const std::string& text) {
     p.SOLVER = "cat " + ztest::q(dir.write("solver_out", text));
   }
+  // One step; pure as the solve loop decides it.
   bool step(bool forced_pure) {
-    return call_asp_solver(p, input, asp_mod, &pure, forced_pure, 0);
+    bool found = call_basic_solver(p, input, asp_mod, atoms);
+    if (found) pure = forced_pure || !has_constraint_problem(atoms);
+    return found;
   }
 
   ztest::scratch_dir dir;
@@ -39,13 +45,17 @@ class BasicSolver : public testing::Test {
   std::string input;
   std::string asp_mod;
   bool pure = true;
+  std::vector<std::string> atoms;
 };
 
 TEST_F(BasicSolver, AnswerSetWithConstraintProblem) {
   solver_prints("Answer: 1\ncspdomain(fd) cspvar(x,1,3) p\nSATISFIABLE\n");
   EXPECT_TRUE(step(false));
   EXPECT_FALSE(pure);
-  EXPECT_EQ(ztest::read_file(input), "cspdomain(fd).\ncspvar(x,1,3).\np.\n");
+  auto facts = dir.path() + "/facts";
+  write_answer_set_files(atoms, 4, asp_mod, facts);
+  EXPECT_EQ(ztest::read_file(facts), "cspdomain(fd).\ncspvar(x,1,3).\np.\n");
+  EXPECT_EQ(ztest::read_file(asp_mod), "Answer: 4\nStable Model: cspdomain(fd) cspvar(x,1,3) p \n");
 }
 
 // A constraint names variables that must be declared: an answer set with
@@ -66,10 +76,10 @@ TEST_F(BasicSolver, NoAnswerSetLeavesPureUnchanged) {
   pure = false;
   EXPECT_FALSE(step(false));
   EXPECT_FALSE(pure);
-  EXPECT_EQ(ztest::read_file(input).rfind("%*** no models found", 0), 0u);
+  EXPECT_TRUE(atoms.empty());
 }
 
-TEST_F(BasicSolver, ForcedPureLeavesInputAlone) {
+TEST_F(BasicSolver, StepLeavesInputAlone) {
   solver_prints("Answer: 1\ncspvar(x,1,3)\n");
   EXPECT_TRUE(step(true));
   EXPECT_TRUE(pure);
@@ -135,9 +145,8 @@ TEST_F(BasicSolver, RealClaspOnAGroundProgram) {
   p.SOLVER = "clasp";
   EXPECT_TRUE(step(false));
   EXPECT_FALSE(pure);
-  auto facts = ztest::lines(ztest::read_file(input));
-  EXPECT_EQ(std::set<std::string>(facts.begin(), facts.end()),
-            (std::set<std::string>{"a.", "b.", "cspvar(x,1,2)."}));
+  EXPECT_EQ(std::set<std::string>(atoms.begin(), atoms.end()),
+            (std::set<std::string>{"a", "b", "cspvar(x,1,2)"}));
 }
 
 TEST_F(BasicSolver, UnreadableSolverOutputRaisesTheOpenError) {

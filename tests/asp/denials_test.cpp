@@ -1,8 +1,10 @@
 // Denial lines of both kinds, appended to the denials file.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "asp/answer_set_files.h"
 #include "asp/atom_names.h"
 #include "asp/denials.h"
 #include "helpers_on_path.h"
@@ -22,13 +24,13 @@ class Denials : public testing::Test {
 
   // Appends the denial of the answer set whose solver output is given.
   std::string deny(const std::string& parsed, const std::string& solver_output, bool full_model) {
-    auto asp_mod = dir.write("asp_mod", solver_output);
-    append_denial(p, asp_mod, parsed, tfile1, dest, full_model);
+    std::vector<std::string> atoms;
+    read_answer_set_file(dir.write("asp_mod", solver_output), atoms);
+    append_denial(atoms, parsed, dest, full_model);
     return ztest::read_file(dest);
   }
 
   ztest::scratch_dir dir;
-  cmdline_params p;
   std::string tfile1;
   std::string dest;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "asp/answer_set_files.h"
 #include "asp/cmodels_adaptor.h"
 #include "ground_program.h"
 
@@ -47,30 +48,32 @@ std::string isolated(const std::function<std::string()>& body) {
 struct step {
   bool found;
   bool pure;
-  std::string asp_mod;
+  std::string asp_mod;  // the answer set in the smodels form, or "False"
 };
 
-// The tarnex command that the adaptor runs outside pure mode.
-void helpers_on_path() {
-  setenv("PATH", (ztest::helpers_dir() + ":" + std::getenv("PATH")).c_str(), 1);
-}
-
-step call(const std::string& input, const std::string& asp_mod, bool forced_pure, int model_num) {
-  bool pure = true;
-  bool found = call_cmodels(input, asp_mod, &pure, forced_pure, model_num);
-  return {found, pure, ztest::read_file(asp_mod)};
+// One step: whether an answer set was found, whether it is pure (as the
+// solve loop decides it) and the answer set in the smodels form, or "False".
+step call(const std::string& input, bool forced_pure, int model_num) {
+  std::vector<std::string> atoms;
+  bool found = call_cmodels(input, atoms);
+  std::string listing = "False\n";
+  if (found) {
+    listing = "Answer: " + std::to_string(model_num) + "\nStable Model: ";
+    for (const auto& a : atoms) listing += a + " ";
+    listing += "\n";
+  }
+  return {found, forced_pure || !has_constraint_problem(atoms), listing};
 }
 
 TEST(CmodelsAdaptor, WritesTheAnswerSetNumberedAndEndsAfterAnEmptyDenial) {
   ztest::scratch_dir dir;
   std::string parsed = cmtest::ground(dir, "p", "a. b :- a. {c}. :- c.\n");
-  std::string asp_mod = dir.path() + "/asp_mod";
   std::string report = isolated([&] {
-    step s1 = call(parsed, asp_mod, true, 7);
+    step s1 = call(parsed, true, 7);
     // No relevant atom: the denial on relevant atoms has an empty body.
     append_denial_cmodels(parsed, false);
-    step s2 = call(parsed, asp_mod, true, 8);
-    step s3 = call(parsed, asp_mod, true, 8);
+    step s2 = call(parsed, true, 8);
+    step s3 = call(parsed, true, 8);
     return std::to_string(s1.found) + std::to_string(s1.pure) + "|" + s1.asp_mod + "|" +
            std::to_string(s2.found) + "|" + s2.asp_mod + "|" + s3.asp_mod;
   });
@@ -83,11 +86,10 @@ TEST(CmodelsAdaptor, RelevantDenialsGiveEachConstraintPartOnce) {
   ztest::scratch_dir dir;
   std::string parsed = cmtest::ground(
       dir, "r", "cspdomain(fd). {cspvar(x,1,2); required(gt(x,1))}. {p; q}. :- p, q.\n");
-  std::string asp_mod = dir.path() + "/asp_mod";
   std::string report = isolated([&] {
     std::set<std::set<std::string>> parts;
     int count = 0;
-    for (step s; (s = call(parsed, asp_mod, true, count + 1)).found; ++count) {
+    for (step s; (s = call(parsed, true, count + 1)).found; ++count) {
       std::set<std::string> part;
       ztest::answer_sets listed = ztest::numbered_listing(s.asp_mod);
       for (const auto& a : *listed.begin())
@@ -100,20 +102,19 @@ TEST(CmodelsAdaptor, RelevantDenialsGiveEachConstraintPartOnce) {
   EXPECT_EQ(report, "4 4");
 }
 
-TEST(CmodelsAdaptor, ConstraintAnswerSetIsNotPureAndLeavesItsAtomsAsFacts) {
+TEST(CmodelsAdaptor, ConstraintAnswerSetIsNotPureAndGivesItsAtomsAsFacts) {
   ztest::scratch_dir dir;
   std::string parsed = cmtest::ground(dir, "c", "cspdomain(fd). cspvar(x,1,3). p.\n");
-  std::string input = dir.path() + "/input";
   std::string asp_mod = dir.path() + "/asp_mod";
+  std::string facts_file = dir.path() + "/facts";
   std::string report = isolated([&] {
-    helpers_on_path();
-    ztest::run("cp " + ztest::q(parsed) + " " + ztest::q(input));
-    step s = call(input, asp_mod, false, 1);
-    std::string facts = ztest::read_file(input);
+    std::vector<std::string> atoms;
+    bool found = call_cmodels(parsed, atoms);
+    write_answer_set_files(atoms, 1, asp_mod, facts_file);
     append_denial_cmodels(parsed, true);
-    step none = call(input, asp_mod, false, 2);
-    return std::to_string(s.found) + std::to_string(s.pure) + "|" + facts + "|" +
-           std::to_string(none.found) + "|" + ztest::read_file(input).substr(0, 20);
+    step none = call(parsed, false, 2);
+    return std::to_string(found) + std::to_string(!has_constraint_problem(atoms)) + "|" +
+           ztest::read_file(facts_file) + "|" + std::to_string(none.found);
   });
   // The fact order is the solver's; compare as lines.
   std::string facts = report.substr(3, report.find('|', 3) - 3);
@@ -121,21 +122,15 @@ TEST(CmodelsAdaptor, ConstraintAnswerSetIsNotPureAndLeavesItsAtomsAsFacts) {
   for (const auto& l : ztest::lines(facts)) fact_lines.insert(l);
   EXPECT_EQ(report.substr(0, 3), "10|");
   EXPECT_EQ(fact_lines, (std::multiset<std::string>{"cspdomain(fd).", "cspvar(x,1,3).", "p."}));
-  EXPECT_EQ(report.substr(report.size() - 22), "0|%*** no models found");
+  EXPECT_EQ(report.substr(report.size() - 2), "|0");
 }
 
 TEST(CmodelsAdaptor, ConstraintWithoutDeclaredVariableIsNotPure) {
   ztest::scratch_dir dir;
   std::string with = cmtest::ground(dir, "r", "required(x). p.\n");
   std::string without = cmtest::ground(dir, "d", "cspdomain(fd). p.\n");
-  std::string asp_mod = dir.path() + "/asp_mod";
   auto pure_of = [&](const std::string& parsed) {
-    return isolated([&] {
-      helpers_on_path();
-      std::string input = dir.path() + "/input";
-      ztest::run("cp " + ztest::q(parsed) + " " + ztest::q(input));
-      return std::to_string(call(input, asp_mod, false, 1).pure);
-    });
+    return isolated([&] { return std::to_string(call(parsed, false, 1).pure); });
   };
   EXPECT_EQ(pure_of(with), "0");
   EXPECT_EQ(pure_of(without), "1");
@@ -145,12 +140,10 @@ TEST(CmodelsAdaptor, AtomsWithoutNamesAreLeftOut) {
   ztest::scratch_dir dir;
   std::string parsed = dir.write("unnamed", "1 2 0 0\n1 3 1 0 2\n0\n3 b\n0\nB+\n0\nB-\n0\n1\n");
   std::string only_unnamed = dir.write("none", "1 2 0 0\n0\n0\nB+\n0\nB-\n0\n1\n");
-  std::string asp_mod = dir.path() + "/asp_mod";
-  EXPECT_EQ(isolated([&] { return call(parsed, asp_mod, true, 1).asp_mod; }),
+  EXPECT_EQ(isolated([&] { return call(parsed, true, 1).asp_mod; }),
             "Answer: 1\nStable Model: b \n");
   std::string report = isolated([&] {
-    helpers_on_path();
-    step s = call(only_unnamed, asp_mod, false, 1);
+    step s = call(only_unnamed, false, 1);
     return std::to_string(s.pure) + "|" + s.asp_mod;
   });
   EXPECT_EQ(report, "1|Answer: 1\nStable Model: \n");
@@ -158,16 +151,20 @@ TEST(CmodelsAdaptor, AtomsWithoutNamesAreLeftOut) {
 
 TEST(CmodelsAdaptor, UnreadableInputUnwritableOutputAndMalformedProgramAreErrors) {
   ztest::scratch_dir dir;
-  std::string asp_mod = dir.path() + "/asp_mod";
   std::string missing = dir.path() + "/missing";
-  EXPECT_EQ(isolated([&] { return std::to_string(call(missing, asp_mod, true, 1).found); }),
+  EXPECT_EQ(isolated([&] { return std::to_string(call(missing, true, 1).found); }),
             "exception: ***Unable to open file " + missing + ". Aborting.");
   std::string good = cmtest::ground(dir, "g", "a.\n");
   std::string unwritable = dir.path() + "/no/asp_mod";
-  EXPECT_EQ(isolated([&] { return std::to_string(call(good, unwritable, true, 1).found); }),
+  EXPECT_EQ(isolated([&] {
+              std::vector<std::string> atoms;
+              call_cmodels(good, atoms);
+              write_answer_set_files(atoms, 1, unwritable, dir.path() + "/facts");
+              return std::string("written");
+            }),
             "exception: ***Unable to open file " + unwritable + ". Aborting.");
   std::string bad = dir.write("bad", "1 2 0 0\n4 1 0\n0\n");
-  EXPECT_EQ(isolated([&] { return std::to_string(call(bad, asp_mod, true, 1).found); }),
+  EXPECT_EQ(isolated([&] { return std::to_string(call(bad, true, 1).found); }),
             "exception: ***Unable to load the ground program " + bad +
                 ": line 2: unknown rule type 4. Aborting.");
 }

@@ -32,7 +32,8 @@ const char* const CONSTRAINT = "{a}.\ncspdomain(fd).\ncspvar(x,1,3).\nrequired(x
 class fake_tools {
  public:
   // how: "fail" (exit 3), "segv" or "kill" (killed by the signal), "burn"
-  // (uses CPU for ever), "timeout" (a Prolog run that reports its time-out).
+  // (uses CPU for ever), "timeout" (a Prolog run that reports its time-out),
+  // "answer" (a solver that prints an answer set, then fails).
   std::string make(const std::string& name, const std::string& how) {
     static const char* const endings[][2] = {
         {"fail", "exit 3"},
@@ -40,6 +41,7 @@ class fake_tools {
         {"kill", "kill -KILL $$"},
         {"burn", "while :; do :; done"},
         {"timeout", "echo '++failed (TIMEOUT)'"},
+        {"answer", "echo 'Answer: 1'; echo 'a b'; exit 3"},
     };
     std::string ending;
     for (const auto& e : endings)
@@ -151,7 +153,6 @@ void check_fault(const fault_case& c) {
 const std::string GROUNDER_ERROR = "*** Error during execution of the grounder:";
 const std::string SHORTCUT_GROUNDER = "***Error while executing the grounder (";
 const std::string SOLVER_ERROR = "***Error while executing the answer-set solver (";
-const std::string TARNEX_ERROR = "***Error while executing tarnex: ";
 const std::string PELVANE_ERROR = "***Error while executing pelvane! (code=";
 const std::string TRANSLATOR_ERROR = "***Error while executing the Prolog translator (";
 const std::string PROLOG_ERROR = "***Error while executing the Prolog";
@@ -169,9 +170,8 @@ TEST(RunFaults, FailingAndMissingTools) {
         {"solver, plain road, " + h, "s", h, "--pure -n 0 --solver TOOL", PLAIN, 1, SOLVER_ERROR},
         {"solver, shortcut, " + h, "s", h, "--pure --solver TOOL", PLAIN, 1, SOLVER_ERROR},
         {"solver, monolithic, " + h, "s", h, "--pure-monolithic --solver TOOL", PLAIN, 1, SOLVER_ERROR},
-        {"tarnex, constraint road, " + h, "tarnex", h, "-n 0", CONSTRAINT, 1, TARNEX_ERROR},
-        {"tarnex, plain road, " + h, "tarnex", h, "--pure -n 0", PLAIN, 1, TARNEX_ERROR},
-        {"tarnex, linked solver, " + h, "tarnex", h, "--cmodels -n 0", CONSTRAINT, 1, TARNEX_ERROR},
+        {"streaming solver, constraint road, " + h, "clasp", h, "-n 0 --solver TOOL", CONSTRAINT, 1, SOLVER_ERROR},
+        {"streaming solver, plain road, " + h, "clasp", h, "--pure -n 0 --solver TOOL", PLAIN, 1, SOLVER_ERROR},
         {"pelvane, " + h, "pelvane", h, "-n 0", CONSTRAINT, 1, PELVANE_ERROR},
         {"Prolog translator, " + h, "p", h, "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 1, TRANSLATOR_ERROR},
         {"Prolog run, " + h, "p", h, "--cpsolver TOOL", CONSTRAINT, 1, PROLOG_ERROR},
@@ -198,7 +198,7 @@ TEST(RunFaults, ExhaustedBudgetAtEveryStage) {
       {"grounding", "g", "burn", "-n 0 --grounder TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"grounding, shortcut", "g", "burn", "--pure --grounder TOOL", PLAIN, 2, "timeout while executing"},
       {"solving", "s", "burn", "-n 0 --solver TOOL", CONSTRAINT, 2, "timeout while executing"},
-      {"tarnex", "tarnex", "burn", "-n 0", CONSTRAINT, 2, "timeout while executing tarnex"},
+      {"streaming solver", "clasp", "burn", "-n 0 --solver TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"quick translation", "pelvane", "burn", "-n 0", CONSTRAINT, 2, "timeout while executing pelvane"},
       {"Prolog translation", "p", "burn", "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"Prolog run", "p", "burn", "--cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
@@ -227,6 +227,35 @@ std::string atoms_program(int n) { return "p(1.." + std::to_string(n) + ").\n"; 
 std::string constraint_program(int n) {
   return "cspdomain(fd).\ni(1.." + std::to_string(n) + ").\ncspvar(v(I),1,9) :- i(I).\n"
          "required(v(I) != v(I+1)) :- i(I), i(I+1).\n";
+}
+
+// zivor reads answer sets itself: a tarnex on the PATH that fails changes
+// nothing, on any road.
+TEST(RunFaults, TarnexOnThePathIsNotRun) {
+  for (const char* args : {"-n 0", "--pure -n 0", "--cmodels -n 0", "--tarnex -n 0"}) {
+    SCOPED_TRACE(args);
+    fake_tools fakes;
+    fakes.make("tarnex", "fail");
+    bool pure = std::string(args).find("--pure") != std::string::npos;
+    auto r = ztest::run(fakes.path_first() + e2e::zivor() + " -q " + args, pure ? PLAIN : CONSTRAINT);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr(std::string(args) == "--tarnex -n 0" ? "::endmodel" : "Stable Model: "));
+    EXPECT_TRUE(fakes.pids().empty()) << "tarnex ran";
+  }
+}
+
+// A streaming solver that fails after some answer sets were printed: the run
+// ends with its error, not with a verdict.
+TEST(RunFaults, StreamingSolverFailingAfterAnAnswerSet) {
+  fake_tools fakes;
+  std::string clasp = fakes.make("clasp", "answer");
+  std::set<std::string> left;
+  auto r = run_isolated(e2e::zivor() + " -q --pure -n 0 --solver " + q(clasp), PLAIN, &left);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_THAT(r.out, HasSubstr("Stable Model: a b \n"));
+  EXPECT_THAT(r.out, HasSubstr(SOLVER_ERROR + clasp + "): exit status 3"));
+  EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+  EXPECT_THAT(left, testing::IsEmpty());
 }
 
 // Every file that a run writes may meet a full disk: the run ends with the

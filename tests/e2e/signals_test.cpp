@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "e2e/e2e_support.h"
 
 using ztest::q;
@@ -50,6 +52,36 @@ TEST(RunSignals, TerminationDuringACommandAbortsCleanly) {
       EXPECT_THAT(tmp.now(), testing::IsEmpty()) << sig << w.where << w.mode;
     }
   }
+}
+
+// The solver that streams answer sets runs while the loop goes on: it is
+// ended with the run, whether the run is aborted or ends normally.
+TEST(RunSignals, StreamingSolverEndsWithTheRun) {
+  ztest::scratch_dir d;
+  auto f = d.write("p.lp", "{a}.\n");
+  std::string pidfile = d.path() + "/pid";
+  // A solver named clasp prints two answer sets and then searches on.
+  auto clasp = d.write("clasp", "#!/bin/sh\necho $$ > " + q(pidfile) +
+                                    "\nprintf 'Answer: 1\\na\\nAnswer: 2\\n\\n'\nexec sleep 30\n");
+  ztest::run("chmod +x " + q(clasp));
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    e2e::new_temp_files tmp;
+    e2e::background z("", "-q --pure -n 0 --solver " + q(clasp) + " " + q(f));
+    std::string child = ztest::lines(e2e::wait_for_file(pidfile, 10)).at(0);
+    kill(z.pid(), sig);
+    EXPECT_EQ(z.wait(5), 1) << sig;
+    EXPECT_EQ(z.err(), "*** Aborted\n");
+    EXPECT_TRUE(e2e::ended_within(child, 1)) << sig;
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << sig;
+    std::remove(pidfile.c_str());
+  }
+  // Enough answer sets printed: the run ends at once, and so does the solver.
+  e2e::new_temp_files tmp;
+  auto r = e2e::run_zivor("-q --pure -n 2 --solver " + q(clasp) + " " + q(f));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Answer: 1\nStable Model: a \nAnswer: 2\nStable Model: \nTrue\n");
+  EXPECT_TRUE(e2e::ended_within(ztest::lines(ztest::read_file(pidfile)).at(0), 1));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }
 
 TEST(RunSignals, IgnoredInterruptStaysIgnored) {

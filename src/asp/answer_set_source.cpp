@@ -1,0 +1,127 @@
+#include "asp/answer_set_source.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cstdio>
+#include <sstream>
+
+#include "asp/asp_solver.h"
+#include "asp/cmodels_adaptor.h"
+#include "asp/denials.h"
+#include "asp/streamed_solver.h"
+#include "util/files.h"
+
+namespace {
+
+// One solver run per answer set, on the denials so far merged in front of
+// the ground program: for programs that optimize (each step gives the best
+// answer set left) and for solvers that cannot be asked for all answer sets.
+class solver_per_step : public answer_set_source {
+ public:
+  solver_per_step(const cmdline_params& p, const std::string& PARSED,
+                  const std::string& PREV_ASP_MODELS, const std::string& ASP_MOD,
+                  const std::string& TFILE1)
+      : p_(p), PARSED_(PARSED), PREV_(PREV_ASP_MODELS), ASP_MOD_(ASP_MOD), TFILE1_(TFILE1) {}
+
+  bool next(std::vector<std::string>& atoms) override {
+    merge_files(PREV_, PARSED_, TFILE1_);
+    return call_basic_solver(p_, TFILE1_, ASP_MOD_, atoms);
+  }
+  void exclude(const std::vector<std::string>& atoms, bool full_model) override {
+    append_denial(atoms, PARSED_, PREV_, full_model);
+  }
+  void exclude_core(const std::vector<std::string>& core) override {
+    output_file out(PREV_, output_file::append);
+    out.put(denial_line(core_denial(PARSED_, core)));
+    out.close();
+  }
+
+ private:
+  cmdline_params p_;
+  std::string PARSED_, PREV_, ASP_MOD_, TFILE1_;
+};
+
+// The linked solver: the ground program is loaded once (with the denials of
+// a loaded search state), and denials become clauses of its search.
+class linked_solver : public answer_set_source {
+ public:
+  linked_solver(const cmdline_params& p, const std::string& PARSED,
+                const std::string& PREV_ASP_MODELS, const std::string& TFILE1)
+      : p_(p), PARSED_(PARSED), PREV_(PREV_ASP_MODELS), TFILE1_(TFILE1), held_(PREV_ASP_MODELS) {}
+
+  bool next(std::vector<std::string>& atoms) override {
+    if (!loaded_) {
+      merge_files(PREV_, PARSED_, TFILE1_);
+      loaded_ = true;
+    }
+    return call_cmodels(TFILE1_, atoms);
+  }
+  void exclude(const std::vector<std::string>& atoms, bool full_model) override {
+    append_denial_cmodels(PARSED_, full_model);
+    if (p_.save_search_state) held_.add(answer_set_denial(PARSED_, atoms, full_model));
+  }
+  void exclude_core(const std::vector<std::string>& core) override {
+    add_core_denial_cmodels(PARSED_, core);
+    if (p_.save_search_state) held_.add(core_denial(PARSED_, core));
+  }
+  void write_denials() override { held_.write(); }
+
+ private:
+  cmdline_params p_;
+  std::string PARSED_, PREV_, TFILE1_;
+  held_denials held_;
+  bool loaded_ = false;
+};
+
+bool is_count(const std::string& w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+}  // namespace
+
+bool solver_streams_answer_sets(const std::string& SOLVER) {
+  // A plain command line: no shell syntax that " -n 0" could fall into.
+  for (unsigned char c : SOLVER)
+    if (!std::isalnum(c) && !std::strchr(" _./=,:+-", c)) return false;
+  std::istringstream in(SOLVER);
+  std::string program;
+  if (!(in >> program)) return false;
+  if (program.substr(program.rfind('/') + 1) != "clasp") return false;
+  // Options that count answer sets themselves or change what is enumerated.
+  for (std::string w; in >> w;)
+    if (is_count(w) || w.compare(0, 2, "-n") == 0 || w.compare(0, 8, "--models") == 0 ||
+        w.compare(0, 2, "-e") == 0 || w.compare(0, 11, "--enum-mode") == 0 ||
+        w.compare(0, 10, "--opt-mode") == 0 || w.compare(0, 9, "--project") == 0)
+      return false;
+  return true;
+}
+
+bool has_optimization(const std::string& PARSED) {
+  FILE* fp = std::fopen(PARSED.c_str(), "rb");
+  if (!fp) open_err(PARSED);
+  std::string line;
+  bool found = false;
+  // The rules section ends at the line "0"; a minimize statement is of type 6.
+  while (!found && read_line(fp, line) && line != "0") found = line.compare(0, 2, "6 ") == 0;
+  std::fclose(fp);
+  return found;
+}
+
+std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
+                                                          const std::string& PARSED,
+                                                          const std::string& PREV_ASP_MODELS,
+                                                          const std::string& ASP_MOD,
+                                                          const std::string& TFILE1) {
+  if (p.use_cmodels) return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1);
+  // A search state saved inside the constraint solutions of an answer set is
+  // resumed with that answer set first: the first answer set of the ground
+  // program with the saved denials, which is the one a run per step found,
+  // not necessarily the one a streaming run was at.
+  bool resumes_inside_answer_sets = !p.pure && (p.save_search_state || p.load_search_state);
+  if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED) &&
+      !resumes_inside_answer_sets)
+    return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
+                                             p.save_search_state || !p.pure);
+  return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);
+}

@@ -1,0 +1,46 @@
+// Where the solve loop's answer sets come from: one solver run that streams
+// them, the linked solver, or a solver run per answer set on the ground
+// program with the denials so far. Each one excludes what the loop is done
+// with and keeps the denials file complete for a saved search state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "util/cmdline_params.h"
+
+class answer_set_source {
+ public:
+  virtual ~answer_set_source() = default;
+  // The atoms of the next answer set, as the solver shows them; false when
+  // no answer set is left.
+  virtual bool next(std::vector<std::string>& atoms) = 0;
+  // The loop is done with the answer set of these atoms: with full_model it
+  // is excluded whole (something of it was printed), otherwise with every
+  // answer set of the same constraint part (its problem has no solution).
+  virtual void exclude(const std::vector<std::string>& atoms, bool full_model) = 0;
+  // Excludes every answer set that holds all of these atoms (an infeasible
+  // part of a constraint problem): no answer set printed so far comes back.
+  virtual void exclude_core(const std::vector<std::string>& core) = 0;
+  // Writes the denial lines held back to the denials file.
+  virtual void write_denials() {}
+};
+
+// The source for this run. The denials file PREV_ASP_MODELS holds the
+// denials of a loaded search state; ASP_MOD and TFILE1 are work files.
+std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
+                                                          const std::string& PARSED,
+                                                          const std::string& PREV_ASP_MODELS,
+                                                          const std::string& ASP_MOD,
+                                                          const std::string& TFILE1);
+
+// Whether SOLVER is clasp given as a plain command whose options leave the
+// number of answer sets and what is enumerated to us, so that
+// " -n 0 --project" can be added: a solver of
+// another kind may not take that option, and one that counts answer sets
+// itself would refuse a second count.
+bool solver_streams_answer_sets(const std::string& SOLVER);
+// Whether the ground program has optimization statements (#minimize, weak
+// constraints): each step must then give the best answer set left.
+bool has_optimization(const std::string& PARSED);

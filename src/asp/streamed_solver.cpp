@@ -1,0 +1,86 @@
+#include "asp/streamed_solver.h"
+
+#include <csignal>
+#include <stdexcept>
+#include <utility>
+
+#include "asp/asp_solver.h"
+#include "asp/atom_names.h"
+#include "util/files.h"
+#include "util/tool_status.h"
+
+streamed_solver::streamed_solver(const cmdline_params& p, std::string PARSED,
+                                 std::string PREV_ASP_MODELS, bool record_denials)
+    : p_(p),
+      PARSED_(std::move(PARSED)),
+      PREV_ASP_MODELS_(std::move(PREV_ASP_MODELS)),
+      record_denials_(record_denials),
+      held_(PREV_ASP_MODELS_) {}
+
+// The solver reads the denials followed by the ground program. It lists
+// answer sets by their named atoms, each once: answer sets that differ only
+// in atoms without a name look the same, and one denial excludes them all.
+void streamed_solver::start() {
+  held_.write();
+  run_ = std::make_unique<phpemu::streamed_pipeline>(std::vector<std::string>{
+      "cat \"" + PREV_ASP_MODELS_ + "\" \"" + PARSED_ + "\"", p_.SOLVER + " -n 0 --project"});
+  reader_ = std::make_unique<answer_set_reader>(run_->out());
+}
+
+// The solver's output has ended: it must have finished its search, or what
+// it printed is no reason to say that no answer set is left.
+void streamed_solver::finish() {
+  reader_.reset();
+  std::vector<int> status = run_->finish();
+  run_.reset();
+  exhausted_ = true;
+  if (!solver_succeeded(status[1])) tool_failed(solver_name(p_), status[1]);
+  if (phpemu::signal_of_status(status[0]) == SIGPIPE)
+    throw std::runtime_error("***Error while executing " + solver_name(p_) +
+                             ": it ended before it had read the whole ground program. Aborting.");
+  if (status[0] != 0) open_err(PARSED_);
+}
+
+bool streamed_solver::next(std::vector<std::string>& atoms) {
+  if (exhausted_) return false;
+  if (!run_) start();
+  do {
+    if (!reader_->next(atoms)) {
+      finish();
+      return false;
+    }
+  } while (passed_over(atoms));
+  return true;
+}
+
+bool streamed_solver::passed_over(const std::vector<std::string>& atoms) const {
+  if (excluded_.empty()) return false;
+  std::unordered_set<int> ids;
+  for (const auto& atom : atoms) ids.insert(retrieve_id(PARSED_, atom));
+  for (const auto& d : excluded_)
+    if (d.holds_in(ids)) return true;
+  return false;
+}
+
+void streamed_solver::pass_over(denial_body d) {
+  if (record_denials_) held_.add(d);
+  excluded_.push_back(std::move(d));
+}
+
+void streamed_solver::exclude(const std::vector<std::string>& atoms, bool full_model) {
+  if (!full_model)
+    pass_over(answer_set_denial(PARSED_, atoms, false));
+  else if (record_denials_)
+    held_.add(answer_set_denial(PARSED_, atoms, true));
+}
+
+// A core can exclude answer sets of many other constraint parts: rather than
+// read and pass over all of them, the solver starts again with the denials.
+void streamed_solver::exclude_core(const std::vector<std::string>& core) {
+  pass_over(core_denial(PARSED_, core));
+  // Without the denials of what was printed a new run could repeat it.
+  if (!record_denials_ || !run_ || exhausted_) return;
+  reader_.reset();
+  run_->stop();
+  run_.reset();
+}

@@ -1,0 +1,175 @@
+// The three places answer sets come from: one clasp run that streams them
+// (the default), one solver run per answer set (a solver that is asked for
+// one answer set at a time, or a program that optimizes) and the linked
+// solver. On the examples and on random plain and constraint programs they
+// give the same solutions as sets, the same counts for -n k, and the same
+// solutions when a saved search is resumed or a CPU budget is set.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+using ztest::q;
+
+namespace {
+
+struct path {
+  const char* name;
+  std::string options;
+};
+
+const path STREAMED = {"one clasp run", ""};
+const path PER_STEP = {"a solver run per answer set", "--solver 'clasp --models=1' "};
+const path LINKED = {"linked solver", "--cmodels "};
+const path PATHS[] = {STREAMED, PER_STEP, LINKED};
+
+// A random propositional program over a0..a5: choices, rules with negation,
+// disjunctions and constraints.
+std::string random_plain_program(std::mt19937& rng) {
+  auto atom = [&] { return "a" + std::to_string(rng() % 6); };
+  auto literal = [&] { return (rng() % 3 == 0 ? "not " : "") + atom(); };
+  std::string prog = "{" + atom() + ";" + atom() + ";" + atom() + "}.\n";
+  for (int i = 0, n = 3 + rng() % 4; i < n; ++i) {
+    switch (rng() % 4) {
+      case 0: prog += atom() + " :- " + literal() + ".\n"; break;
+      case 1: prog += atom() + " :- " + literal() + ", " + literal() + ".\n"; break;
+      case 2: prog += atom() + " | " + atom() + " :- " + literal() + ".\n"; break;
+      default: prog += ":- " + literal() + ", " + literal() + ".\n"; break;
+    }
+  }
+  return prog;
+}
+
+// A random constraint program: choices decide which constraints on x and y
+// hold; some answer sets have no constraint solution, some share their
+// constraint part.
+std::string random_constraint_program(std::mt19937& rng) {
+  const char* ops[] = {">", "<", "!=", "=="};
+  std::string prog = "cspdomain(fd).\ncspvar(x,1,3).\n{p1;p2;p3}.\ncspvar(y,1,2) :- p2.\nq :- p1.\n";
+  for (const char* p : {"p1", "p2", "p3"}) {
+    prog += std::string("required(x ") + ops[rng() % 4] + " " + std::to_string(1 + rng() % 3) +
+            ") :- " + p + ".\n";
+  }
+  prog += "required(y != x) :- p2, p3.\n";
+  return prog;
+}
+
+// The solutions printed in the numbered listing, and the last line.
+struct run_result {
+  ztest::answer_sets solutions;
+  std::string last;
+};
+
+run_result solve(const std::string& args) {
+  auto r = e2e::run_zivor("-q " + args);
+  EXPECT_EQ(r.status, 0) << args << "\n" << r.out << r.err;
+  auto lines = ztest::lines(r.out);
+  return {ztest::numbered_listing(r.out), lines.empty() ? "" : lines.back()};
+}
+
+// Every path lists the same solutions, each once; -n k prints k of them
+// (or all, with "False") and then "True"; a run saved after -n k and resumed
+// prints the rest, each once; a generous budget changes nothing.
+void expect_same_on_every_path(const std::string& file, const std::string& mode) {
+  SCOPED_TRACE(ztest::read_file(file));
+  auto all = solve(mode + "-n 0 " + PER_STEP.options + q(file));
+  EXPECT_EQ(all.last, "False");
+  EXPECT_EQ(std::set<ztest::answer_set>(all.solutions.begin(), all.solutions.end()).size(),
+            all.solutions.size());
+  ztest::scratch_dir d;
+  for (const auto& p : PATHS) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(solve(mode + "-n 0 " + p.options + q(file)).solutions, all.solutions);
+    EXPECT_EQ(solve(mode + "-n 0 --cputime 100 " + p.options + q(file)).solutions,
+              all.solutions);
+    size_t k = 2;
+    auto some = solve(mode + "-n 2 " + p.options + q(file));
+    EXPECT_EQ(some.solutions.size(), std::min(k, all.solutions.size()));
+    EXPECT_EQ(some.last, all.solutions.size() >= k ? "True" : "False");
+    for (const auto& s : some.solutions) EXPECT_EQ(all.solutions.count(s), 1u);
+
+    std::string state = d.path() + "/state";
+    auto first = solve(mode + "-n 2 --save-search-state " + q(state) + " " + p.options + q(file));
+    auto rest = solve(mode + "-n 0 --load-search-state " + q(state) + " " + p.options + q(file));
+    ztest::answer_sets both = first.solutions;
+    both.insert(rest.solutions.begin(), rest.solutions.end());
+    EXPECT_EQ(both, all.solutions);
+  }
+}
+
+}  // namespace
+
+TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
+  std::mt19937 rng(20261216);
+  ztest::scratch_dir d;
+  for (int i = 0; i < 12; ++i) {
+    auto file = d.write("p" + std::to_string(i) + ".lp", random_plain_program(rng));
+    // The plain programs against clingo as well, the constraint ones below
+    // against the path that asks for one answer set at a time.
+    auto r = solve("--pure -n 0 " + q(file));
+    EXPECT_EQ(r.solutions, ztest::clingo_answer_sets(file)) << ztest::read_file(file);
+    expect_same_on_every_path(file, "--pure ");
+  }
+}
+
+TEST(AnswerSetPaths, RandomConstraintPrograms) {
+  std::mt19937 rng(1216);
+  ztest::scratch_dir d;
+  for (int i = 0; i < 3; ++i) {
+    auto file = d.write("c" + std::to_string(i) + ".lp", random_constraint_program(rng));
+    expect_same_on_every_path(file, "");
+  }
+}
+
+TEST(AnswerSetPaths, Examples) {
+  for (const char* example : {"count.lp", "element.lp", "nosolution.lp", "rational.lp",
+                              "reified.lp", "strings.lp"}) {
+    std::string file = ztest::source_dir() + "/examples/" + example;
+    SCOPED_TRACE(example);
+    auto all = solve("-n 0 " + PER_STEP.options + q(file));
+    for (const auto& p : {STREAMED, LINKED})
+      EXPECT_EQ(solve("-n 0 " + p.options + q(file)).solutions, all.solutions) << p.name;
+  }
+}
+
+// An answer set whose constraint problem has no solution is passed over, and
+// so is every later one with the same constraint part: one Prolog run for
+// each constraint part, however many answer sets share it.
+TEST(AnswerSetPaths, InfeasibleConstraintPartIsSolvedOnce) {
+  ztest::scratch_dir d;
+  auto file = d.write("g.lp", "cspdomain(fd).\ncspvar(x,1,3).\n{a;b;c;e}.\nrequired(x > 5) :- not e.\n");
+  for (const auto& p : PATHS) {
+    auto r = e2e::run_zivor("-q --debug-exec -n 0 " + p.options + q(file));
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The 8 answer sets with e have one constraint part, the 8 without
+    // another (which has no solution).
+    EXPECT_EQ(ztest::numbered_listing(r.out).size(), 24u) << p.name << r.out;
+    size_t prolog_runs = 0;
+    for (const auto& l : ztest::lines(r.err)) prolog_runs += l.rfind("Exec: sicstus", 0) == 0;
+    // x=1..3 for the first answer set with e, each checked once more at the
+    // other seven; one run for the part without a solution.
+    EXPECT_LE(prolog_runs, 8u * 4 + 1) << p.name;
+    EXPECT_EQ(ztest::lines(r.out).back(), "False");
+  }
+}
+
+// A budget that runs out while answer sets stream: status 2, nothing left.
+TEST(AnswerSetPaths, BudgetRunsOutWhileAnswerSetsStream) {
+  ztest::scratch_dir d;
+  std::string prog;
+  for (int i = 0; i < 40; ++i) prog += "{p" + std::to_string(i) + "}.\n";
+  auto file = d.write("many.lp", prog);
+  for (const auto& p : {STREAMED, LINKED}) {
+    e2e::new_temp_files tmp;
+    auto r = ztest::run(e2e::zivor() + " -q --noerror-on-timeout --cputime 1 --pure -n 0 " +
+                        p.options + q(file) + " > /dev/null");
+    EXPECT_EQ(r.status, 2) << p.name << r.err;
+    EXPECT_THAT(r.err, testing::HasSubstr("***zivor: timeout")) << p.name;
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << p.name;
+  }
+}
