@@ -25,33 +25,43 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // Prints the solutions of the answer set in ASP_MOD whose constraint problem
 // was translated into PL_TRANS; returns whether one was printed.
 bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s) {
+  if (!more_wanted(p, s)) return false;
+  if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
+  if (p.run_asp_only) {
+    output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
+    output_extended_aset_footer(p);
+    s.MODELS++;
+    s.csp_state_valid = false;
+    return false;
+  }
+  if (p.show_encoding_only) {
+    std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
+    std::fflush(stdout);
+    myreadfile(f.PL_TRANS, stdout);
+    s.MODELS++;
+    s.csp_state_valid = false;
+    return false;
+  }
   bool some_solution_found = false;
-  while (more_wanted(p, s)) {
-    if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
-    if (p.run_asp_only) {
-      output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
-      output_extended_aset_footer(p);
-      s.MODELS++;
-      s.csp_state_valid = false;
-      break;
-    }
-    if (p.show_encoding_only) {
-      std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
-      std::fflush(stdout);
-      myreadfile(f.PL_TRANS, stdout);
-      s.MODELS++;
-      s.csp_state_valid = false;
-      break;
-    }
-    if (!call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD)) {
-      s.csp_state_valid = false;
-      break;
-    }
+  // Prints the solution in CSP_MOD; returns whether another one is wanted.
+  auto print_solution = [&] {
     output_extended_aset(p, f.ASP_MOD, f.CSP_MOD, f.TFILE1, s.MODELS);
     mark_solution_found(f.CSP_MOD, f.CP_SOLS);
     some_solution_found = true;
     s.MODELS++;
+    return more_wanted(p, s);
+  };
+  if (streams_solutions(p)) {
+    stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
+    // Ended before the limit: the problem has no solution left.
+    if (more_wanted(p, s)) s.csp_state_valid = false;
+    return some_solution_found;
   }
+  while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD)) {
+    if (!print_solution()) return true;
+    if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
+  }
+  s.csp_state_valid = false;
   return some_solution_found;
 }
 
