@@ -125,7 +125,7 @@ TEST(SolutionRuns, ExamplesGiveTheSameSolutionsAsOneRunPerSolution) {
 TEST(SolutionRuns, SavedSearchResumesAcrossBothKinds) {
   ztest::scratch_dir d;
   std::string state = d.path() + "/state";
-  for (const std::string f : {ztest::source_dir() + "/examples/queens.lp",
+  for (const std::string& f : {ztest::source_dir() + "/examples/queens.lp",
                               ztest::source_dir() + "/examples/catering.lp"}) {
     auto all = solutions(e2e::run_zivor("-q -n 0 " + q(f)).out);
     for (const std::string saver : {"", PER_SOLUTION}) {

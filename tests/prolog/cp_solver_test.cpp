@@ -336,18 +336,26 @@ struct enumeration_case {
 
 class Enumeration : public ::testing::TestWithParam<enumeration_case> {};
 
+// The solutions of the problem, one run each, each recorded so that the
+// next run passes over it; at most limit runs.
+std::vector<std::string> run_by_run(const work_files& w, const enumeration_case& c, size_t limit) {
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
+  std::vector<std::string> each;
+  while (each.size() < limit &&
+         call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) {
+    each.push_back(ztest::read_file(w.CSP_MOD));
+    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
+  }
+  return each;
+}
+
 TEST_P(Enumeration, RecordedSolutionsAreNotReportedAgain) {
   const auto& c = GetParam();
   work_files w;
-  reset_solutions_found(w.DEST_FILE);
-  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
   std::set<std::string> seen;
-  for (size_t run = 0; run <= c.solutions + 1; ++run) {
-    if (!call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) break;
-    std::string result = ztest::read_file(w.TFILE1);
+  for (const std::string& result : run_by_run(w, c, c.solutions + 2))
     EXPECT_TRUE(seen.insert(result).second) << "reported again:\n" << result;
-    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
-  }
   EXPECT_EQ(seen.size(), c.solutions);
 }
 
@@ -398,14 +406,7 @@ std::vector<std::string> streamed(const work_files& w, int type, size_t wanted =
 TEST_P(Enumeration, OneRunReportsTheSameSolutionsInOrder) {
   const auto& c = GetParam();
   work_files w;
-  reset_solutions_found(w.DEST_FILE);
-  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
-  std::vector<std::string> each;
-  while (call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD) &&
-         each.size() <= c.solutions) {
-    each.push_back(ztest::read_file(w.CSP_MOD));
-    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
-  }
+  std::vector<std::string> each = run_by_run(w, c, c.solutions + 2);
   ASSERT_EQ(each.size(), c.solutions);
 
   reset_solutions_found(w.DEST_FILE);
