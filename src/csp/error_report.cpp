@@ -2,9 +2,24 @@
 
 #include <cstdio>
 
+#include "preparse/constraint_origin.h"
 #include "util/files.h"
 
 namespace {
+
+const std::string IN_CONSTRAINT = "***in constraint: ";
+
+// Prints a message line; the line that names the constraint of an error is
+// followed by the place where the user wrote that constraint, and its text
+// there, when the pre-parse of this run knows it.
+void print_message_line(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return;
+  auto origin = find_constraint_origin(line.substr(IN_CONSTRAINT.size()));
+  if (!origin) return;
+  std::printf("***written at %s:%d:%d: %s\n", origin->file.c_str(), origin->line, origin->column,
+              origin->text.c_str());
+}
 
 // A Prolog error is a few lines; anything longer is cut so that a runaway
 // message cannot bury the report.
@@ -18,7 +33,7 @@ void print_error_lines(const std::string& file) {
   while (read_line(fp, line)) {
     if (line.empty()) continue;
     if (shown < MAX_ERROR_LINES) {
-      std::printf("%s\n", line.c_str());
+      print_message_line(line);
       ++shown;
     } else {
       ++more;
@@ -34,6 +49,11 @@ void print_run_messages(const std::string& out_file, const std::string& err_file
   std::fflush(stdout);
   print_error_lines(err_file);
   std::fflush(stdout);
-  my_grep_startsWith("***", out_file, 0, false, true);
+  if (FILE* fp = std::fopen(out_file.c_str(), "rb")) {
+    std::string line;
+    while (read_line(fp, line))
+      if (line.compare(0, 3, "***") == 0) print_message_line(line);
+    std::fclose(fp);
+  }
   std::fflush(stdout);
 }

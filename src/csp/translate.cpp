@@ -173,7 +173,7 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
     print_run_messages(w.out, w.err);
-    std::printf("%s (pelvane: %s)\n", TRANSLATION_FAILED, describe_exit_status(status).c_str());
+    std::printf("***Error while executing pelvane! (code=%d)\n", status);
     std::fflush(stdout);
     unlink_registered_files();
     std::exit(1);

@@ -241,22 +241,36 @@ TEST(ExampleEffects, CateringPrintsOnlyWhatItsShowSelects) {
 TEST(ExampleEffects, ErrorsInTheConstraintPartAreReported) {
   ztest::scratch_dir dir;
   std::string bad = dir.write("bad.lp", "cspvar(x,0,3).\nrequired(x > foo).\n");
-  std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\nlabel_option(fastest).\n");
+  std::string opt = dir.write("opt.lp", "cspvar(x,0,3).\n  label_option(fastest).\n");
+  // Found by the Prolog run, not by the translation: the objective has no
+  // least value over the rationals.
+  std::string noopt = dir.write(
+      "noopt.lp", "cspdomain(q).\ncspvar(x,0,10).\nrequired(x > 1).\n{ a }.\n"
+                  "label_option(minimize(x)) :- not a.\n");
   for (const char* config : {"", "--no-quick-trans", "--no-separate-translation-step"}) {
     auto r = zivor(std::string(config) + " " + ztest::q(bad));
     EXPECT_EQ(r.status, 1) << config;
     EXPECT_NE(r.out.find("***undeclared constraint variable foo: no cspvar/3 atom of the answer "
-                         "set declares it\n***in constraint: required(zivor__gt(x,foo))\n"),
+                         "set declares it\n***in constraint: required(zivor__gt(x,foo))\n"
+                         "***written at " + bad + ":2:1: required(x > foo)\n"),
               std::string::npos)
         << config << r.out;
-    EXPECT_LE(ztest::lines(r.out).size(), 4u) << config << r.out;
+    EXPECT_LE(ztest::lines(r.out).size(), 5u) << config << r.out;
     auto o = zivor(std::string(config) + " " + ztest::q(opt));
     EXPECT_EQ(o.status, 1) << config;
     EXPECT_NE(o.out.find("***unknown labeling option fastest\n"
-                         "***in constraint: label_option(fastest)\n"),
+                         "***in constraint: label_option(fastest)\n"
+                         "***written at " + opt + ":2:3: label_option(fastest)\n"),
               std::string::npos)
         << o.out;
-    EXPECT_LE(ztest::lines(o.out).size(), 4u) << config << o.out;
+    EXPECT_LE(ztest::lines(o.out).size(), 5u) << config << o.out;
+    auto n = zivor(std::string(config) + " -n 0 " + ztest::q(noopt));
+    EXPECT_EQ(n.status, 1) << config;
+    EXPECT_NE(n.out.find("***in constraint: label_option(minimize(x))\n"
+                         "***written at " + noopt + ":5:1: label_option(minimize(x))\n"),
+              std::string::npos)
+        << config << n.out;
+    EXPECT_EQ(n.out.find("True"), std::string::npos) << config << n.out;
   }
 }
 

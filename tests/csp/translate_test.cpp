@@ -301,7 +301,7 @@ TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
       "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
       "***in constraint: required(zivor__gt(x,foo))\n";
   EXPECT_EQ(ztest::read_file(report),
-            messages + "***Error while translating the CSP definition (pelvane exit status 1)\n");
+            messages + "***Error while executing pelvane! (code=1)\n");
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
   EXPECT_EQ(r.status, 1);
