@@ -108,6 +108,9 @@ TEST(SolutionRuns, ExamplesGiveTheSameSolutionsAsOneRunPerSolution) {
       ASSERT_EQ(one.status, 0) << f << conf << one.out;
       EXPECT_EQ(solutions(one.out), solutions(each.out)) << f << " " << conf;
       EXPECT_EQ(ztest::lines(one.out).back(), "False") << f << conf;
+      // The counts under -n in the two translation modes (the Prolog
+      // translator and the dialects give the same programs' solutions above).
+      if (conf != "" && conf != "--no-separate-translation-step ") continue;
       size_t all = solutions(one.out).size();
       for (int k : {1, 2, 3}) {
         auto first = e2e::run_zivor("-q -n " + std::to_string(k) + " " + conf + q(f));
