@@ -215,8 +215,8 @@ TEST(SolutionRuns, OwnFrontEndStartsDirectly) {
   EXPECT_THAT(own.err, testing::ContainsRegex("Exec: 'swipl' '--no-tty' .*'--dialect=sicstus' "
                                               "'-l' '/tmp/tzivor-"));
   auto bp = e2e::run_zivor("-q --debug-exec --bprolog:4000 " + q(f));
-  EXPECT_THAT(bp.err, testing::ContainsRegex("'--dialect=bprolog' '-g' '\\['/tmp/tzivor-[^']*'\\]' "
-                                             "'-s' '4000'"));
+  EXPECT_THAT(bp.err, testing::HasSubstr("'--dialect=bprolog' '-g' '['\\''/tmp/tzivor-"));
+  EXPECT_THAT(bp.err, testing::HasSubstr("'\\'']' '-s' '4000'"));
   EXPECT_EQ(solutions(own.out), solutions(bp.out));
   auto given = e2e::run_zivor("-q --debug-exec --cpsolver sicstus " + q(f));
   EXPECT_THAT(given.err, testing::HasSubstr("Exec: sicstus -l \"/tmp/tzivor-"));
