@@ -43,34 +43,52 @@ class solver_per_step : public answer_set_source {
 };
 
 // The linked solver: the ground program is loaded once (with the denials of
-// a loaded search state), and denials become clauses of its search.
+// a loaded search state), and denials become clauses of its search. Where a
+// search state is saved or resumed inside the constraint solutions of an
+// answer set, each step loads the program with the denials so far again
+// instead: a resumed run starts with the first answer set of that program,
+// which must be the one the saving run was at.
 class linked_solver : public answer_set_source {
  public:
   linked_solver(const cmdline_params& p, const std::string& PARSED,
-                const std::string& PREV_ASP_MODELS, const std::string& TFILE1)
-      : p_(p), PARSED_(PARSED), PREV_(PREV_ASP_MODELS), TFILE1_(TFILE1), held_(PREV_ASP_MODELS) {}
+                const std::string& PREV_ASP_MODELS, const std::string& TFILE1, bool per_step)
+      : p_(p),
+        PARSED_(PARSED),
+        PREV_(PREV_ASP_MODELS),
+        TFILE1_(TFILE1),
+        held_(PREV_ASP_MODELS),
+        per_step_(per_step) {}
 
   bool next(std::vector<std::string>& atoms) override {
-    if (!loaded_) {
+    if (!loaded_ || per_step_) {
       merge_files(PREV_, PARSED_, TFILE1_);
+      if (loaded_) reload_cmodels();
       loaded_ = true;
     }
     return call_cmodels(TFILE1_, atoms);
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
-    append_denial_cmodels(PARSED_, full_model);
-    if (p_.save_search_state) held_.add(answer_set_denial(PARSED_, atoms, full_model));
+    if (!per_step_) append_denial_cmodels(PARSED_, full_model);
+    keep(answer_set_denial(PARSED_, atoms, full_model));
   }
   void exclude_core(const std::vector<std::string>& core) override {
-    add_core_denial_cmodels(PARSED_, core);
-    if (p_.save_search_state) held_.add(core_denial(PARSED_, core));
+    if (!per_step_) add_core_denial_cmodels(PARSED_, core);
+    keep(core_denial(PARSED_, core));
   }
   void write_denials() override { held_.write(); }
 
  private:
+  // The denials file gets the line for a saved search state, and at once
+  // for the next step's load.
+  void keep(const denial_body& d) {
+    if (p_.save_search_state || per_step_) held_.add(d);
+    if (per_step_) held_.write();
+  }
+
   cmdline_params p_;
   std::string PARSED_, PREV_, TFILE1_;
   held_denials held_;
+  bool per_step_;
   bool loaded_ = false;
 };
 
@@ -113,12 +131,14 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,
                                                           const std::string& TFILE1) {
-  if (p.use_cmodels) return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1);
   // A search state saved inside the constraint solutions of an answer set is
   // resumed with that answer set first: the first answer set of the ground
   // program with the saved denials, which is the one a run per step found,
   // not necessarily the one a streaming run was at.
   bool resumes_inside_answer_sets = !p.pure && (p.save_search_state || p.load_search_state);
+  if (p.use_cmodels)
+    return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
+                                           resumes_inside_answer_sets);
   if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED) &&
       !resumes_inside_answer_sets)
     return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,

@@ -15,14 +15,15 @@
 
 namespace {
 
-// The loaded program and the answer set of the last step live for the run.
-Ctable ctable;
-bool program_loaded = false;
+// The loaded program and the answer set of the last step live until the
+// program is dropped.
+std::optional<Ctable> loaded;
 std::vector<int> answerset_lits;
 int num_atoms = 0;
 bool program_is_already_inconsistent = false;
 
 void load_program(const std::string& INPUT) {
+  Ctable& ctable = loaded.emplace();
   FILE* in = std::fopen(INPUT.c_str(), "r");
   if (!in) open_err(INPUT);
   bool ok = ctable.read(in);
@@ -33,21 +34,20 @@ void load_program(const std::string& INPUT) {
   ctable.setSolver(MINISAT);
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
   ctable.Initialize(answerset_lits.data(), num_atoms);
-  program_loaded = true;
 }
 
 }  // namespace
 
 bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
   bool decided = false;
-  if (!program_loaded) {
+  if (!loaded) {
     load_program(INPUT);
     decided = num_atoms >= 0;
   }
   if (program_is_already_inconsistent)
     num_atoms = -1;
   else if (!decided)
-    ctable.Solve(answerset_lits.data(), num_atoms);
+    loaded->Solve(answerset_lits.data(), num_atoms);
 
   atoms.clear();
   if (num_atoms < 0) return false;
@@ -56,6 +56,11 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
     if (!name.empty()) atoms.push_back(name);
   }
   return true;
+}
+
+void reload_cmodels() {
+  loaded.reset();
+  program_is_already_inconsistent = false;
 }
 
 void append_denial_cmodels(std::string PARSED, bool full_model) {
@@ -78,13 +83,13 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
     std::string name = retrieve_name(PARSED, a);
     if (part ? part->contains(name) : !name.empty()) lits.push_back(2 * a + 1);
   }
-  if (!ctable.addDenial(lits.data(), static_cast<int>(lits.size())))
+  if (!loaded->addDenial(lits.data(), static_cast<int>(lits.size())))
     program_is_already_inconsistent = true;
 }
 
 void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core) {
   std::vector<int> lits;
   for (int a : core_denial(PARSED, core).pos) lits.push_back(2 * a);
-  if (!ctable.addDenial(lits.data(), static_cast<int>(lits.size())))
+  if (!loaded->addDenial(lits.data(), static_cast<int>(lits.size())))
     program_is_already_inconsistent = true;
 }

@@ -10,6 +10,9 @@
 // ground program INPUT (with the denials of a loaded search state in front);
 // later calls never read it again.
 bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms);
+// Drops the loaded program: the next call of call_cmodels loads its input
+// again and searches it from the start.
+void reload_cmodels();
 void append_denial_cmodels(std::string PARSED, bool full_model);
 // Adds the denial that excludes every answer set holding all the core atoms.
 void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core);

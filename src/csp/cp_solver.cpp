@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "csp/error_report.h"
+#include "csp/prolog_command.h"
 #include "csp/result_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -17,18 +18,9 @@
 
 namespace {
 
-// The command that runs the Prolog system on PL_TRANS; its output is
-// captured into the files of the caller.
-std::string solver_command(const cmdline_params& p, const std::string& PL_TRANS) {
-  std::string cmd = p.CPSOLVER + " ";
-  if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1) {
-    cmd += "-l \"" + PL_TRANS + "\"";
-  } else if (p.CPSOLVER_TYPE == 2) {
-    cmd += "-g \"['" + PL_TRANS + "']\"";
-    if (p.bprolog_stack_size > 0) cmd += " -s " + std::to_string(p.bprolog_stack_size);
-  }
-  return cmd;
-}
+// The line after the result lines of each solution of a run that reports
+// every solution; writeq never writes a line that ends in a bare full stop.
+const char* const END_OF_SOLUTION = "++end_solution.";
 
 // The Prolog system's messages and the program's own "***" lines (among
 // them the constraint that caused an error) tell what went wrong; the
@@ -56,29 +48,87 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
   return prolog_run_result::error;
 }
 
-bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
-                    std::string TFILE2, std::string CSP_MOD) {
-  phpemu::output_files to;
-  to.out = TFILE1;
-  to.err = TFILE2;
-  std::string cmd = solver_command(p, PL_TRANS);
-  // Under the budget too: the program's own time-out is the usual end of a
-  // run that takes too long, the CPU limit stops one that cannot notice it.
-  int status = phpemu::timed_cppsystem(cmd, to);
+bool streams_solutions(const cmdline_params& p) {
+  return !p.prolog_run_per_solution && !p.append_csp_choices;
+}
+
+namespace {
+
+// What follows a run, or a solution of a run, whose output is in CSP_MOD:
+// the time stamp and, when asked for, the output itself.
+void after_prolog_output(const cmdline_params& p, const std::string& CSP_MOD) {
   if (p.DEBUG_TIMES) std::cerr << "After constraint solver: " << date() << std::endl;
-  merge_files(TFILE2, TFILE1, CSP_MOD);
   if (p.show_cpsolver_output) {
     std::fputs("Output of the CP solver:\n", stdout);
     phpemu::readfile(CSP_MOD);
     std::fputs("------------End of output\n", stdout);
   }
+}
+
+// The end of a run that reported no (further) solution: returns normally
+// when the problem has no solution left; a time-out ends the run as a
+// used-up budget does, an error with the error report.
+void no_further_solution(int status, const phpemu::command& cmd, const std::string& TFILE1,
+                         const std::string& TFILE2, const std::string& CSP_MOD) {
   switch (classify_prolog_run(status, CSP_MOD)) {
-    case prolog_run_result::solution: return true;
-    case prolog_run_result::no_solution: return false;
-    case prolog_run_result::timed_out: phpemu::end_for_budget(cmd);
+    case prolog_run_result::no_solution: return;
+    case prolog_run_result::timed_out: phpemu::end_for_budget(cmd.shown());
+    case prolog_run_result::solution:  // ended without saying so: not a protocol run
     case prolog_run_result::error: break;
   }
   report_program_error(TFILE1, TFILE2);
+}
+
+}  // namespace
+
+bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
+                    std::string TFILE2, std::string CSP_MOD) {
+  phpemu::output_files to;
+  to.out = TFILE1;
+  to.err = TFILE2;
+  phpemu::command cmd = prolog_command(p, PL_TRANS);
+  // Under the budget too: the program's own time-out is the usual end of a
+  // run that takes too long, the CPU limit stops one that cannot notice it.
+  int status = phpemu::timed_run(cmd, to);
+  merge_files(TFILE2, TFILE1, CSP_MOD);
+  after_prolog_output(p, CSP_MOD);
+  if (classify_prolog_run(status, CSP_MOD) == prolog_run_result::solution) return true;
+  no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
+  return false;
+}
+
+void stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+                         const std::string& TFILE1, const std::string& TFILE2,
+                         const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
+  // The output since the last solution: what the program wrote on its
+  // standard error and on its standard output.
+  std::string err_part, out_part;
+  bool stopped = false;
+  auto on_line = [&](const std::string& line, bool from_error) {
+    phpemu::exchange_reply reply;
+    if (stopped) return reply;
+    (from_error ? err_part : out_part) += line + "\n";
+    if (from_error || line != END_OF_SOLUTION) return reply;
+    out_part.erase(out_part.size() - line.size() - 1);
+    rewrite_file(CSP_MOD, err_part + out_part);
+    err_part.clear();
+    out_part.clear();
+    after_prolog_output(p, CSP_MOD);
+    stopped = !solution_found();
+    if (!stopped && p.DEBUG_TIMES)
+      std::cerr << "Before constraint solver: " << date() << std::endl;
+    reply.send = stopped ? "" : "more.\n";
+    reply.end_input = stopped;
+    return reply;
+  };
+  phpemu::command cmd = prolog_command(p, PL_TRANS);
+  int status = phpemu::timed_conversation(cmd, on_line);
+  if (stopped) return;
+  rewrite_file(TFILE1, out_part);
+  rewrite_file(TFILE2, err_part);
+  rewrite_file(CSP_MOD, err_part + out_part);
+  after_prolog_output(p, CSP_MOD);
+  no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
 }
 
 void reset_solutions_found(std::string DEST_FILE) {

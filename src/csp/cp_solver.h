@@ -2,6 +2,7 @@
 // the solutions found.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "util/cmdline_params.h"
@@ -18,5 +19,21 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD);
 // ends it with the error report (status 1).
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
                     std::string TFILE2, std::string CSP_MOD);
+// Whether the solutions of an answer set come from one Prolog run (below)
+// rather than one run each (call_cp_solver). Appending the labeling choices
+// writes a line at every labeling, so the per-solution runs, which label
+// the solutions before theirs again, write more lines: that option keeps
+// them.
+bool streams_solutions(const cmdline_params& p);
+
+// Runs the program once for all its solutions: each one, as soon as the
+// Prolog system reports it, is put into CSP_MOD and solution_found is
+// called, which returns whether another one is wanted; when not, the run
+// is ended there. Returns when no solution is left or none is wanted. A
+// time-out and an error end the run as with call_cp_solver.
+void stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+                         const std::string& TFILE1, const std::string& TFILE2,
+                         const std::string& CSP_MOD, const std::function<bool()>& solution_found);
+
 void reset_solutions_found(std::string DEST_FILE);
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE);

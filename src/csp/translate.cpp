@@ -14,6 +14,7 @@
 
 #include "asp/search_state.h"
 #include "csp/answer_set_facts.h"
+#include "csp/cp_solver.h"
 #include "csp/csp_choices.h"
 #include "csp/error_report.h"
 #include "prolog/prolog_texts.h"
@@ -204,10 +205,11 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
     solver = "sicstus";
   else if (p.CPSOLVER_TYPE == 2)
     solver = "bprolog";
+  std::string batch = streams_solutions(p) ? "batch_all" : "batch";
   if (p.cputime_limit < 1)
-    fp.put("?- batch(" + solver + ").\n");
+    fp.put("?- " + batch + "(" + solver + ").\n");
   else
-    fp.put("?- batch_to(" + solver + ", " +
+    fp.put("?- " + batch + "_to(" + solver + ", " +
            std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) +
            ").\n");
 }

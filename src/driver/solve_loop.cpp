@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -30,33 +31,43 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // Prints the solutions of the answer set in ASP_MOD whose constraint problem
 // was translated into PL_TRANS; returns whether one was printed.
 bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s) {
+  if (!more_wanted(p, s)) return false;
+  if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
+  if (p.run_asp_only) {
+    output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
+    output_extended_aset_footer(p);
+    s.MODELS++;
+    s.csp_state_valid = false;
+    return false;
+  }
+  if (p.show_encoding_only) {
+    std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
+    std::fflush(stdout);
+    myreadfile(f.PL_TRANS, stdout);
+    s.MODELS++;
+    s.csp_state_valid = false;
+    return false;
+  }
   bool some_solution_found = false;
-  while (more_wanted(p, s)) {
-    if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
-    if (p.run_asp_only) {
-      output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
-      output_extended_aset_footer(p);
-      s.MODELS++;
-      s.csp_state_valid = false;
-      break;
-    }
-    if (p.show_encoding_only) {
-      std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
-      std::fflush(stdout);
-      myreadfile(f.PL_TRANS, stdout);
-      s.MODELS++;
-      s.csp_state_valid = false;
-      break;
-    }
-    if (!call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD)) {
-      s.csp_state_valid = false;
-      break;
-    }
+  // Prints the solution in CSP_MOD; returns whether another one is wanted.
+  auto print_solution = [&] {
     output_extended_aset(p, f.ASP_MOD, f.CSP_MOD, f.TFILE1, s.MODELS);
     mark_solution_found(f.CSP_MOD, f.CP_SOLS);
     some_solution_found = true;
     s.MODELS++;
+    return more_wanted(p, s);
+  };
+  if (streams_solutions(p)) {
+    stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
+    // Ended before the limit: the problem has no solution left.
+    if (more_wanted(p, s)) s.csp_state_valid = false;
+    return some_solution_found;
   }
+  while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD)) {
+    if (!print_solution()) return true;
+    if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
+  }
+  s.csp_state_valid = false;
   return some_solution_found;
 }
 
@@ -83,8 +94,13 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
       if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS)) end_run(1);
+      // Solutions recorded by a loaded search state were printed by the run
+      // that saved it: the answer set is done with as a whole, even when none
+      // is left to print now, and its constraint part is not infeasible.
+      std::error_code ec;
+      bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, f, s);
+      some_solution_found = constraint_solutions(p, f, s) || solutions_passed_over;
     }
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done

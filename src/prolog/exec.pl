@@ -3,19 +3,8 @@
    recorded in skip_solution/1 facts, writes the accepted solution as lines
    that begin with "++" and ends the Prolog process. */
 
-batch(sicstus) :-
-	use_module(library(system)),
-	set_prolog_flag(fileerrors, off),
-	nodebug,
-	set_prolog_flag(unknown, fail),
-	solve(S),
-	massage_solution(S, S2),
-	\+ skip_solution(S2),
-	output_assignments(S),
-	halt.
-batch(bprolog) :-
-	set_prolog_flag(debug, off),
-	set_prolog_flag(unknown, fail),
+batch(System) :-
+	batch_setup(System),
 	solve(S),
 	massage_solution(S, S2),
 	\+ skip_solution(S2),
@@ -24,6 +13,52 @@ batch(bprolog) :-
 batch(_) :-
 	write('++failed'), nl,
 	halt.
+
+batch_setup(sicstus) :-
+	use_module(library(system)),
+	set_prolog_flag(fileerrors, off),
+	nodebug,
+	set_prolog_flag(unknown, fail).
+batch_setup(bprolog) :-
+	set_prolog_flag(debug, off),
+	set_prolog_flag(unknown, fail).
+
+/* Every solution in one run, in the order of the search: each accepted
+   solution is written as its result lines and the line "++end_solution.",
+   then the run waits for a word on standard input: "more." asks for the
+   next solution, anything else (the end of the input) ends the run.  A
+   solution written once is passed over like a recorded one, so that a
+   solution that solve/1 gives twice is reported once, as across runs; it
+   is kept under its hash, which keeps the test of a solution as cheap as
+   the first one's. */
+:- dynamic reported_solution/2.
+
+batch_all(System) :-
+	batch_setup(System),
+	solve(S),
+	massage_solution(S, S2),
+	\+ skip_solution(S2),
+	\+ reported(S2),
+	term_hash(S2, H),
+	assertz(reported_solution(H, S2)),
+	output_assignments(S),
+	write('++end_solution.'), nl,
+	flush_output,
+	\+ next_solution_wanted,
+	halt.
+batch_all(_) :-
+	write('++failed'), nl,
+	halt.
+
+reported(S) :-
+	term_hash(S, H),
+	reported_solution(H, S).
+
+next_solution_wanted :-
+	prompt(Old, ''),
+	read(user_input, Word),
+	prompt(_, Old),
+	Word == more.
 
 /* The recorded solutions are read as terms, never loaded as program text:
    only skip_solution/1 facts whose argument is a list without variables
@@ -57,16 +92,21 @@ recorded_solutions_error(File, E) :-
 	nl,
 	halt(1).
 
-/* batch/1 ends the process itself, so time_out/3 comes back only when the
-   time ran out. */
-batch_to(bprolog, Ms) :-
-	time_out(batch(bprolog), Ms, success),
+/* batch/1 and batch_all/1 end the process themselves, so time_out/3
+   comes back only when the time ran out. */
+batch_to(System, Ms) :-
+	timed_batch(batch(System), System, Ms).
+batch_all_to(System, Ms) :-
+	timed_batch(batch_all(System), System, Ms).
+
+timed_batch(Goal, bprolog, Ms) :-
+	time_out(Goal, Ms, success),
 	halt.
-batch_to(sicstus, Ms) :-
+timed_batch(Goal, sicstus, Ms) :-
 	use_module(library(timeout)),
-	time_out(user:batch(sicstus), Ms, success),
+	time_out(user:Goal, Ms, success),
 	halt.
-batch_to(_, _) :-
+timed_batch(_, _, _) :-
 	write('++failed (TIMEOUT)'), nl,
 	halt.
 

@@ -37,6 +37,7 @@ const char* const USAGE[] = {
     "             --run-asp-only",
     "             --show-encoding-only",
     "             --show-cpsolver-output",
+    "             --prolog-run-per-solution",
     "             --cputime <secs>",
     "             --load-search-state <file>",
     "             --save-search-state <file>",
@@ -112,6 +113,8 @@ const option_spec OPTIONS[] = {
      [](cmdline_params& p, const char*) { p.show_encoding_only = true; }},
     {"--show-cpsolver-output", false,
      [](cmdline_params& p, const char*) { p.show_cpsolver_output = true; }},
+    {"--prolog-run-per-solution", false,
+     [](cmdline_params& p, const char*) { p.prolog_run_per_solution = true; }},
     {"--load-search-state", true,
      [](cmdline_params& p, const char* v) {
        p.SEARCH_STATE_IN = v;
@@ -226,7 +229,10 @@ std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
   }
 
   if (SOLVER.empty()) SOLVER = use_cmodels ? "cmodels" : "clasp";
-  if (CPSOLVER.empty()) CPSOLVER = (CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
+  if (CPSOLVER.empty()) {
+    CPSOLVER = (CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
+    cpsolver_by_default = true;
+  }
 
   if (separate_translation && (load_csp_choices || save_csp_choices || append_csp_choices))
     fail_check({"Error: --no-separate-translation-step MUST be specified",

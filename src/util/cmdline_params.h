@@ -23,6 +23,9 @@ class cmdline_params {
   bool run_asp_only = false;
   bool show_encoding_only = false;
   bool show_cpsolver_output = false;
+  // One Prolog run for each constraint solution instead of one for all the
+  // solutions of an answer set.
+  bool prolog_run_per_solution = false;
   bool save_search_state = false;
   bool load_search_state = false;
   bool merged_csp_choices = false;
@@ -43,6 +46,8 @@ class cmdline_params {
   std::string CPSOLVER;
   // Output format: 0 the text output, 2 one JSON document (--outf=2).
   int OUTF = 0;
+  // CPSOLVER was not given: it names the front end that zivor comes with.
+  bool cpsolver_by_default = false;
 
   cmdline_params() = default;
   cmdline_params(const cmdline_params&) = default;

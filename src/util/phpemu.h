@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,38 @@ class streamed_pipeline {
 
 // The signal that ended a command with this exit status, 0 when none.
 int signal_of_status(int status);
+
+// A command: shell text run with /bin/sh -c, or a program started directly
+// with its arguments (found through PATH), without a shell in between.
+struct command {
+  std::string text;               // the shell text; for a program, its quoted arguments
+  std::vector<std::string> argv;  // the program and its arguments; empty for shell text
+  long long stack_bytes = 0;      // soft stack limit of a program (0: inherited)
+  long long cpu_secs = 0;         // CPU limit of a program, set from the budget
+
+  static command shell(std::string text);
+  static command program(std::vector<std::string> argv);
+  // What --debug-exec shows.
+  std::string shown() const;
+};
+
+// timed_cppsystem for a command of either kind.
+int timed_run(const command& c, const output_files& to);
+
+// What a conversation handler answers to a line: text for the command's
+// standard input, and whether its standard input ends after it.
+struct exchange_reply {
+  std::string send;
+  bool end_input = false;
+};
+// Receives each line a command writes (without its line feed), from its
+// standard output or, with from_error, its standard error.
+using line_handler = std::function<exchange_reply(const std::string& line, bool from_error)>;
+// Runs c under the budget as timed_cppsystem does, talking with it: every
+// line of its output streams goes to on_line as it comes, and the replies
+// are written to its standard input. Returns its exit status once it has
+// ended. An exception from on_line ends the command and passes through.
+int timed_conversation(const command& c, const line_handler& on_line);
 
 // Creates an empty file from a template ending in XXXXXX and returns its name;
 // ends the process with status 1 when that is impossible.

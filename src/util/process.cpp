@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -141,11 +143,17 @@ class running_stages {
 
   // Starts the shells; false when some could not be started (those that
   // were are ended again). Their process group is recorded in pgid_slot.
-  bool start(const std::vector<std::string>& texts, int out_fd, int err_fd, bool hand_over,
-             volatile sig_atomic_t* pgid_slot = &running_pgid) {
+  bool start(const std::vector<command>& texts, int in_fd0, int out_fd, int err_fd,
+             bool hand_over, volatile sig_atomic_t* pgid_slot = &running_pgid) {
+    // The argument vectors are made before forking: the child only execs.
+    std::vector<std::vector<char*>> argvs(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (const std::string& a : texts[i].argv) argvs[i].push_back(const_cast<char*>(a.c_str()));
+      argvs[i].push_back(nullptr);
+    }
     sigset_t block = signals_held_during_fork(), old;
     sigprocmask(SIG_BLOCK, &block, &old);
-    int in_fd = -1;
+    int in_fd = in_fd0;
     bool ok = true;
     for (size_t i = 0; i < texts.size() && ok; ++i) {
       int link[2] = {-1, -1};
@@ -158,7 +166,8 @@ class running_stages {
       if (pid < 0) {
         ok = false;
       } else if (pid == 0) {
-        exec_stage(texts[i], in_fd, last ? out_fd : link[1], err_fd, hand_over && i == 0, old);
+        exec_stage(texts[i], argvs[i].data(), in_fd, last ? out_fd : link[1], err_fd,
+                   hand_over && i == 0, old);
       } else {
         if (pgid_ == 0) pgid_ = pid;
         setpgid(pid, pgid_);  // also done by the child; whichever runs first wins
@@ -171,11 +180,11 @@ class running_stages {
           }
         }
       }
-      if (in_fd >= 0) close(in_fd);
+      if (in_fd >= 0 && in_fd != in_fd0) close(in_fd);
       if (link[1] >= 0) close(link[1]);
       in_fd = link[0];
     }
-    if (in_fd >= 0) close(in_fd);
+    if (in_fd >= 0 && in_fd != in_fd0) close(in_fd);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (!ok) {
       kill_all();
@@ -218,8 +227,10 @@ class running_stages {
  private:
   // In the child: the process group, the terminal if it was ours, the
   // streams, default dispositions for the signals we catch (an ignored
-  // signal stays ignored, as with system()), then the shell.
-  [[noreturn]] void exec_stage(const std::string& text, int in_fd, int out_fd, int err_fd,
+  // signal stays ignored, as with system()), the limits of a program started
+  // directly, then the shell or that program.
+  [[noreturn]] void exec_stage(const command& c, char* const* argv, int in_fd, int out_fd,
+                               int err_fd,
                                bool take_terminal, const sigset_t& old_mask) {
     setpgid(0, pgid_);  // pgid_ is 0 for the first stage: a group of its own
     if (take_terminal) tcsetpgrp(STDIN_FILENO, getpgrp());  // SIGTTOU is blocked here
@@ -232,7 +243,24 @@ class running_stages {
       if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
     }
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    execl("/bin/sh", "sh", "-c", text.c_str(), static_cast<char*>(nullptr));
+    if (c.argv.empty()) {
+      execl("/bin/sh", "sh", "-c", c.text.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (c.cpu_secs > 0) {
+      struct rlimit cpu = {static_cast<rlim_t>(c.cpu_secs), static_cast<rlim_t>(c.cpu_secs)};
+      setrlimit(RLIMIT_CPU, &cpu);
+    }
+    if (c.stack_bytes > 0) {
+      struct rlimit stack;
+      if (getrlimit(RLIMIT_STACK, &stack) == 0) {
+        rlim_t want = static_cast<rlim_t>(c.stack_bytes);
+        if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < want) want = stack.rlim_max;
+        stack.rlim_cur = want;
+        setrlimit(RLIMIT_STACK, &stack);
+      }
+    }
+    execvp(argv[0], argv);
     _exit(127);
   }
 
@@ -254,10 +282,56 @@ class running_stages {
   pid_t pgid_ = 0;
 };
 
-// One captured stream: the read end of its pipe and the file it goes to.
+// The lines of a conversation's output: the bytes of one stream are cut
+// into lines (without their line feed) and handed to the handler; what it
+// answers goes to the command's standard input.
+class line_reader {
+ public:
+  line_reader(const line_handler& handler, bool from_error, int* input_fd)
+      : handler_(handler), from_error_(from_error), input_fd_(input_fd) {}
+  void take(const char* p, size_t n) {
+    pending_.append(p, n);
+    size_t begin = 0;
+    for (size_t nl; (nl = pending_.find('\n', begin)) != std::string::npos; begin = nl + 1)
+      hand_over(pending_.substr(begin, nl - begin));
+    pending_.erase(0, begin);
+  }
+  // At the end of the stream: a last line without its line feed.
+  void finish() {
+    if (!pending_.empty()) hand_over(pending_);
+    pending_.clear();
+  }
+
+ private:
+  void hand_over(const std::string& line) {
+    exchange_reply r = handler_(line, from_error_);
+    if (*input_fd_ < 0) return;
+    // The command may have ended meanwhile: a lost reader is no error here,
+    // and must not raise SIGPIPE in this process (a socket allows that).
+    for (size_t done = 0; done < r.send.size();) {
+      ssize_t w = send(*input_fd_, r.send.data() + done, r.send.size() - done, MSG_NOSIGNAL);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    if (r.end_input) {
+      close(*input_fd_);
+      *input_fd_ = -1;
+    }
+  }
+
+  const line_handler& handler_;
+  bool from_error_;
+  int* input_fd_;
+  std::string pending_;
+};
+
+// One captured stream: the read end of its pipe and the file, or the
+// conversation, it goes to.
 struct capture {
   int fd;
   output_sink* sink;
+  line_reader* lines;
 };
 
 // Copies what the captured pipes bring into their files until every pipe
@@ -276,12 +350,17 @@ const output_sink* copy_captured(std::vector<capture>& open_pipes, running_stage
       if (n <= 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       ssize_t got = read(open_pipes[i].fd, buf.data(), buf.size());
       if (got < 0 && errno == EINTR) continue;
+      capture& c = open_pipes[i];
       if (got > 0) {
-        if (!open_pipes[i].sink->write_all(buf.data(), static_cast<size_t>(got)))
-          return open_pipes[i].sink;
+        if (c.lines) {
+          c.lines->take(buf.data(), static_cast<size_t>(got));
+        } else if (!c.sink->write_all(buf.data(), static_cast<size_t>(got))) {
+          return c.sink;
+        }
         continue;
       }
-      close(open_pipes[i].fd);
+      if (c.lines) c.lines->finish();
+      close(c.fd);
       open_pipes.erase(open_pipes.begin() + static_cast<long>(i));
     }
     if (hand_over) stages.reap(false, hand_over);
@@ -289,39 +368,64 @@ const output_sink* copy_captured(std::vector<capture>& open_pipes, running_stage
   return nullptr;
 }
 
-// Runs the stages with their output into the files of to; returns the raw
-// wait status of each stage (-1 for one that could not be started). Raises
-// the write error of a file that could not be written, after ending the
-// stages.
-std::vector<int> run_stages(const std::vector<std::string>& texts, const output_files& to) {
+// Runs the stages with their output into the files of to, or, with a
+// handler, in a conversation with the (single) stage: its standard input is
+// a socket written from the handler's replies, and both its output streams
+// go line by line to the handler. Returns the raw wait status of each stage
+// (-1 for one that could not be started). Raises the write error of a file
+// that could not be written, after ending the stages.
+std::vector<int> run_stages(const std::vector<command>& texts, const output_files& to,
+                            const line_handler* talk = nullptr) {
   std::cout.flush();
   std::fflush(stdout);
   std::cerr.flush();
   std::fflush(stderr);
 
   std::unique_ptr<output_sink> out_sink, err_sink;
-  if (!to.out.empty()) out_sink = std::make_unique<output_sink>(to.out, to.append_out);
-  if (!to.err.empty()) err_sink = std::make_unique<output_sink>(to.err, false);
-  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
-  if ((out_sink && pipe2(out_pipe, O_CLOEXEC) != 0) ||
-      (err_sink && pipe2(err_pipe, O_CLOEXEC) != 0)) {
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+  if (!talk && !to.out.empty()) out_sink = std::make_unique<output_sink>(to.out, to.append_out);
+  if (!talk && !to.err.empty()) err_sink = std::make_unique<output_sink>(to.err, false);
+  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1}, in_pair[2] = {-1, -1};
+  if (((out_sink || talk) && pipe2(out_pipe, O_CLOEXEC) != 0) ||
+      ((err_sink || talk) && pipe2(err_pipe, O_CLOEXEC) != 0) ||
+      (talk && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) != 0)) {
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], in_pair[0], in_pair[1]})
       if (fd >= 0) close(fd);
     return std::vector<int>(texts.size(), -1);
   }
 
   bool hand_over = owns_terminal();
   running_stages stages(texts.size());
-  bool started = stages.start(texts, out_pipe[1], err_pipe[1], hand_over);
-  for (int fd : {out_pipe[1], err_pipe[1]})
+  bool started = stages.start(texts, in_pair[1], out_pipe[1], err_pipe[1], hand_over);
+  for (int fd : {out_pipe[1], err_pipe[1], in_pair[1]})
     if (fd >= 0) close(fd);
+  int input_fd = in_pair[0];
+  std::unique_ptr<line_reader> out_lines, err_lines;
   std::vector<capture> open_pipes;
-  if (out_sink) open_pipes.push_back(capture{out_pipe[0], out_sink.get()});
-  if (err_sink) open_pipes.push_back(capture{err_pipe[0], err_sink.get()});
+  if (talk) {
+    out_lines = std::make_unique<line_reader>(*talk, false, &input_fd);
+    err_lines = std::make_unique<line_reader>(*talk, true, &input_fd);
+    open_pipes.push_back(capture{out_pipe[0], nullptr, out_lines.get()});
+    open_pipes.push_back(capture{err_pipe[0], nullptr, err_lines.get()});
+  }
+  if (out_sink) open_pipes.push_back(capture{out_pipe[0], out_sink.get(), nullptr});
+  if (err_sink) open_pipes.push_back(capture{err_pipe[0], err_sink.get(), nullptr});
 
-  const output_sink* failed = started ? copy_captured(open_pipes, stages, hand_over) : nullptr;
+  const output_sink* failed = nullptr;
+  try {
+    if (started) failed = copy_captured(open_pipes, stages, hand_over);
+  } catch (...) {
+    // The handler gave up (a write error of its own): the command ends too.
+    stages.kill_all();
+    for (const capture& c : open_pipes) close(c.fd);
+    if (input_fd >= 0) close(input_fd);
+    stages.wait_all(hand_over);
+    running_pgid = 0;
+    take_back_terminal();
+    throw;
+  }
   if (failed) stages.kill_all();
   for (const capture& c : open_pipes) close(c.fd);
+  if (input_fd >= 0) close(input_fd);
   stages.wait_all(hand_over);
   running_pgid = 0;
   take_back_terminal();
@@ -369,13 +473,19 @@ bool stopped_like_cpu_limit(int wait_status) {
 // by one of them passes it on, so that the run ends as if it had got it.
 bool is_termination_signal(int sig) { return sig == SIGINT || sig == SIGHUP || sig == SIGTERM; }
 
-// The stages with the budget's "ulimit -t" prefix when a budget is armed:
-// each gets the seconds left as its CPU limit.
-std::vector<std::string> with_cpu_limit(std::vector<std::string> texts) {
-  if (!budget_armed()) return texts;
-  std::string prefix = "ulimit -t " + std::to_string(cputime_left_checked()) + " ; ";
-  for (std::string& t : texts) t = prefix + t;
-  return texts;
+// The stages with their CPU limit when a budget is armed: each gets the
+// seconds left, a shell through "ulimit -t", a program started directly
+// through its resource limit.
+std::vector<command> with_cpu_limit(std::vector<command> stages) {
+  if (!budget_armed()) return stages;
+  int secs = cputime_left_checked();
+  for (command& c : stages) {
+    if (c.argv.empty())
+      c.text = "ulimit -t " + std::to_string(secs) + " ; " + c.text;
+    else
+      c.cpu_secs = secs;
+  }
+  return stages;
 }
 
 // The exit statuses of timed stages that have ended. A stage stopped by its
@@ -394,12 +504,12 @@ std::vector<int> timed_exit_statuses(const std::vector<int>& statuses, const std
 }
 
 // Runs the stages under the budget.
-std::vector<int> run_timed(const std::vector<std::string>& stages_text, const std::string& cmd,
-                           const output_files& to) {
-  std::vector<std::string> texts = with_cpu_limit(stages_text);
+std::vector<int> run_timed(const std::vector<command>& stages_given, const std::string& cmd,
+                           const output_files& to, const line_handler* talk = nullptr) {
+  std::vector<command> stages = with_cpu_limit(stages_given);
   std::string shown = shown_command(cmd, to);
   echo("Exec: ", shown);
-  std::vector<int> statuses = run_stages(texts, to);
+  std::vector<int> statuses = run_stages(stages, to, talk);
   echo("Done: ", shown);
   return timed_exit_statuses(statuses, cmd);
 }
@@ -407,6 +517,13 @@ std::vector<int> run_timed(const std::vector<std::string>& stages_text, const st
 void end_streamed_command_at_exit() {
   pid_t pgid = streamed_pgid;
   if (pgid > 0) kill(-pgid, SIGKILL);
+}
+
+// The stages of a pipeline, each run by the shell.
+std::vector<command> shell_stages(const std::vector<std::string>& cmds) {
+  std::vector<command> stages;
+  for (const std::string& c : cmds) stages.push_back(command::shell(c));
+  return stages;
 }
 
 std::string joined_pipeline(const std::vector<std::string>& cmds) {
@@ -443,19 +560,44 @@ int cppsystem(std::string cmd) { return cppsystem(cmd, output_files{}); }
 int cppsystem(std::string cmd, const output_files& to) {
   std::string shown = shown_command(cmd, to);
   echo("Exec: ", shown);
-  int status = run_stages({cmd}, to)[0];
+  int status = run_stages({command::shell(cmd)}, to)[0];
   echo("Done: ", shown);
   return exit_status_of(status);
 }
 
-int timed_cppsystem(std::string cmd) { return run_timed({cmd}, cmd, output_files{})[0]; }
-
-int timed_cppsystem(std::string cmd, const output_files& to) {
-  return run_timed({cmd}, cmd, to)[0];
+int timed_cppsystem(std::string cmd) {
+  return run_timed({command::shell(cmd)}, cmd, output_files{})[0];
 }
 
+int timed_cppsystem(std::string cmd, const output_files& to) {
+  return run_timed({command::shell(cmd)}, cmd, to)[0];
+}
+
+int timed_run(const command& c, const output_files& to) {
+  return run_timed({c}, c.shown(), to)[0];
+}
+
+int timed_conversation(const command& c, const line_handler& on_line) {
+  return run_timed({c}, c.shown(), output_files{}, &on_line)[0];
+}
+
+command command::shell(std::string text) {
+  command c;
+  c.text = std::move(text);
+  return c;
+}
+
+command command::program(std::vector<std::string> argv) {
+  command c;
+  for (const std::string& a : argv) c.text += (c.text.empty() ? "" : " ") + shell_quote(a);
+  c.argv = std::move(argv);
+  return c;
+}
+
+std::string command::shown() const { return text; }
+
 std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const output_files& to) {
-  return run_timed(cmds, joined_pipeline(cmds), to);
+  return run_timed(shell_stages(cmds), joined_pipeline(cmds), to);
 }
 
 struct streamed_pipeline::impl {
@@ -470,7 +612,7 @@ streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
   static const bool exit_handler_set = std::atexit(end_streamed_command_at_exit) == 0;
   (void)exit_handler_set;
   impl_->cmd = joined_pipeline(cmds);
-  std::vector<std::string> texts = with_cpu_limit(cmds);
+  std::vector<command> texts = with_cpu_limit(shell_stages(cmds));
   std::cout.flush();
   std::fflush(stdout);
   std::cerr.flush();
@@ -478,7 +620,7 @@ streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
   int link[2];
   if (pipe2(link, O_CLOEXEC) != 0) throw std::runtime_error("***Cannot make a pipe. Aborting.");
   echo("Exec: ", impl_->cmd);
-  bool started = impl_->stages.start(texts, link[1], -1, false, &streamed_pgid);
+  bool started = impl_->stages.start(texts, -1, link[1], -1, false, &streamed_pgid);
   close(link[1]);
   if (!started) {
     close(link[0]);

@@ -78,7 +78,7 @@ TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
             "lorv_prolog_stack_save(no).\n"
             "lorv_prolog_stack_type(single).\n"
             ":- load_recorded_solutions('" + cp_sols + "').\n"
-            "?- batch(sicstus).\n");
+            "?- batch_all(sicstus).\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
@@ -90,9 +90,11 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     std::vector<std::string> lines;  // expected, in order, somewhere in the tail
   };
   const row rows[] = {
-      {"bprolog", [](cmdline_params& p) { p.CPSOLVER_TYPE = 2; }, {"?- batch(bprolog)."}},
-      {"sicstus3", [](cmdline_params& p) { p.CPSOLVER_TYPE = 1; }, {"?- batch(sicstus)."}},
-      {"unknown kind", [](cmdline_params& p) { p.CPSOLVER_TYPE = 7; }, {"?- batch()."}},
+      {"bprolog", [](cmdline_params& p) { p.CPSOLVER_TYPE = 2; }, {"?- batch_all(bprolog)."}},
+      {"sicstus3", [](cmdline_params& p) { p.CPSOLVER_TYPE = 1; }, {"?- batch_all(sicstus)."}},
+      {"unknown kind", [](cmdline_params& p) { p.CPSOLVER_TYPE = 7; }, {"?- batch_all()."}},
+      {"run per solution", [](cmdline_params& p) { p.prolog_run_per_solution = true; },
+       {"?- batch(sicstus)."}},
       {"load choices",
        [](cmdline_params& p) {
          p.separate_translation = false;
@@ -109,7 +111,8 @@ TEST_F(TranslateStep, TailFollowsOptions) {
        },
        {"lorv_prolog_stack_load(no).", "lorv_prolog_stack_save(yes).",
         "lorv_prolog_stack_save(file('out.txt')).", "lorv_prolog_stack_save_append(yes).",
-        ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)])."}},
+        ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).",
+        "?- batch(sicstus)."}},
       {"save merged",
        [](cmdline_params& p) {
          p.separate_translation = false;
@@ -118,7 +121,7 @@ TEST_F(TranslateStep, TailFollowsOptions) {
          p.CSP_CHOICES_OUT = "s.txt";
        },
        {"lorv_prolog_stack_save(yes).", "lorv_prolog_stack_save_append(no).",
-        "lorv_prolog_stack_type(merged)."}},
+        "lorv_prolog_stack_type(merged).", "?- batch_all(sicstus)."}},
   };
   for (const auto& r : rows) {
     cmdline_params p;
@@ -155,19 +158,23 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
 }
 
 TEST_F(TranslateStep, BudgetGivesTimedGoal) {
-  cmdline_params p;
-  p.CPSOLVER = "sicstus";
-  p.cputime_limit = 60;
-  phpemu::set_cputime_limit(60);
-  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
-  phpemu::set_cputime_limit(0);
-  std::smatch m;
-  std::string last = tail_of(ztest::read_file(pl_trans), 1);
-  ASSERT_TRUE(std::regex_match(last, m, std::regex("\\?- batch_to\\(sicstus, ([0-9]+)000\\)\\.\n")))
-      << last;
-  int seconds = std::stoi(m[1]);
-  EXPECT_LE(seconds, 60);
-  EXPECT_GE(seconds, 50);
+  for (bool per_solution : {false, true}) {
+    cmdline_params p;
+    p.CPSOLVER = "sicstus";
+    p.cputime_limit = 60;
+    p.prolog_run_per_solution = per_solution;
+    phpemu::set_cputime_limit(60);
+    ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+    phpemu::set_cputime_limit(0);
+    std::smatch m;
+    std::string last = tail_of(ztest::read_file(pl_trans), 1);
+    std::string goal = per_solution ? "batch_to" : "batch_all_to";
+    ASSERT_TRUE(std::regex_match(last, m, std::regex("\\?- " + goal + "\\(sicstus, ([0-9]+)000\\)\\.\n")))
+        << last;
+    int seconds = std::stoi(m[1]);
+    EXPECT_LE(seconds, 60);
+    EXPECT_GE(seconds, 50);
+  }
 }
 
 TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
@@ -179,7 +186,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   std::string head =
       std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
   EXPECT_TRUE(starts_with(prog, head));
-  EXPECT_TRUE(ends_with(prog, "?- batch(sicstus).\n"));
+  EXPECT_TRUE(ends_with(prog, "?- batch_all(sicstus).\n"));
 }
 
 TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {

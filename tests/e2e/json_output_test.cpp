@@ -266,7 +266,8 @@ TEST(JsonOutput, BudgetUsedUpClosesTheDocument) {
 TEST(JsonOutput, TerminationSignalClosesTheDocumentWithWhatWasFound) {
   ztest::scratch_dir d;
   std::string file = q(d.write("p.lp", "cspdomain(fd).\ncspvar(x,1,3).\na ; b.\n"));
-  // The Prolog system answers once, then hangs.
+  // The Prolog system's first run answers (the three solutions of one
+  // answer set), the next one hangs.
   std::string pidfile = d.path() + "/pid";
   std::string prolog = d.write("prolog.sh", "#!/bin/sh\nif [ -e " + q(d.path() + "/called") +
                                                 " ]; then echo $$ > " + q(pidfile) +
@@ -283,8 +284,8 @@ TEST(JsonOutput, TerminationSignalClosesTheDocumentWithWhatWasFound) {
     json doc = document(z.out());
     EXPECT_EQ(doc["Result"], "SATISFIABLE") << sig;
     EXPECT_EQ(doc["INTERRUPTED"], 1) << sig;
-    EXPECT_EQ(doc["Models"]["Number"], 1) << sig;
-    ASSERT_EQ(witness_list(doc).size(), 1u) << sig;
+    EXPECT_EQ(doc["Models"]["Number"], 3) << sig;
+    ASSERT_EQ(witness_list(doc).size(), 3u) << sig;
     EXPECT_TRUE(witness_list(doc)[0]["Assignment"]["x"].is_number_integer());
     EXPECT_EQ(z.err(), "*** Aborted\n");
     EXPECT_TRUE(e2e::ended_within(child, 1));

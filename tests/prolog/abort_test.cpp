@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "prolog_run.h"
 
@@ -91,20 +92,34 @@ required(all_different([v/1])).
 required(sum([v/1], <, 465)).
 )";
 
-TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
+// One Prolog run for all solutions (its output read from pipes: only the
+// program file is the run's), or one run per solution (its output written
+// by zivor into two files it holds open).
+struct abort_case {
+  const char* option;
+  size_t files;
+};
+
+class Abort : public ::testing::TestWithParam<abort_case> {};
+
+TEST_P(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   ztest::scratch_dir dir;
   std::string program = dir.write("endless.lp", ENDLESS);
   std::string err_file = dir.path() + "/err";
 
   std::string zivor = ztest::zivor();
-  char* argv[] = {const_cast<char*>(zivor.c_str()), const_cast<char*>(program.c_str()), nullptr};
+  std::string option = GetParam().option;
+  std::vector<char*> argv = {const_cast<char*>(zivor.c_str())};
+  if (!option.empty()) argv.push_back(const_cast<char*>(option.c_str()));
+  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid;
-  ASSERT_EQ(posix_spawn(&pid, zivor.c_str(), &files, nullptr, argv, environ), 0);
+  ASSERT_EQ(posix_spawn(&pid, zivor.c_str(), &files, nullptr, argv.data(), environ), 0);
   posix_spawn_file_actions_destroy(&files);
   // Ends the run whichever way the test leaves.
   struct ender {
@@ -137,7 +152,7 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   // Other runs may be making temporary files at the same time, so only the
   // files known to belong to this run are checked.
   std::set<std::string> ours = files_of_run(*searching.begin(), pid);
-  ASSERT_EQ(ours.size(), 3u);
+  ASSERT_EQ(ours.size(), GetParam().files);
 
   kill(pid, SIGTERM);
   int status = run.wait();
@@ -152,5 +167,9 @@ TEST(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   EXPECT_LT(outlived, 1.0) << "the Prolog run outlived zivor";
   for (const auto& f : ours) EXPECT_NE(access(f.c_str(), F_OK), 0) << f << " left behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, Abort,
+                         ::testing::Values(abort_case{"", 1},
+                                           abort_case{"--prolog-run-per-solution", 3}));
 
 }  // namespace

@@ -336,18 +336,26 @@ struct enumeration_case {
 
 class Enumeration : public ::testing::TestWithParam<enumeration_case> {};
 
+// The solutions of the problem, one run each, each recorded so that the
+// next run passes over it; at most limit runs.
+std::vector<std::string> run_by_run(const work_files& w, const enumeration_case& c, size_t limit) {
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
+  std::vector<std::string> each;
+  while (each.size() < limit &&
+         call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) {
+    each.push_back(ztest::read_file(w.CSP_MOD));
+    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
+  }
+  return each;
+}
+
 TEST_P(Enumeration, RecordedSolutionsAreNotReportedAgain) {
   const auto& c = GetParam();
   work_files w;
-  reset_solutions_found(w.DEST_FILE);
-  write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
   std::set<std::string> seen;
-  for (size_t run = 0; run <= c.solutions + 1; ++run) {
-    if (!call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) break;
-    std::string result = ztest::read_file(w.TFILE1);
+  for (const std::string& result : run_by_run(w, c, c.solutions + 2))
     EXPECT_TRUE(seen.insert(result).second) << "reported again:\n" << result;
-    mark_solution_found(w.CSP_MOD, w.DEST_FILE);
-  }
   EXPECT_EQ(seen.size(), c.solutions);
 }
 
@@ -379,5 +387,87 @@ INSTANTIATE_TEST_SUITE_P(
                          "solve(C) :- {X >= 1/3, X =< 2}, dump([X], [x], C).",
                          1}),
     [](const ::testing::TestParamInfo<enumeration_case>& i) { return i.param.name; });
+
+// ---- every solution from one run ------------------------------------------------
+
+// The solutions that one streamed run reports, each as its result lines;
+// wanted says how many are asked for (0: all).
+std::vector<std::string> streamed(const work_files& w, int type, size_t wanted = 0) {
+  std::vector<std::string> got;
+  stream_cp_solutions(front_end(type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
+    got.push_back(ztest::read_file(w.CSP_MOD));
+    return wanted == 0 || got.size() < wanted;
+  });
+  return got;
+}
+
+// One run reports, in order, exactly the solutions that one run each
+// reports, the recorded ones left out; asked for fewer, it stops there.
+TEST_P(Enumeration, OneRunReportsTheSameSolutionsInOrder) {
+  const auto& c = GetParam();
+  work_files w;
+  std::vector<std::string> each = run_by_run(w, c, c.solutions + 2);
+  ASSERT_EQ(each.size(), c.solutions);
+
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, c.problem, c.type == 2 ? "batch_all(bprolog)" : "batch_all(sicstus)");
+  EXPECT_EQ(streamed(w, c.type), each);
+  EXPECT_EQ(streamed(w, c.type, 1), std::vector<std::string>(each.begin(), each.begin() + 1));
+  // Recorded solutions (a resumed search) are passed over.
+  mark_solution_found(w.CSP_MOD, w.DEST_FILE);
+  EXPECT_EQ(streamed(w, c.type), std::vector<std::string>(each.begin() + 1, each.end()));
+}
+
+// A solution that the search gives twice is reported once, as across runs.
+TEST(Streaming, RepeatedSolutionIsReportedOnce) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve([(x, 1)]).\nsolve([(x, 2)]).\nsolve([(x, 1)]).\nsolve([(x, 3)]).",
+                "batch_all(sicstus)");
+  EXPECT_EQ(streamed(w, 0), (std::vector<std::string>{"++x=1\n", "++x=2\n", "++x=3\n"}));
+}
+
+// Standard error stands before the result lines of the solution it came
+// with; the run's own lines (not "++") are kept too.
+TEST(Streaming, EachSolutionCarriesTheOutputBeforeIt) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w,
+                "solve([(x, 1)]) :- write(user_error, warn1), nl(user_error), flush_output(user_error).\n"
+                "solve([(x, 2)]) :- write(note), nl.",
+                "batch_all(sicstus)");
+  EXPECT_EQ(streamed(w, 0), (std::vector<std::string>{"warn1\n++x=1\n", "note\n++x=2\n"}));
+}
+
+// An error after some solutions: those were reported, then the error
+// report ends the run; a time-out ends it as the budget does.
+TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
+  work_files w;
+  reset_solutions_found(w.DEST_FILE);
+  write_program(w, "solve([(x, 1)]).\nsolve(_) :- throw(broken).", "batch_all(sicstus)");
+  EXPECT_EXIT(
+      {
+        stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
+          std::fprintf(stderr, "got %s", ztest::read_file(w.CSP_MOD).c_str());
+          return true;
+        });
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "got \\+\\+x=1");
+  write_program(w, "solve([(x, 1)]).\nsolve(_) :- repeat, fail.", "batch_all_to(sicstus, 300)");
+  EXPECT_EXIT(
+      {
+        phpemu::set_error_on_timeout(true);
+        stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD,
+                            [] { return true; });
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(2), "");
+  int reported = 0;
+  EXPECT_THROW(stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD,
+                                   [&] { return ++reported > 0; }),
+               phpemu::timeout_error);
+  EXPECT_EQ(reported, 1);
+}
 
 }  // namespace

@@ -32,6 +32,8 @@ TEST(Options, NoArgumentsGiveTheDefaults) {
   EXPECT_EQ(p.NMODELS, 1);
   EXPECT_EQ(p.SOLVER, "clasp");
   EXPECT_EQ(p.CPSOLVER, "sicstus");
+  EXPECT_TRUE(p.cpsolver_by_default);
+  EXPECT_FALSE(p.prolog_run_per_solution);
   EXPECT_EQ(p.GROUNDER, "gringo --output=smodels");
   EXPECT_TRUE(p.error_on_timeout);
   EXPECT_TRUE(p.separate_translation);
@@ -152,7 +154,8 @@ TEST(Options, EveryFlagAndValue) {
   parse(p, {"-a", "-q", "--debug-times", "--show-grounder-stderr", "--preparse-only",
             "--pre-grounded", "--gopts", "-c n=3", "--solver", "clasp --seed=2", "--cmodels",
             "--cpsolver", "/opt/x", "--tarnex", "--noerror-on-timeout", "--run-asp-only",
-            "--show-encoding-only", "--show-cpsolver-output", "--load-search-state", "in.s",
+            "--show-encoding-only", "--show-cpsolver-output", "--prolog-run-per-solution",
+            "--load-search-state", "in.s",
             "--save-search-state", "out.s", "--no-separate-translation-step",
             "--no-quick-trans", "--load-csp-choices", "c1", "--merged-csp-choices",
             "--save-csp-choices", "c2", "--pure-monolithic"});
@@ -161,7 +164,8 @@ TEST(Options, EveryFlagAndValue) {
               p.PRE_GROUNDED && p.use_cmodels && p.TARNEX && p.run_asp_only &&
               p.show_encoding_only && p.show_cpsolver_output && p.load_search_state &&
               p.save_search_state && p.load_csp_choices && p.merged_csp_choices &&
-              p.save_csp_choices && p.pure && p.pure_monolithic);
+              p.save_csp_choices && p.pure && p.pure_monolithic && p.prolog_run_per_solution);
+  EXPECT_FALSE(p.cpsolver_by_default);
   EXPECT_FALSE(p.error_on_timeout || p.separate_translation || p.quick_translation ||
                p.append_csp_choices);
   EXPECT_EQ(p.GOPTS, "-c n=3");
@@ -296,7 +300,7 @@ TEST(OptionsDeath, UsageTextLines) {
       " {13}\\[--sicstus3\\|--bprolog\\[:<stack size>\\]\\]\n {13}-n <nmodels>\n"
       " {13}--tarnex\n {13}-a\n {13}-q\n {13}--pure\n {13}--pure-monolithic\n"
       " {13}--run-asp-only\n {13}--show-encoding-only\n {13}--show-cpsolver-output\n"
-      " {13}--cputime <secs>\n {13}--load-search-state <file>\n"
+      " {13}--prolog-run-per-solution\n {13}--cputime <secs>\n {13}--load-search-state <file>\n"
       " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
       " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"

@@ -299,3 +299,62 @@ TEST(ShellQuote, EveryByteArrivesUnchanged) {
   EXPECT_EQ(ztest::read_file(f), nasty);
   EXPECT_EQ(shell_quote("plain"), "'plain'");
 }
+
+// A program started directly: its arguments arrive unchanged, with no shell
+// to expand them; one that does not exist gives the shell's status 127.
+TEST(ProgramCommand, ArgumentsArriveUnchanged) {
+  ztest::scratch_dir d;
+  output_files to;
+  to.out = d.path() + "/out";
+  command c = command::program({"printf", "%s|", "a b", "$HOME", "'q'"});
+  EXPECT_EQ(c.shown(), "'printf' '%s|' 'a b' '$HOME' ''\\''q'\\'''");
+  EXPECT_EQ(timed_run(c, to), 0);
+  EXPECT_EQ(ztest::read_file(to.out), "a b|$HOME|'q'|");
+  EXPECT_EQ(timed_run(command::program({"no-such-program-zivor"}), to), 127);
+}
+
+// The lines of both streams reach the handler as they come; its replies
+// reach the command's standard input, and ending that input ends the
+// command's reading.
+TEST(Conversation, LinesInRepliesOut) {
+  std::vector<std::string> out, err;
+  auto on_line = [&](const std::string& line, bool from_error) {
+    (from_error ? err : out).push_back(line);
+    exchange_reply r;
+    if (line == "ready") r.send = "a\n";
+    if (line == "got a") r.send = "b\n";
+    if (line == "got b") r.end_input = true;
+    return r;
+  };
+  int status = timed_conversation(
+      command::shell("echo ready; echo oops >&2; while read l; do echo \"got $l\"; done; "
+                     "printf 'end without newline'; exit 3"),
+      on_line);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out, (std::vector<std::string>{"ready", "got a", "got b", "end without newline"}));
+  EXPECT_EQ(err, (std::vector<std::string>{"oops"}));
+}
+
+// A reply to a command that has stopped reading is dropped, not a SIGPIPE
+// that would end this process.
+TEST(Conversation, ReplyToAnEndedReaderIsDropped) {
+  int lines = 0;
+  int status = timed_conversation(command::shell("exec 0<&-; echo one; echo two"),
+                                  [&](const std::string&, bool) {
+                                    ++lines;
+                                    exchange_reply r;
+                                    r.send = std::string(1 << 20, 'x');
+                                    return r;
+                                  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(lines, 2);
+}
+
+// An exception from the handler ends the command and passes through.
+TEST(Conversation, HandlerExceptionEndsTheCommand) {
+  EXPECT_THROW(timed_conversation(command::shell("echo one; sleep 30"),
+                                  [](const std::string&, bool) -> exchange_reply {
+                                    throw std::runtime_error("stop");
+                                  }),
+               std::runtime_error);
+}

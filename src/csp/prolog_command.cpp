@@ -1,0 +1,93 @@
+// The command line that runs the Prolog system on a program file.
+#include "csp/prolog_command.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file that the shell would run for the command word name: the first
+// executable name/<dir> along PATH; empty when there is none.
+std::string path_lookup(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t begin = 0;
+  while (begin <= dirs.size()) {
+    size_t end = dirs.find(':', begin);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(begin, end - begin);
+    std::string file = (dir.empty() ? "." : dir) + "/" + name;
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+      return file;
+    begin = end + 1;
+  }
+  return "";
+}
+
+std::string real_dir_of(const std::string& file) {
+  char buf[PATH_MAX];
+  if (!realpath(file.c_str(), buf)) return "";
+  std::string real = buf;
+  return real.substr(0, real.rfind('/'));
+}
+
+bool readable(const std::string& file) { return access(file.c_str(), R_OK) == 0; }
+
+// The front end's folder when the launcher named launcher is ours: the
+// launcher finds it as prolog/ next to its real place. Empty otherwise.
+std::string own_front_end(const std::string& launcher) {
+  std::string found = path_lookup(launcher);
+  if (found.empty()) return "";
+  std::string dir = real_dir_of(found) + "/prolog";
+  return readable(dir + "/frontend") && readable(dir + "/frontend.pl") ? dir : "";
+}
+
+// SWI-Prolog reads and writes terms on the C stack; the launchers give it
+// 1 GB (or the hard limit) so that deeply nested terms can be read.
+const long long FRONT_END_STACK = 1024LL * 1024 * 1024;
+
+}  // namespace
+
+phpemu::command prolog_command(const cmdline_params& p, const std::string& file) {
+  std::vector<std::string> load;
+  if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1) {
+    load = {"-l", file};
+  } else if (p.CPSOLVER_TYPE == 2) {
+    load = {"-g", "['" + file + "']"};
+    if (p.bprolog_stack_size > 0) {
+      load.push_back("-s");
+      load.push_back(std::to_string(p.bprolog_stack_size));
+    }
+  }
+  // Looked up once: PATH does not change during a run.
+  static std::string looked_up, found;
+  if (p.cpsolver_by_default && looked_up != p.CPSOLVER) {
+    looked_up = p.CPSOLVER;
+    found = own_front_end(p.CPSOLVER);
+  }
+  const std::string front_end = p.cpsolver_by_default ? found : "";
+  if (front_end.empty()) {
+    std::string cmd = p.CPSOLVER + " ";
+    if (load.size() >= 2) cmd += load[0] + " \"" + load[1] + "\"";
+    for (size_t i = 2; i < load.size(); ++i) cmd += " " + load[i];
+    return phpemu::command::shell(cmd);
+  }
+  std::vector<std::string> argv = {"swipl", "--no-tty"};
+  std::string state = front_end + "/frontend.state";
+  if (readable(state)) {
+    argv.insert(argv.end(), {"-x", state, "--"});
+  } else {
+    argv.insert(argv.end(), {"--no-packs", front_end + "/frontend.pl"});
+  }
+  argv.push_back(p.CPSOLVER_TYPE == 2 ? "--dialect=bprolog" : "--dialect=sicstus");
+  argv.insert(argv.end(), load.begin(), load.end());
+  phpemu::command c = phpemu::command::program(argv);
+  c.stack_bytes = FRONT_END_STACK;
+  return c;
+}
