@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <vector>
 
 #include "csp/error_report.h"
@@ -21,6 +22,8 @@ namespace {
 // The line after the result lines of each solution of a run that reports
 // every solution; writeq never writes a line that ends in a bare full stop.
 const char* const END_OF_SOLUTION = "++end_solution.";
+// The line that names the atom of a constraint of a core.
+const std::string CORE_LINE = "++core ";
 
 // The Prolog system's messages and the program's own "***" lines (among
 // them the constraint that caused an error) tell what went wrong; the
@@ -50,6 +53,10 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
 
 bool streams_solutions(const cmdline_params& p) {
   return !p.prolog_run_per_solution && !p.append_csp_choices;
+}
+
+bool finds_cores(const cmdline_params& p) {
+  return streams_solutions(p) && !p.save_csp_choices && !p.load_csp_choices;
 }
 
 namespace {
@@ -97,7 +104,7 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   return false;
 }
 
-void stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
   // The output since the last solution: what the program wrote on its
@@ -123,12 +130,17 @@ void stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
   };
   phpemu::command cmd = prolog_command(p, PL_TRANS);
   int status = phpemu::timed_conversation(cmd, on_line);
-  if (stopped) return;
+  if (stopped) return {};
   rewrite_file(TFILE1, out_part);
   rewrite_file(TFILE2, err_part);
   rewrite_file(CSP_MOD, err_part + out_part);
   after_prolog_output(p, CSP_MOD);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
+  std::vector<std::string> core;
+  std::istringstream lines(out_part);
+  for (std::string line; std::getline(lines, line);)
+    if (line.compare(0, CORE_LINE.size(), CORE_LINE) == 0) core.push_back(line.substr(CORE_LINE.size()));
+  return core;
 }
 
 void reset_solutions_found(std::string DEST_FILE) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "util/cmdline_params.h"
 
@@ -26,12 +27,19 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 // them.
 bool streams_solutions(const cmdline_params& p);
 
+// Whether a run that finds no solution at all looks for a small infeasible
+// part of the constraints (a core). The choice-stack options leave it out:
+// the trials of that search would label and save choices.
+bool finds_cores(const cmdline_params& p);
+
 // Runs the program once for all its solutions: each one, as soon as the
 // Prolog system reports it, is put into CSP_MOD and solution_found is
 // called, which returns whether another one is wanted; when not, the run
-// is ended there. Returns when no solution is left or none is wanted. A
-// time-out and an error end the run as with call_cp_solver.
-void stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+// is ended there. Returns when no solution is left or none is wanted: the
+// atoms of the constraints of a core when the problem had no solution and
+// one was found, otherwise nothing. A time-out and an error end the run as
+// with call_cp_solver.
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found);
 

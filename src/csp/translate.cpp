@@ -206,10 +206,11 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
   else if (p.CPSOLVER_TYPE == 2)
     solver = "bprolog";
   std::string batch = streams_solutions(p) ? "batch_all" : "batch";
+  std::string args = solver + (finds_cores(p) ? ", core" : "");
   if (p.cputime_limit < 1)
-    fp.put("?- " + batch + "(" + solver + ").\n");
+    fp.put("?- " + batch + "(" + args + ").\n");
   else
-    fp.put("?- " + batch + "_to(" + solver + ", " +
+    fp.put("?- " + batch + "_to(" + args + ", " +
            std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) +
            ").\n");
 }

@@ -14,6 +14,7 @@
 #include "asp/answer_set_source.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
+#include "csp/infeasible_core.h"
 #include "csp/translate.h"
 #include "driver/run.h"
 #include "output/model_output.h"
@@ -29,8 +30,10 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 }
 
 // Prints the solutions of the answer set in ASP_MOD whose constraint problem
-// was translated into PL_TRANS; returns whether one was printed.
-bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s) {
+// was translated into PL_TRANS; returns whether one was printed. When the
+// problem has none, core may name the atoms of an infeasible part of it.
+bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s,
+                          std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
   if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   if (p.run_asp_only) {
@@ -58,7 +61,7 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
     return more_wanted(p, s);
   };
   if (streams_solutions(p)) {
-    stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
+    core = stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
@@ -75,6 +78,20 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
 
 namespace {
 
+// Excludes what the loop is done with: an answer set whose constraint
+// problem has no solution goes with every answer set that holds an
+// infeasible core of it, when one was found.
+void exclude_answer_set(answer_set_source& source, const std::vector<std::string>& atoms,
+                        bool some_solution_found, const std::vector<std::string>& core) {
+  if (!some_solution_found) {
+    if (auto denial = core_denial_atoms(atoms, core)) {
+      source.exclude_core(*denial);
+      return;
+    }
+  }
+  source.exclude(atoms, some_solution_found);
+}
+
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s,
                        answer_set_source& source) {
@@ -86,6 +103,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       return;
     }
     bool some_solution_found;
+    std::vector<std::string> core;
     if (p.pure || !has_constraint_problem(atoms)) {
       output_pure_atoms(p, atoms, s.MODELS);
       some_solution_found = true;
@@ -100,13 +118,13 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, f, s) || solutions_passed_over;
+      some_solution_found = constraint_solutions(p, f, s, core) || solutions_passed_over;
     }
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
     // with; one cut short inside its constraint problem resumes from CP_SOLS.
     if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
-      source.exclude(atoms, some_solution_found);
+      exclude_answer_set(source, atoms, some_solution_found, core);
     if (limit_reached) return;
   }
 }

@@ -34,6 +34,12 @@ batch_setup(bprolog) :-
 :- dynamic reported_solution/2.
 
 batch_all(System) :-
+	batch_all(System, no_core).
+
+/* With Core = core, a problem without any solution (and no recorded one)
+   reports a small part of its constraints that has no solution either:
+   each line "++core C" names the atom of one such constraint. */
+batch_all(System, _) :-
 	batch_setup(System),
 	solve(S),
 	massage_solution(S, S2),
@@ -46,7 +52,11 @@ batch_all(System) :-
 	flush_output,
 	\+ next_solution_wanted,
 	halt.
-batch_all(_) :-
+batch_all(System, Core) :-
+	(   Core == core, \+ reported_solution(_, _), \+ skip_solution(_)
+	->  report_core(System)
+	;   true
+	),
 	write('++failed'), nl,
 	halt.
 
@@ -92,12 +102,14 @@ recorded_solutions_error(File, E) :-
 	nl,
 	halt(1).
 
-/* batch/1 and batch_all/1 end the process themselves, so time_out/3
+/* batch/1 and batch_all/2 end the process themselves, so time_out/3
    comes back only when the time ran out. */
 batch_to(System, Ms) :-
 	timed_batch(batch(System), System, Ms).
 batch_all_to(System, Ms) :-
-	timed_batch(batch_all(System), System, Ms).
+	batch_all_to(System, no_core, Ms).
+batch_all_to(System, Core, Ms) :-
+	timed_batch(batch_all(System, Core), System, Ms).
 
 timed_batch(Goal, bprolog, Ms) :-
 	time_out(Goal, Ms, success),
@@ -151,9 +163,72 @@ output_equality(Name, Value) :-
 
 /* A constraint is posted with its atom as the answer set shows it: an
    error raised while posting is reported with that atom, and the problem
-   fails, so that the run ends with the report instead of a stack dump. */
+   fails, so that the run ends with the report instead of a stack dump.
+   The atoms of the constraints posted are kept for the search of a core;
+   while it runs, only the constraints of the part being tried are posted. */
+:- dynamic posted_source/1, core_trial/0, core_dropped/1.
+
 post_constraint(Goal, Source) :-
+	core_trial, !,
+	(   posted_source(Source), \+ core_dropped(Source)
+	->  catch(Goal, Error, constraint_error(Error, Source))
+	;   true
+	).
+post_constraint(Goal, Source) :-
+	(   posted_source(Source)
+	->  true
+	;   assertz(posted_source(Source))
+	),
 	catch(Goal, Error, constraint_error(Error, Source)).
+
+/* A core by deletion: the constraints posted before the search failed have
+   no solution together (a failure while posting ends the search before the
+   rest is posted).  Each one in turn is left out; it stays out when the rest
+   still has no solution.  A trial that does not finish in its time keeps
+   the constraint, and the whole search is bounded, so that the part left
+   always has no solution.  Leaving constraints out only adds solutions, so
+   the core is infeasible in any problem that contains it. */
+report_core(System) :-
+	statistics(runtime, [Spent, _]),
+	findall(S, posted_source(S), Sources),
+	Sources \== [],
+	TrialMs is max(200, 2 * Spent),
+	Until is Spent + max(1000, 10 * Spent),
+	core_timer(System),
+	assertz(core_trial),
+	shrink_core(Sources, TrialMs, Until),
+	retractall(core_trial),
+	write_core(Sources), !.
+report_core(_).
+
+core_timer(sicstus) :-
+	use_module(library(timeout)).
+core_timer(bprolog).
+
+shrink_core([], _, _).
+shrink_core([S|Ss], TrialMs, Until) :-
+	statistics(runtime, [Now, _]),
+	Now < Until, !,
+	assertz(core_dropped(S)),
+	(   relaxation_has_no_solution(TrialMs)
+	->  true
+	;   retract(core_dropped(S))
+	),
+	shrink_core(Ss, TrialMs, Until).
+shrink_core(_, _, _).
+
+/* Fails when the constraints still posted have a solution, or when the
+   search for one does not end within Ms. */
+relaxation_has_no_solution(Ms) :-
+	\+ time_out(solve(_), Ms, _).
+
+write_core([]).
+write_core([S|Ss]) :-
+	(   core_dropped(S)
+	->  true
+	;   write('++core '), write(S), nl
+	),
+	write_core(Ss).
 
 constraint_error(Error, Source) :-
 	print_message(error, Error),

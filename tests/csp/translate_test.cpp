@@ -78,7 +78,7 @@ TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
             "lorv_prolog_stack_save(no).\n"
             "lorv_prolog_stack_type(single).\n"
             ":- load_recorded_solutions('" + cp_sols + "').\n"
-            "?- batch_all(sicstus).\n");
+            "?- batch_all(sicstus, core).\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
@@ -90,9 +90,11 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     std::vector<std::string> lines;  // expected, in order, somewhere in the tail
   };
   const row rows[] = {
-      {"bprolog", [](cmdline_params& p) { p.CPSOLVER_TYPE = 2; }, {"?- batch_all(bprolog)."}},
-      {"sicstus3", [](cmdline_params& p) { p.CPSOLVER_TYPE = 1; }, {"?- batch_all(sicstus)."}},
-      {"unknown kind", [](cmdline_params& p) { p.CPSOLVER_TYPE = 7; }, {"?- batch_all()."}},
+      {"bprolog", [](cmdline_params& p) { p.CPSOLVER_TYPE = 2; },
+       {"?- batch_all(bprolog, core)."}},
+      {"sicstus3", [](cmdline_params& p) { p.CPSOLVER_TYPE = 1; },
+       {"?- batch_all(sicstus, core)."}},
+      {"unknown kind", [](cmdline_params& p) { p.CPSOLVER_TYPE = 7; }, {"?- batch_all(, core)."}},
       {"run per solution", [](cmdline_params& p) { p.prolog_run_per_solution = true; },
        {"?- batch(sicstus)."}},
       {"load choices",
@@ -102,7 +104,8 @@ TEST_F(TranslateStep, TailFollowsOptions) {
          p.CSP_CHOICES_IN = "c.txt";
        },
        {"lorv_prolog_stack_load(yes).", "lorv_prolog_stack_load(file('c.txt')).",
-        "lorv_prolog_stack_save(no).", "lorv_prolog_stack_type(single)."}},
+        "lorv_prolog_stack_save(no).", "lorv_prolog_stack_type(single).",
+        "?- batch_all(sicstus)."}},
       {"append choices",
        [](cmdline_params& p) {
          p.separate_translation = false;
@@ -168,8 +171,8 @@ TEST_F(TranslateStep, BudgetGivesTimedGoal) {
     phpemu::set_cputime_limit(0);
     std::smatch m;
     std::string last = tail_of(ztest::read_file(pl_trans), 1);
-    std::string goal = per_solution ? "batch_to" : "batch_all_to";
-    ASSERT_TRUE(std::regex_match(last, m, std::regex("\\?- " + goal + "\\(sicstus, ([0-9]+)000\\)\\.\n")))
+    std::string goal = per_solution ? "batch_to\\(sicstus, " : "batch_all_to\\(sicstus, core, ";
+    ASSERT_TRUE(std::regex_match(last, m, std::regex("\\?- " + goal + "([0-9]+)000\\)\\.\n")))
         << last;
     int seconds = std::stoi(m[1]);
     EXPECT_LE(seconds, 60);
@@ -186,7 +189,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   std::string head =
       std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
   EXPECT_TRUE(starts_with(prog, head));
-  EXPECT_TRUE(ends_with(prog, "?- batch_all(sicstus).\n"));
+  EXPECT_TRUE(ends_with(prog, "?- batch_all(sicstus, core).\n"));
 }
 
 TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
