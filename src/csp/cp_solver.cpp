@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -104,15 +106,59 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   return false;
 }
 
+namespace {
+
+// The Prolog session of the run: started with the first program it runs,
+// ended with the run.
+std::unique_ptr<phpemu::session> prolog_session;
+
+// Whether the programs run one after another in the Prolog session. The
+// CPU budget is kept by limits on each run's process, and the choice-stack
+// options write files from labeling hooks: those take a process per run.
+bool runs_in_session(const cmdline_params& p) {
+  return p.cputime_limit < 1 && !p.save_csp_choices && !p.load_csp_choices &&
+         prolog_session_command(p).has_value();
+}
+
+// The session's line that ends the run of a program, with the status that
+// the program's own process would have ended with.
+bool end_of_run(const std::string& line, int& status) {
+  static const std::regex END_OF_RUN("\\+\\+end_run\\(([0-9]{1,3})\\)\\.");
+  std::smatch m;
+  if (!std::regex_match(line, m, END_OF_RUN)) return false;
+  status = std::stoi(m[1]);
+  return true;
+}
+
+// Runs PL_TRANS in the session, started when there is none; returns the
+// status of the run.
+int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
+                   const phpemu::line_handler& on_line, const int& run_status) {
+  if (!prolog_session) prolog_session = std::make_unique<phpemu::session>(*prolog_session_command(p));
+  std::string run = "run(" + terms::quote_atom(PL_TRANS) + ").";
+  if (prolog_session->talk(run + "\n", run + " in the Prolog session", on_line)) return run_status;
+  int status = prolog_session->ended_status();
+  prolog_session.reset();
+  return status;
+}
+
+}  // namespace
+
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
+  bool in_session = runs_in_session(p);
   // The output since the last solution: what the program wrote on its
   // standard error and on its standard output.
   std::string err_part, out_part;
   bool stopped = false;
+  int run_status = 0;
   auto on_line = [&](const std::string& line, bool from_error) {
     phpemu::exchange_reply reply;
+    if (in_session && !from_error && end_of_run(line, run_status)) {
+      reply.done = true;
+      return reply;
+    }
     if (stopped) return reply;
     (from_error ? err_part : out_part) += line + "\n";
     if (from_error || line != END_OF_SOLUTION) return reply;
@@ -124,12 +170,15 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
     stopped = !solution_found();
     if (!stopped && p.DEBUG_TIMES)
       std::cerr << "Before constraint solver: " << date() << std::endl;
-    reply.send = stopped ? "" : "more.\n";
-    reply.end_input = stopped;
+    // A session reads its next command after the run: the run is told to
+    // stop rather than left without input.
+    reply.send = stopped ? (in_session ? "stop.\n" : "") : "more.\n";
+    reply.end_input = stopped && !in_session;
     return reply;
   };
-  phpemu::command cmd = prolog_command(p, PL_TRANS);
-  int status = phpemu::timed_conversation(cmd, on_line);
+  phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
+  int status = in_session ? run_in_session(p, PL_TRANS, on_line, run_status)
+                          : phpemu::timed_conversation(cmd, on_line);
   if (stopped) return {};
   rewrite_file(TFILE1, out_part);
   rewrite_file(TFILE2, err_part);

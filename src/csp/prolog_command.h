@@ -1,6 +1,7 @@
 // The command line that runs the Prolog system on a program file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "util/cmdline_params.h"
@@ -12,3 +13,8 @@
 // is started on that front end directly, as its launchers would start it,
 // without a shell and the launchers in between.
 phpemu::command prolog_command(const cmdline_params& p, const std::string& file);
+
+// Our own front end started as a session that runs one program file after
+// another (each with "run('FILE')."); nothing when CPSOLVER is another
+// command, which can run one file per process only.
+std::optional<phpemu::command> prolog_session_command(const cmdline_params& p);

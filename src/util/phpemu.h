@@ -111,6 +111,7 @@ int timed_run(const command& c, const output_files& to);
 struct exchange_reply {
   std::string send;
   bool end_input = false;
+  bool done = false;  // in a session: the conversation is over
 };
 // Receives each line a command writes (without its line feed), from its
 // standard output or, with from_error, its standard error.
@@ -120,6 +121,32 @@ using line_handler = std::function<exchange_reply(const std::string& line, bool 
 // are written to its standard input. Returns its exit status once it has
 // ended. An exception from on_line ends the command and passes through.
 int timed_conversation(const command& c, const line_handler& on_line);
+
+// A program that keeps running for several conversations (a Prolog system
+// that runs one program after another): its standard input is a socket,
+// its output streams are read line by line while a conversation lasts.
+// Its process group is ended by kill_running_command(), at exit, and when
+// the object goes.
+class session {
+ public:
+  // Starts c; raises std::runtime_error when it cannot be started.
+  explicit session(const command& c);
+  ~session();
+  session(const session&) = delete;
+  session& operator=(const session&) = delete;
+
+  // Sends opening, then hands every line of both output streams to on_line
+  // (whose replies go to the standard input) until a reply is done; the
+  // standard error written by then is handed over too. shown is what
+  // --debug-exec shows. True when the conversation ended so; false when the
+  // program ended first: ended_status() then gives its exit status.
+  bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  int ended_status();
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
 
 // Creates an empty file from a template ending in XXXXXX and returns its name;
 // ends the process with status 1 when that is impossible.

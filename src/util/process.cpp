@@ -40,6 +40,8 @@ volatile sig_atomic_t running_pgid = 0;
 // answer-set solver streaming its answer sets), 0 when none. It runs while
 // other commands come and go, so it has a slot of its own.
 volatile sig_atomic_t streamed_pgid = 0;
+// Process group of the session that runs for the whole run, 0 when none.
+volatile sig_atomic_t session_pgid = 0;
 // Whether the terminal was handed to the running command (to take it back).
 volatile sig_atomic_t terminal_handed_over = 0;
 
@@ -70,6 +72,13 @@ void take_back_terminal() {
 
 void echo(const char* what, const std::string& cmd) {
   if (cppsystem_debug) std::cerr << what << cmd << std::endl;
+}
+
+void flush_standard_streams() {
+  std::cout.flush();
+  std::fflush(stdout);
+  std::cerr.flush();
+  std::fflush(stderr);
 }
 
 // Signals held while the children are set up: a termination handler must not
@@ -288,11 +297,14 @@ class running_stages {
 class line_reader {
  public:
   line_reader(const line_handler& handler, bool from_error, int* input_fd)
-      : handler_(handler), from_error_(from_error), input_fd_(input_fd) {}
+      : handler_(&handler), from_error_(from_error), input_fd_(input_fd) {}
+  // Hands the complete lines over; once a reply is done, the rest waits for
+  // the next conversation.
   void take(const char* p, size_t n) {
     pending_.append(p, n);
     size_t begin = 0;
-    for (size_t nl; (nl = pending_.find('\n', begin)) != std::string::npos; begin = nl + 1)
+    for (size_t nl; !done_ && (nl = pending_.find('\n', begin)) != std::string::npos;
+         begin = nl + 1)
       hand_over(pending_.substr(begin, nl - begin));
     pending_.erase(0, begin);
   }
@@ -301,10 +313,18 @@ class line_reader {
     if (!pending_.empty()) hand_over(pending_);
     pending_.clear();
   }
+  // A new conversation, with its own handler (take() then hands over what
+  // was kept).
+  void restart(const line_handler& handler) {
+    handler_ = &handler;
+    done_ = false;
+  }
+  bool done() const { return done_; }
 
  private:
   void hand_over(const std::string& line) {
-    exchange_reply r = handler_(line, from_error_);
+    exchange_reply r = (*handler_)(line, from_error_);
+    done_ = r.done;
     if (*input_fd_ < 0) return;
     // The command may have ended meanwhile: a lost reader is no error here,
     // and must not raise SIGPIPE in this process (a socket allows that).
@@ -320,10 +340,11 @@ class line_reader {
     }
   }
 
-  const line_handler& handler_;
+  const line_handler* handler_;
   bool from_error_;
   int* input_fd_;
   std::string pending_;
+  bool done_ = false;
 };
 
 // One captured stream: the read end of its pipe and the file, or the
@@ -376,10 +397,7 @@ const output_sink* copy_captured(std::vector<capture>& open_pipes, running_stage
 // that could not be written, after ending the stages.
 std::vector<int> run_stages(const std::vector<command>& texts, const output_files& to,
                             const line_handler* talk = nullptr) {
-  std::cout.flush();
-  std::fflush(stdout);
-  std::cerr.flush();
-  std::fflush(stderr);
+  flush_standard_streams();
 
   std::unique_ptr<output_sink> out_sink, err_sink;
   if (!talk && !to.out.empty()) out_sink = std::make_unique<output_sink>(to.out, to.append_out);
@@ -514,10 +532,12 @@ std::vector<int> run_timed(const std::vector<command>& stages_given, const std::
   return timed_exit_statuses(statuses, cmd);
 }
 
-void end_streamed_command_at_exit() {
-  pid_t pgid = streamed_pgid;
-  if (pgid > 0) kill(-pgid, SIGKILL);
+// The commands that outlive one call end with the process.
+void end_lasting_commands_at_exit() {
+  for (pid_t pgid : {static_cast<pid_t>(streamed_pgid), static_cast<pid_t>(session_pgid)})
+    if (pgid > 0) kill(-pgid, SIGKILL);
 }
+
 
 // The stages of a pipeline, each run by the shell.
 std::vector<command> shell_stages(const std::vector<std::string>& cmds) {
@@ -537,7 +557,8 @@ std::string joined_pipeline(const std::vector<std::string>& cmds) {
 void set_cppsystem_debug(bool enabled) { cppsystem_debug = enabled; }
 
 void kill_running_command() {
-  for (pid_t pgid : {static_cast<pid_t>(running_pgid), static_cast<pid_t>(streamed_pgid)}) {
+  for (pid_t pgid : {static_cast<pid_t>(running_pgid), static_cast<pid_t>(streamed_pgid),
+                     static_cast<pid_t>(session_pgid)}) {
     if (pgid > 0) {
       kill(-pgid, SIGTERM);
       kill(-pgid, SIGCONT);
@@ -609,14 +630,11 @@ struct streamed_pipeline::impl {
 
 streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
     : impl_(std::make_unique<impl>(cmds.size())) {
-  static const bool exit_handler_set = std::atexit(end_streamed_command_at_exit) == 0;
+  static const bool exit_handler_set = std::atexit(end_lasting_commands_at_exit) == 0;
   (void)exit_handler_set;
   impl_->cmd = joined_pipeline(cmds);
   std::vector<command> texts = with_cpu_limit(shell_stages(cmds));
-  std::cout.flush();
-  std::fflush(stdout);
-  std::cerr.flush();
-  std::fflush(stderr);
+  flush_standard_streams();
   int link[2];
   if (pipe2(link, O_CLOEXEC) != 0) throw std::runtime_error("***Cannot make a pipe. Aborting.");
   echo("Exec: ", impl_->cmd);
@@ -651,6 +669,113 @@ void streamed_pipeline::stop() {
   impl_->stages.wait_all(false);
   streamed_pgid = 0;
   echo("Done: ", impl_->cmd);
+}
+
+// The readers keep what follows the end of one conversation for the next;
+// the handlers they start with take nothing.
+struct session::impl {
+  running_stages stages{1};
+  int in = -1, out = -1, err = -1;
+  line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
+  line_reader out_lines{none, false, &in};
+  line_reader err_lines{none, true, &in};
+  bool ended = false;
+
+  void stop() {
+    stages.kill_all();
+    for (int* fd : {&in, &out, &err}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+    stages.wait_all(false);
+    session_pgid = 0;
+  }
+
+  // Reads what fd brings within timeout_ms (-1: waits) into its reader;
+  // false at the end of the stream.
+  bool read_some(int fd, line_reader& lines, int timeout_ms) {
+    pollfd p{fd, POLLIN, 0};
+    int n = poll(&p, 1, timeout_ms);
+    if (n <= 0) return true;
+    char buf[1 << 16];
+    ssize_t got = read(fd, buf, sizeof buf);
+    if (got < 0) return errno == EINTR;
+    if (got == 0) {
+      lines.finish();
+      return false;
+    }
+    lines.take(buf, static_cast<size_t>(got));
+    return true;
+  }
+};
+
+session::session(const command& c) : impl_(std::make_unique<impl>()) {
+  static const bool exit_handler_set = std::atexit(end_lasting_commands_at_exit) == 0;
+  (void)exit_handler_set;
+  flush_standard_streams();
+  int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&
+              pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0;
+  echo("Exec: ", c.shown());
+  bool started = made && impl_->stages.start({c}, in_pair[1], out_pipe[1], err_pipe[1], false,
+                                             &session_pgid);
+  for (int fd : {in_pair[1], out_pipe[1], err_pipe[1]})
+    if (fd >= 0) close(fd);
+  impl_->in = in_pair[0];
+  impl_->out = out_pipe[0];
+  impl_->err = err_pipe[0];
+  if (!started) {
+    impl_->stop();
+    throw std::runtime_error("***Cannot start " + c.shown() + ". Aborting.");
+  }
+}
+
+session::~session() { impl_->stop(); }
+
+bool session::talk(const std::string& opening, const std::string& shown,
+                   const line_handler& on_line) {
+  impl& s = *impl_;
+  if (s.ended) return false;
+  flush_standard_streams();
+  echo("Exec: ", shown);
+  for (size_t done = 0; done < opening.size();) {
+    ssize_t w = send(s.in, opening.data() + done, opening.size() - done, MSG_NOSIGNAL);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;  // it has ended: its output says how
+    done += static_cast<size_t>(w);
+  }
+  s.out_lines.restart(on_line);
+  s.err_lines.restart(on_line);
+  s.err_lines.take("", 0);
+  s.out_lines.take("", 0);
+  bool out_open = true, err_open = true;
+  while (!s.out_lines.done() && (out_open || err_open)) {
+    std::vector<pollfd> fds;
+    if (err_open) fds.push_back(pollfd{s.err, POLLIN, 0});
+    if (out_open) fds.push_back(pollfd{s.out, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    // The standard error first: what was written there before a line of the
+    // standard output belongs to the part of the conversation before it.
+    if (err_open) err_open = s.read_some(s.err, s.err_lines, 0);
+    if (out_open) out_open = s.read_some(s.out, s.out_lines, 0);
+  }
+  bool done = s.out_lines.done();
+  // What it wrote on its standard error until it said so.
+  while (done && s.read_some(s.err, s.err_lines, 0)) {
+    pollfd p{s.err, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+  }
+  s.out_lines.restart(s.none);
+  s.err_lines.restart(s.none);
+  echo("Done: ", shown);
+  if (!done) s.ended = true;
+  return done;
+}
+
+int session::ended_status() {
+  impl_->stages.wait_all(false);
+  session_pgid = 0;
+  return timed_exit_statuses(impl_->stages.statuses(), "the Prolog session")[0];
 }
 
 std::string tmpfname(std::string tmpl) {

@@ -149,11 +149,13 @@ TEST(AnswerSetPaths, InfeasibleConstraintPartIsSolvedOnce) {
     // The 8 answer sets with e have one constraint part, the 8 without
     // another (which has no solution).
     EXPECT_EQ(ztest::numbered_listing(r.out).size(), 24u) << p.name << r.out;
+    // A run for each answer set with e (in the Prolog session, or by a
+    // process of its own); one for the part without a solution.
     size_t prolog_runs = 0;
-    for (const auto& l : ztest::lines(r.err)) prolog_runs += l.rfind("Exec: sicstus", 0) == 0;
-    // x=1..3 for the first answer set with e, each checked once more at the
-    // other seven; one run for the part without a solution.
-    EXPECT_LE(prolog_runs, 8u * 4 + 1) << p.name;
+    for (const auto& l : ztest::lines(r.err))
+      prolog_runs += l.rfind("Exec: run(", 0) == 0 ||
+                     (l.rfind("Exec: 'swipl'", 0) == 0 && l.find("'--session'") == std::string::npos);
+    EXPECT_EQ(prolog_runs, 9u) << p.name << r.err;
     EXPECT_EQ(ztest::lines(r.out).back(), "False");
   }
 }

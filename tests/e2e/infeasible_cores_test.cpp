@@ -39,10 +39,13 @@ std::multiset<std::set<std::string>> projected(const ztest::answer_sets& sets,
   return out;
 }
 
+// The programs run: in the Prolog session, or each by a process.
 int prolog_runs(const std::string& err) {
   int n = 0;
   for (const std::string& l : ztest::lines(err))
-    if (l.rfind("Exec: 'swipl'", 0) == 0) ++n;
+    if (l.rfind("Exec: run(", 0) == 0 ||
+        (l.rfind("Exec: 'swipl'", 0) == 0 && l.find("'--session'") == std::string::npos))
+      ++n;
   return n;
 }
 

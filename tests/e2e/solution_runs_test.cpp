@@ -270,14 +270,19 @@ TEST(SolutionRuns, LimitEndsTheRunOfAHugeEnumeration) {
   }
 }
 
-// Our own front end is started without a shell or launcher script; a
-// --cpsolver command runs through the shell as given.
+// Our own front end is started without a shell or launcher script (as a
+// session, or with a budget as a process per answer set); a --cpsolver
+// command runs through the shell as given.
 TEST(SolutionRuns, OwnFrontEndStartsDirectly) {
   std::string f = ztest::source_dir() + "/examples/queens.lp";
-  auto own = e2e::run_zivor("-q --debug-exec " + q(f));
+  auto session = e2e::run_zivor("-q --debug-exec " + q(f));
+  EXPECT_THAT(session.err, testing::ContainsRegex("Exec: 'swipl' '--no-tty' .*'--dialect=sicstus' "
+                                                  "'--session'\n"));
+  auto own = e2e::run_zivor("-q --debug-exec --cputime 300 " + q(f));
   EXPECT_THAT(own.err, testing::ContainsRegex("Exec: 'swipl' '--no-tty' .*'--dialect=sicstus' "
                                               "'-l' '/tmp/tzivor-"));
-  auto bp = e2e::run_zivor("-q --debug-exec --bprolog:4000 " + q(f));
+  EXPECT_EQ(solutions(own.out), solutions(session.out));
+  auto bp = e2e::run_zivor("-q --debug-exec --cputime 300 --bprolog:4000 " + q(f));
   EXPECT_THAT(bp.err, testing::HasSubstr("'--dialect=bprolog' '-g' '['\\''/tmp/tzivor-"));
   EXPECT_THAT(bp.err, testing::HasSubstr("'\\'']' '-s' '4000'"));
   EXPECT_EQ(solutions(own.out), solutions(bp.out));

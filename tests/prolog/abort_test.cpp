@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 #include <vector>
 
 #include "prolog_run.h"
@@ -92,11 +94,12 @@ required(all_different([v/1])).
 required(sum([v/1], <, 465)).
 )";
 
-// One Prolog run for all solutions (its output read from pipes: only the
-// program file is the run's), or one run per solution (its output written
-// by zivor into two files it holds open).
+// The Prolog session (no file of the run is named on its command line), a
+// Prolog process for all solutions of the answer set (its output read from
+// pipes: only the program file is the run's), or one process per solution
+// (its output written by zivor into two files it holds open).
 struct abort_case {
-  const char* option;
+  std::vector<std::string> options;
   size_t files;
 };
 
@@ -108,9 +111,9 @@ TEST_P(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
   std::string err_file = dir.path() + "/err";
 
   std::string zivor = ztest::zivor();
-  std::string option = GetParam().option;
+  std::vector<std::string> options = GetParam().options;
   std::vector<char*> argv = {const_cast<char*>(zivor.c_str())};
-  if (!option.empty()) argv.push_back(const_cast<char*>(option.c_str()));
+  for (std::string& o : options) argv.push_back(const_cast<char*>(o.c_str()));
   argv.push_back(const_cast<char*>(program.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
@@ -169,7 +172,8 @@ TEST_P(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Abort,
-                         ::testing::Values(abort_case{"", 1},
-                                           abort_case{"--prolog-run-per-solution", 3}));
+                         ::testing::Values(abort_case{{}, 0},
+                                           abort_case{{"--cputime", "600"}, 1},
+                                           abort_case{{"--prolog-run-per-solution"}, 3}));
 
 }  // namespace

@@ -5,6 +5,13 @@
     bp -g "['FILE']" [-s N]     the same through a consult goal; -s (a stack
                                 size) is accepted and ignored
     bp -l FILE                  as sicstus -l FILE, in the B-Prolog dialect
+    sicstus --session           (or bp --session) a session: reads commands
+                                run('FILE'). from standard input, and runs
+                                each FILE as -l FILE would, in a module of
+                                its own that is dropped afterwards; the end
+                                of each run is the line "++end_run(S)." on
+                                standard output, S the status that the
+                                process would have ended with
 
     SWI-Prolog loads a file with signals deferred, so a time-out or a
     termination signal would have no effect while a directive runs.  The
@@ -15,13 +22,15 @@
 
     Exit status: whatever the program passes to halt/1; 0 when it ends
     without halting; 1 after a load error or an uncaught error in a
-    directive; termination signals end the process at once.
+    directive; termination signals end the process at once.  In a session
+    each of these ends only the run of its file.
 */
 
 :- module(frontend, [frontend_main/0]).
 
 :- use_module(library(lists)).
 :- use_module(library(apply)).
+:- use_module(library(modules)).
 :- use_module(sicstus_libraries).
 :- use_module(user_builtins).
 :- use_module(bprolog, []).
@@ -76,6 +85,7 @@ options(D, Goals) --> [Opt, _], { ignored_option_with_value(D, Opt) }, !, option
 options(D, [load(File)|Goals]) --> ['-l', File0], !,
     { atom(File0) -> File = File0 ; atom_string(File, File0) },
     options(D, Goals).
+options(_, [session]) --> ['--session'], !.
 options(bprolog, [goal(Goal)|Goals]) --> ['-g', Text], !,
     { goal_text(Text, Goal) },
     options(bprolog, Goals).
@@ -94,7 +104,7 @@ goal_text(Text, Goal) :-
     ).
 
 usage :-
-    format(user_error, "usage: sicstus -l FILE | bp -l FILE | bp -g \"['FILE']\" [-s N]~n", []),
+    format(user_error, "usage: sicstus -l FILE | bp -l FILE | bp -g \"['FILE']\" [-s N] | sicstus --session | bp --session~n", []),
     system:halt(2).
 
 %   run_top_goal(+Goal)
@@ -102,27 +112,101 @@ usage :-
 %   [F1, ...] loads each file so; any other goal runs as a directive.
 
 run_top_goal(load(File)) :-
-    load_deferred(File).
+    load_deferred(user, File).
 run_top_goal(goal(Files)) :-
     is_list(Files), Files \== [], !,
-    maplist(load_deferred, Files).
+    maplist(load_deferred(user), Files).
 run_top_goal(goal(Goal)) :-
     run_directive(user:Goal).
+run_top_goal(session) :-
+    nb_setval(frontend_session, true),
+    prompt(_, ''),
+    session_commands.
 
-load_deferred(File) :-
+%   Each run starts with the flags that the session started with, as a
+%   process of its own would: a program that set unknown to fail
+%   (which also switches autoloading off) must not leave it so for the next
+%   one.
+restore_session_flags :-
+    set_prolog_flag(user:unknown, error),
+    set_prolog_flag(user:double_quotes, codes),
+    set_prolog_flag(autoload, true).
+
+%   The process ends, or in a session the run of the current file.
+end_with_status(Status) :-
+    (   nb_current(frontend_session, true)
+    ->  throw(frontend_halt(Status))
+    ;   system:halt(Status)
+    ).
+
+session_commands :-
+    read_term(user_input, Command, []),
+    (   Command == end_of_file
+    ->  true
+    ;   nonvar(Command), Command = run(File), atom(File)
+    ->  session_run(File),
+        session_commands
+    ;   print_message(error, format("not a session command: ~q", [Command])),
+        system:halt(2)
+    ).
+
+%   The file is loaded into a module of its own, which inherits from user
+%   what the dialect set up there; the module and everything the program
+%   defined or asserted go when the run ends.
+session_run(File) :-
+    flag(frontend_run_errors, _, 0),
+    restore_session_flags,
+    catch(in_temporary_module(M, session_module(M), load_deferred(M, File)),
+          frontend_halt(Status0),
+          true),
+    (   var(Status0) -> Status1 = 0 ; Status1 = Status0 ),
+    % As a process that printed errors ends with status 1 where it would
+    % have ended with 0.
+    (   Status1 == 0, flag(frontend_run_errors, N, N), N > 0
+    ->  Status = 1
+    ;   Status = Status1
+    ),
+    retractall(deferred(_, _, _)),
+    flush_output(user_error),
+    format(user_output, "++end_run(~w).~n", [Status]),
+    flush_output(user_output).
+
+%   The program's calls of the system predicates that user redefines (halt,
+%   which ends only the run; write and its kin, which write rationals as
+%   rat(N,D)) are compiled in its module, where they would be the system's:
+%   they go to user's.
+session_module(M) :-
+    set_prolog_flag(M:double_quotes, codes),
+    forall(redefined_in_user(Head),
+           (   redefine_system_predicate(M:Head),
+               assertz(M:(Head :- user:Head))
+           )),
+    (   sicstus_libraries:bprolog_dialect
+    ->  import_library(bprolog, M, [])
+    ;   true
+    ).
+
+redefined_in_user(Head) :-
+    current_predicate(user:Name/Arity),
+    functor(Head, Name, Arity),
+    predicate_property(system:Head, defined),
+    \+ predicate_property(system:Head, dynamic),
+    \+ predicate_property(user:Head, imported_from(_)).
+
+load_deferred(Module, File) :-
     (   absolute_file_name(File, Path,
                            [file_type(prolog), access(read), file_errors(fail)])
     ->  true
     ;   print_message(error, error(existence_error(source_sink, File), _)),
-        system:halt(1)
+        end_with_status(1)
     ),
     flag(frontend_load_errors, _, 0),
     setup_call_cleanup(nb_setval(frontend_deferring, Path),
-                       load_files(user:Path, [silent(true)]),
+                       load_files(Module:Path, [silent(true)]),
                        nb_setval(frontend_deferring, [])),
     (   flag(frontend_load_errors, 0, 0)
     ->  true
-    ;   system:halt(1)
+    ;   end_with_status(1)
     ),
     run_deferred.
 
@@ -192,10 +276,10 @@ run_directive(M:G) :-
     ).
 
 directive_error(frontend_halt(Status)) :- !,
-    system:halt(Status).
+    end_with_status(Status).
 directive_error(E) :-
     print_message(error, E),
-    system:halt(1).
+    end_with_status(1).
 
 %   Load errors are counted so that a program that did not load cleanly
 %   does not run as if it had.
@@ -204,6 +288,10 @@ user:message_hook(_, error, _) :-
     nb_current(frontend_deferring, Path),
     Path \== [],
     flag(frontend_load_errors, N, N+1),
+    fail.
+user:message_hook(_, error, _) :-
+    nb_current(frontend_session, true),
+    flag(frontend_run_errors, N, N+1),
     fail.
 
 %   (Last in this file, so that it does not apply to the file itself.)

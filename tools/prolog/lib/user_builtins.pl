@@ -94,13 +94,13 @@ rationals(T, R) :-
 %   A program that halts inside time_out/3 unwinds to the front end's top
 %   level first, so that the timer thread is stopped and joined before the
 %   process ends (halting with a live thread can hang SWI-Prolog's
-%   clean-up).
+%   clean-up); in a session, halting ends only the run of the program.
 :- redefine_system_predicate(user:halt).
 :- redefine_system_predicate(user:halt(_)).
 
 user:halt :- user:halt(0).
 user:halt(Status) :-
-    (   timers_running
+    (   ( timers_running ; nb_current(frontend_session, true) )
     ->  throw(frontend_halt(Status))
     ;   system:halt(Status)
     ).
