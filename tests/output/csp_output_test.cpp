@@ -15,7 +15,13 @@ std::string items(const std::string& csp_mod_text, bool tarnex, const std::strin
   p.TARNEX = tarnex;
   p.AFLAG = aflag;
   testing::internal::CaptureStdout();
-  output_csp_solution(p, f);
+  try {
+    output_csp_solution(p, f);
+  } catch (...) {
+    // The capture ends however the call does, or later output is lost.
+    testing::internal::GetCapturedStdout();
+    throw;
+  }
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
 }
