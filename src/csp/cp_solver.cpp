@@ -130,13 +130,20 @@ bool end_of_run(const std::string& line, int& status) {
   return true;
 }
 
-// Runs PL_TRANS in the session, started when there is none; returns the
-// status of the run.
+// Runs PL_TRANS in the session, started when there is none, handing the
+// lines of the run to on_line; returns the status of the run.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
-                   const phpemu::line_handler& on_line, const int& run_status) {
+                   const phpemu::line_handler& on_line) {
   if (!prolog_session) prolog_session = std::make_unique<phpemu::session>(*prolog_session_command(p));
+  int run_status = 0;
+  phpemu::line_handler until_end = [&](const std::string& line, bool from_error) {
+    if (from_error || !end_of_run(line, run_status)) return on_line(line, from_error);
+    phpemu::exchange_reply end;
+    end.done = true;
+    return end;
+  };
   std::string run = "run(" + terms::quote_atom(PL_TRANS) + ").";
-  if (prolog_session->talk(run + "\n", run + " in the Prolog session", on_line)) return run_status;
+  if (prolog_session->talk(run + "\n", run + " in the Prolog session", until_end)) return run_status;
   int status = prolog_session->ended_status();
   prolog_session.reset();
   return status;
@@ -152,13 +159,8 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
   // standard error and on its standard output.
   std::string err_part, out_part;
   bool stopped = false;
-  int run_status = 0;
   auto on_line = [&](const std::string& line, bool from_error) {
     phpemu::exchange_reply reply;
-    if (in_session && !from_error && end_of_run(line, run_status)) {
-      reply.done = true;
-      return reply;
-    }
     if (stopped) return reply;
     (from_error ? err_part : out_part) += line + "\n";
     if (from_error || line != END_OF_SOLUTION) return reply;
@@ -177,7 +179,7 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
     return reply;
   };
   phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
-  int status = in_session ? run_in_session(p, PL_TRANS, on_line, run_status)
+  int status = in_session ? run_in_session(p, PL_TRANS, on_line)
                           : phpemu::timed_conversation(cmd, on_line);
   if (stopped) return {};
   rewrite_file(TFILE1, out_part);

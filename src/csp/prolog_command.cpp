@@ -53,10 +53,6 @@ std::string own_front_end(const std::string& launcher) {
 // 1 GB (or the hard limit) so that deeply nested terms can be read.
 const long long FRONT_END_STACK = 1024LL * 1024 * 1024;
 
-}  // namespace
-
-namespace {
-
 // The folder of our own front end when CPSOLVER was not given and names it;
 // empty otherwise. Looked up once: PATH does not change during a run.
 std::string front_end_of(const cmdline_params& p) {

@@ -41,6 +41,7 @@ batch_all(System) :-
    each line "++core C" names the atom of one such constraint. */
 batch_all(System, _) :-
 	batch_setup(System),
+	start_search_clock,
 	solve(S),
 	massage_solution(S, S2),
 	\+ skip_solution(S2),
@@ -189,17 +190,28 @@ post_constraint(Goal, Source) :-
    always has no solution.  Leaving constraints out only adds solutions, so
    the core is infeasible in any problem that contains it. */
 report_core(System) :-
-	statistics(runtime, [Spent, _]),
+	statistics(runtime, [Now, _]),
+	search_started(Start),
+	Spent is Now - Start,
 	findall(S, posted_source(S), Sources),
 	Sources \== [],
 	TrialMs is max(200, 2 * Spent),
-	Until is Spent + max(1000, 10 * Spent),
+	Until is Now + max(1000, 10 * Spent),
 	core_timer(System),
 	assertz(core_trial),
 	shrink_core(Sources, TrialMs, Until),
 	retractall(core_trial),
 	write_core(Sources), !.
 report_core(_).
+
+/* The CPU time of the search is measured from its start: the process may
+   have run other programs before this one. */
+:- dynamic search_started/1.
+
+start_search_clock :-
+	statistics(runtime, [Start, _]),
+	retractall(search_started(_)),
+	assertz(search_started(Start)).
 
 core_timer(sicstus) :-
 	use_module(library(timeout)).

@@ -291,6 +291,18 @@ class running_stages {
   pid_t pgid_ = 0;
 };
 
+// Writes text to a command's standard input socket. The command may have
+// ended meanwhile: a lost reader is no error here (what it printed says how
+// it ended), and must not raise SIGPIPE in this process.
+void send_quietly(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t w = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+}
+
 // The lines of a conversation's output: the bytes of one stream are cut
 // into lines (without their line feed) and handed to the handler; what it
 // answers goes to the command's standard input.
@@ -326,14 +338,7 @@ class line_reader {
     exchange_reply r = (*handler_)(line, from_error_);
     done_ = r.done;
     if (*input_fd_ < 0) return;
-    // The command may have ended meanwhile: a lost reader is no error here,
-    // and must not raise SIGPIPE in this process (a socket allows that).
-    for (size_t done = 0; done < r.send.size();) {
-      ssize_t w = send(*input_fd_, r.send.data() + done, r.send.size() - done, MSG_NOSIGNAL);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
+    send_quietly(*input_fd_, r.send);
     if (r.end_input) {
       close(*input_fd_);
       *input_fd_ = -1;
@@ -679,7 +684,6 @@ struct session::impl {
   line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
   line_reader out_lines{none, false, &in};
   line_reader err_lines{none, true, &in};
-  bool ended = false;
 
   void stop() {
     stages.kill_all();
@@ -691,12 +695,15 @@ struct session::impl {
     session_pgid = 0;
   }
 
-  // Reads what fd brings within timeout_ms (-1: waits) into its reader;
-  // false at the end of the stream.
-  bool read_some(int fd, line_reader& lines, int timeout_ms) {
+  // Whether fd has something to read (or its end) now.
+  static bool readable_now(int fd) {
     pollfd p{fd, POLLIN, 0};
-    int n = poll(&p, 1, timeout_ms);
-    if (n <= 0) return true;
+    return poll(&p, 1, 0) > 0;
+  }
+
+  // Reads what fd has now into its reader; false at the end of the stream.
+  bool read_some(int fd, line_reader& lines) {
+    if (!readable_now(fd)) return true;
     char buf[1 << 16];
     ssize_t got = read(fd, buf, sizeof buf);
     if (got < 0) return errno == EINTR;
@@ -735,15 +742,9 @@ session::~session() { impl_->stop(); }
 bool session::talk(const std::string& opening, const std::string& shown,
                    const line_handler& on_line) {
   impl& s = *impl_;
-  if (s.ended) return false;
   flush_standard_streams();
   echo("Exec: ", shown);
-  for (size_t done = 0; done < opening.size();) {
-    ssize_t w = send(s.in, opening.data() + done, opening.size() - done, MSG_NOSIGNAL);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;  // it has ended: its output says how
-    done += static_cast<size_t>(w);
-  }
+  send_quietly(s.in, opening);
   s.out_lines.restart(on_line);
   s.err_lines.restart(on_line);
   s.err_lines.take("", 0);
@@ -756,19 +757,15 @@ bool session::talk(const std::string& opening, const std::string& shown,
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
     // The standard error first: what was written there before a line of the
     // standard output belongs to the part of the conversation before it.
-    if (err_open) err_open = s.read_some(s.err, s.err_lines, 0);
-    if (out_open) out_open = s.read_some(s.out, s.out_lines, 0);
+    if (err_open) err_open = s.read_some(s.err, s.err_lines);
+    if (out_open) out_open = s.read_some(s.out, s.out_lines);
   }
   bool done = s.out_lines.done();
   // What it wrote on its standard error until it said so.
-  while (done && s.read_some(s.err, s.err_lines, 0)) {
-    pollfd p{s.err, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) break;
-  }
+  while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
   s.out_lines.restart(s.none);
   s.err_lines.restart(s.none);
   echo("Done: ", shown);
-  if (!done) s.ended = true;
   return done;
 }
 
