@@ -165,10 +165,13 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
 void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
                        translation_output& out) {
   in.close();
-  int status = phpemu::timed_cppsystem(
-      std::string("pelvane ") + quick_translator_option(cpsolver_type) + " " +
-          phpemu::shell_quote(w.in),
-      w.outputs());
+  // Started directly: a shell in between costs as much again as the
+  // translation of a small problem. --debug-exec shows the shell line it
+  // stands for.
+  const char* option = quick_translator_option(cpsolver_type);
+  phpemu::command pelvane = phpemu::command::program({"pelvane", option, w.in});
+  pelvane.text = std::string("pelvane ") + option + " " + phpemu::shell_quote(w.in);
+  int status = phpemu::timed_run(pelvane, w.outputs());
   if (!quick_translator_succeeded(status)) {
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.

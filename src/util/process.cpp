@@ -270,6 +270,11 @@ class running_stages {
       }
     }
     execvp(argv[0], argv);
+    // As a shell would, say why the program did not start; its standard
+    // error is where the caller looks for a failed command's messages.
+    const char* why = errno == ENOENT ? ": not found\n" : ": cannot be started\n";
+    if (write(STDERR_FILENO, argv[0], std::strlen(argv[0])) >= 0)
+      (void)!write(STDERR_FILENO, why, std::strlen(why));
     _exit(127);
   }
 

@@ -301,16 +301,21 @@ TEST(ShellQuote, EveryByteArrivesUnchanged) {
 }
 
 // A program started directly: its arguments arrive unchanged, with no shell
-// to expand them; one that does not exist gives the shell's status 127.
+// to expand them; one that does not exist gives the shell's status 127 and
+// says so on its error output, and so does one that cannot be run.
 TEST(ProgramCommand, ArgumentsArriveUnchanged) {
   ztest::scratch_dir d;
   output_files to;
   to.out = d.path() + "/out";
+  to.err = d.path() + "/err";
   command c = command::program({"printf", "%s|", "a b", "$HOME", "'q'"});
   EXPECT_EQ(c.shown(), "'printf' '%s|' 'a b' '$HOME' ''\\''q'\\'''");
   EXPECT_EQ(timed_run(c, to), 0);
   EXPECT_EQ(ztest::read_file(to.out), "a b|$HOME|'q'|");
   EXPECT_EQ(timed_run(command::program({"no-such-program-zivor"}), to), 127);
+  EXPECT_EQ(ztest::read_file(to.err), "no-such-program-zivor: not found\n");
+  EXPECT_EQ(timed_run(command::program({d.path()}), to), 127);
+  EXPECT_EQ(ztest::read_file(to.err), d.path() + ": cannot be started\n");
 }
 
 // The lines of both streams reach the handler as they come; its replies
