@@ -18,6 +18,7 @@
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
 #include "util/temp_files.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -29,10 +30,14 @@ const std::string CORE_LINE = "++core ";
 
 // The Prolog system's messages and the program's own "***" lines (among
 // them the constraint that caused an error) tell what went wrong; the
-// program itself is long and is left out.
-[[noreturn]] void report_program_error(const std::string& TFILE1, const std::string& TFILE2) {
+// program itself is long and is left out. How the Prolog system ended is
+// said when it was killed or said nothing.
+[[noreturn]] void report_program_error(const std::string& TFILE1, const std::string& TFILE2,
+                                       int status) {
   std::fputs("***Error while executing the Prolog program:\n", stdout);
-  print_run_messages(TFILE1, TFILE2);
+  bool told = print_run_messages(TFILE1, TFILE2);
+  if (status != 0 && (!told || phpemu::signal_of_status(status) != 0))
+    std::printf("***The Prolog system ended with %s.\n", describe_exit_status(status).c_str());
   std::fputs("***(zivor --show-encoding-only prints the program)\n", stdout);
   std::fflush(stdout);
   rm_all_files(ALL_FILES);
@@ -85,7 +90,7 @@ void no_further_solution(int status, const phpemu::command& cmd, const std::stri
     case prolog_run_result::solution:  // ended without saying so: not a protocol run
     case prolog_run_result::error: break;
   }
-  report_program_error(TFILE1, TFILE2);
+  report_program_error(TFILE1, TFILE2, status);
 }
 
 }  // namespace

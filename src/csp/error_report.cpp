@@ -25,9 +25,10 @@ void print_message_line(const std::string& line) {
 // message cannot bury the report.
 const int MAX_ERROR_LINES = 20;
 
-void print_error_lines(const std::string& file) {
+// Returns whether there was any line.
+bool print_error_lines(const std::string& file) {
   FILE* fp = std::fopen(file.c_str(), "rb");
-  if (!fp) return;  // nothing was written there
+  if (!fp) return false;  // nothing was written there
   std::string line;
   int shown = 0, more = 0;
   while (read_line(fp, line)) {
@@ -41,19 +42,24 @@ void print_error_lines(const std::string& file) {
   }
   std::fclose(fp);
   if (more) std::printf("***(%d more lines of messages)\n", more);
+  return shown > 0;
 }
 
 }  // namespace
 
-void print_run_messages(const std::string& out_file, const std::string& err_file) {
+bool print_run_messages(const std::string& out_file, const std::string& err_file) {
   std::fflush(stdout);
-  print_error_lines(err_file);
+  bool printed = print_error_lines(err_file);
   std::fflush(stdout);
   if (FILE* fp = std::fopen(out_file.c_str(), "rb")) {
     std::string line;
-    while (read_line(fp, line))
-      if (line.compare(0, 3, "***") == 0) print_message_line(line);
+    while (read_line(fp, line)) {
+      if (line.compare(0, 3, "***") != 0) continue;
+      print_message_line(line);
+      printed = true;
+    }
     std::fclose(fp);
   }
   std::fflush(stdout);
+  return printed;
 }

@@ -6,5 +6,5 @@
 
 // Prints on standard output the lines of a run's standard error (at most a
 // screenful; the rest is counted) and the "***" lines of its standard
-// output, in this order.
-void print_run_messages(const std::string& out_file, const std::string& err_file);
+// output, in this order. Returns whether there was any.
+bool print_run_messages(const std::string& out_file, const std::string& err_file);

@@ -229,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "solve([(x, X)]) :- post_constraint(X is foo + 1, 'required(x==foo)').",
                    {"ERROR", "foo", "\n***in constraint: required(x==foo)\n"}},
         error_case{"command_not_found", "/nonexistent/sicstus", "solve([]).",
-                   {"/nonexistent/sicstus"}}),
+                   {"/nonexistent/sicstus"}},
+        error_case{"killed_without_a_message", "sh -c 'kill -KILL $$'", "solve([]).",
+                   {"\n***The Prolog system ended with killed by signal 9 (Killed).\n"}},
+        error_case{"silent_failure", "sh -c 'exit 3'", "solve([]).",
+                   {"\n***The Prolog system ended with exit status 3.\n"}}),
     [](const ::testing::TestParamInfo<error_case>& i) { return i.param.name; });
 
 // A runaway message is cut: the report stays short and says how much was left out.
