@@ -69,19 +69,22 @@ class linked_solver : public answer_set_source {
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
     if (!per_step_) append_denial_cmodels(PARSED_, full_model);
-    keep(answer_set_denial(PARSED_, atoms, full_model));
+    if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
   void exclude_core(const std::vector<std::string>& core) override {
-    if (!per_step_) add_core_denial_cmodels(PARSED_, core);
-    keep(core_denial(PARSED_, core));
+    denial_body d = core_denial(PARSED_, core);
+    if (!per_step_) add_denial_cmodels(d);
+    if (keeps_denials()) keep(d);
   }
   void write_denials() override { held_.write(); }
 
  private:
-  // The denials file gets the line for a saved search state, and at once
-  // for the next step's load.
+  // The denials file gets the lines for a saved search state, and for the
+  // next step's load.
+  bool keeps_denials() const { return p_.save_search_state || per_step_; }
+  // Holds the line; a step that loads the program again needs it at once.
   void keep(const denial_body& d) {
-    if (p_.save_search_state || per_step_) held_.add(d);
+    held_.add(d);
     if (per_step_) held_.write();
   }
 

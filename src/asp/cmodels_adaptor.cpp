@@ -8,7 +8,6 @@
 
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
-#include "asp/denials.h"
 #include "asp/ctable.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -34,6 +33,13 @@ void load_program(const std::string& INPUT) {
   ctable.setSolver(MINISAT);
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
   ctable.Initialize(answerset_lits.data(), num_atoms);
+}
+
+// Adds the clause of a denial (literal 2a: atom a true, 2a + 1: false); a
+// program that it makes inconsistent has no answer set left.
+void add_clause(std::vector<int>& lits) {
+  if (!loaded->addDenial(lits.data(), static_cast<int>(lits.size())))
+    program_is_already_inconsistent = true;
 }
 
 }  // namespace
@@ -83,13 +89,12 @@ void append_denial_cmodels(std::string PARSED, bool full_model) {
     std::string name = retrieve_name(PARSED, a);
     if (part ? part->contains(name) : !name.empty()) lits.push_back(2 * a + 1);
   }
-  if (!loaded->addDenial(lits.data(), static_cast<int>(lits.size())))
-    program_is_already_inconsistent = true;
+  add_clause(lits);
 }
 
-void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core) {
+void add_denial_cmodels(const denial_body& d) {
   std::vector<int> lits;
-  for (int a : core_denial(PARSED, core).pos) lits.push_back(2 * a);
-  if (!loaded->addDenial(lits.data(), static_cast<int>(lits.size())))
-    program_is_already_inconsistent = true;
+  for (int a : d.pos) lits.push_back(2 * a);
+  for (int a : d.neg) lits.push_back(2 * a + 1);
+  add_clause(lits);
 }

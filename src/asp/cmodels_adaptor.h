@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "asp/denials.h"
+
 // The next answer set of the linked solver: true with its named atoms, in
 // atom-number order; false when none is left. The first call loads the
 // ground program INPUT (with the denials of a loaded search state in front);
@@ -14,5 +16,5 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms);
 // again and searches it from the start.
 void reload_cmodels();
 void append_denial_cmodels(std::string PARSED, bool full_model);
-// Adds the denial that excludes every answer set holding all the core atoms.
-void add_core_denial_cmodels(std::string PARSED, const std::vector<std::string>& core);
+// Adds the denial as a clause of the search.
+void add_denial_cmodels(const denial_body& d);

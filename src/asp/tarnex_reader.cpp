@@ -244,8 +244,6 @@ bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int 
   return read_answer_sets(fpi, out, one_per_line, A_prolog_like, MODEL_NUM);
 }
 
-bool holds_answer_set(FILE* fpi) { return read_answer_sets(fpi, nullptr, true, false, 1); }
-
 bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms) {
   atoms.clear();
   return read_answer_sets(fpi, nullptr, true, false, 1, &atoms);

@@ -11,9 +11,6 @@
 bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
 // The same with the atoms printed on out.
 bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
-// Reads fpi to its end like tarnex, printing nothing; true when it holds an
-// answer set.
-bool holds_answer_set(FILE* fpi);
 // Reads fpi to its end like tarnex, printing nothing; atoms receives the atoms
 // of the last answer set in it (a solver that optimizes prints the improving
 // ones before the best). True when it holds an answer set.

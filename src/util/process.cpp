@@ -548,6 +548,12 @@ void end_lasting_commands_at_exit() {
     if (pgid > 0) kill(-pgid, SIGKILL);
 }
 
+// Called before a command that outlives one call starts; the first call
+// registers the ending at exit.
+void end_lasting_commands_with_process() {
+  static const bool registered = std::atexit(end_lasting_commands_at_exit) == 0;
+  (void)registered;
+}
 
 // The stages of a pipeline, each run by the shell.
 std::vector<command> shell_stages(const std::vector<std::string>& cmds) {
@@ -640,8 +646,7 @@ struct streamed_pipeline::impl {
 
 streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
     : impl_(std::make_unique<impl>(cmds.size())) {
-  static const bool exit_handler_set = std::atexit(end_lasting_commands_at_exit) == 0;
-  (void)exit_handler_set;
+  end_lasting_commands_with_process();
   impl_->cmd = joined_pipeline(cmds);
   std::vector<command> texts = with_cpu_limit(shell_stages(cmds));
   flush_standard_streams();
@@ -722,8 +727,7 @@ struct session::impl {
 };
 
 session::session(const command& c) : impl_(std::make_unique<impl>()) {
-  static const bool exit_handler_set = std::atexit(end_lasting_commands_at_exit) == 0;
-  (void)exit_handler_set;
+  end_lasting_commands_with_process();
   flush_standard_streams();
   int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
   bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&

@@ -235,7 +235,7 @@ TEST(TarnexReader, LongLinesArePieces) {
   EXPECT_EQ(r.out, "s\n");
 }
 
-TEST(TarnexReader, HoldsAnswerSetPrintsNothing) {
+TEST(TarnexReader, ReadLastAnswerSetPrintsNothing) {
   for (auto [text, expected] : std::vector<std::pair<std::string, bool>>{
            {"Answer: 1\na b\n", true}, {"UNSATISFIABLE\n", false}, {"", false},
            {"Answer: 1\n" + std::string(30000, 'a') + "\n", true}}) {
@@ -243,7 +243,8 @@ TEST(TarnexReader, HoldsAnswerSetPrintsNothing) {
     std::fwrite(text.data(), 1, text.size(), in);
     std::rewind(in);
     testing::internal::CaptureStdout();
-    bool found = holds_answer_set(in);
+    std::vector<std::string> atoms;
+    bool found = read_last_answer_set(in, atoms);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(found, expected);
