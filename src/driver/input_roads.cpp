@@ -19,6 +19,7 @@
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
@@ -70,6 +71,7 @@ void check_input_file(const std::string& file) {
                            const run_files& f, run_state& s) {
   std::string file_list;
   for (const auto& file : FILES) file_list += file_word(file) + " ";
+  json_document::begin_call();
   phpemu::output_files to;
   to.out = f.ASP_MOD;
   if (p.pure_monolithic) {
@@ -119,9 +121,11 @@ void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
     phpemu::readfile(TFILE1);
     end_run(0);
   }
-  if (is_crprolog)
+  if (is_crprolog) {
+    json_document::begin_call();
     end_run(p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
                         : call_crprolog(p, argv0, TFILE1));
+  }
 }
 
 // The grounder's messages, with the places in its input named as the

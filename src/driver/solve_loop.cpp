@@ -132,6 +132,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
 }  // namespace
 
 void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
+  json_document::begin_call();
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source =

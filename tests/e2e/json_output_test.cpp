@@ -149,26 +149,35 @@ TEST(JsonOutput, ConstraintValuesAreNumbersOnlyWhereExact) {
   EXPECT_EQ(witness_list(big.doc)[0]["Assignment"]["x"], "99999999999999999999");
 }
 
+// A run that fails before its search begins has no call; one that fails
+// during the search has the call, without witnesses.
 TEST(JsonOutput, FailedRunsAreDocumentsWithTheError) {
   struct {
     const char* name;
-    const char* program;
+    const char* program;  // null: the file is missing
     const char* options;
     const char* in_messages;  // after the file name, when the message names it
+    bool searched;
   } cases[] = {
-      {"syntax", "a.\np(\"abc).\n", "", ":2:"},
-      {"grounder", "a.\n\np(X) :- q.\n", "", ":3:1"},
-      {"bytes that are not UTF-8", "a.\np(\xff\xfe\x80) :- .\n", "", ":2:3"},
-      {"translator", "cspdomain(fd).\ncspdomain(q).\ncspvar(x,0,3).\n", "", ""},
-      {"Prolog", "cspdomain(fd).\ncspvar(x,0,3).\n", "--cpsolver /nonexistent/prolog", ""},
+      {"syntax", "a.\np(\"abc).\n", "", ":2:", false},
+      {"grounder", "a.\n\np(X) :- q.\n", "", ":3:1", false},
+      {"bytes that are not UTF-8", "a.\np(\xff\xfe\x80) :- .\n", "", ":2:3", false},
+      {"missing file", nullptr, "", ". Aborting.", false},
+      {"missing file, plain road", nullptr, "--pure", ". Aborting.", false},
+      {"missing file, ground program", nullptr, "--pre-grounded", ". Aborting.", false},
+      {"translator", "cspdomain(fd).\ncspdomain(q).\ncspvar(x,0,3).\n", "", "", true},
+      {"Prolog", "cspdomain(fd).\ncspvar(x,0,3).\n", "--cpsolver /nonexistent/prolog", "", true},
   };
   ztest::scratch_dir d;
   for (const auto& c : cases) {
-    std::string file = d.write("e.lp", c.program);
+    std::string file = c.program ? d.write("e.lp", c.program) : d.path() + "/missing.lp";
     e2e::new_temp_files tmp;
     json_run j = run_json(std::string(c.options) + " -n 0 " + q(file));
     EXPECT_EQ(j.r.status, 1) << c.name;
     EXPECT_EQ(j.doc["Result"], "UNKNOWN") << c.name;
+    EXPECT_EQ(j.doc["Call"], c.searched ? json::array({json::object()}) : json::array())
+        << c.name << j.r.out;
+    EXPECT_EQ(j.doc["Calls"], c.searched ? 1 : 0) << c.name;
     ASSERT_TRUE(j.doc.contains("Error") && j.doc["Error"].is_string()) << c.name << j.r.out;
     EXPECT_NE(j.doc["Error"], "") << c.name;
     std::vector<std::string> m = messages(j.doc);
