@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "util/phpemu.h"
 #include "util/temp_files.h"
 
 namespace json_document {
@@ -275,6 +276,7 @@ void put_time(sink& out) {
   struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   long long wall = (now.tv_sec - started.tv_sec) * 1000LL + (now.tv_nsec - started.tv_nsec) / 1000000;
+  // The run's own CPU time and that of the commands it ran and waited for.
   struct tms t {};
   times(&t);
   long long ticks = t.tms_utime + t.tms_stime + t.tms_cutime + t.tms_cstime;
@@ -338,6 +340,9 @@ void close_at_exit(int status, void*) {
   sigset_t block = writer_signals();
   sigprocmask(SIG_BLOCK, &block, nullptr);
   std::fflush(stdout);
+  // Commands still running (the Prolog session) end and are waited for
+  // first, so that the CPU time they used is counted.
+  phpemu::end_lasting_commands();
   write_close(ending::exit_status, status);
   // A document that could not be written in full makes the run a failure,
   // whatever it found.
