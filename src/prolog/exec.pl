@@ -87,9 +87,7 @@ read_recorded_solutions(S) :-
 	(   T == end_of_file
 	->  true
 	;   nonvar(T), T = skip_solution(L), is_list(L), ground(L)
-	->  expand_term(T, Fact),	% the system's own forms of values
-	    Fact = skip_solution(_),
-	    assertz(Fact),
+	->  assertz(T),
 	    read_recorded_solutions(S)
 	;   throw(not_a_recorded_solution(T))
 	).
@@ -141,26 +139,22 @@ output_assignments([E|Es]) :-
 	nl,
 	output_assignments(Es).
 
+/* Each element in its quoted form, with rational numbers in the form that
+   reads back as the same number (7r3): a pair as Name=Value; an equality
+   left over on variables without a value (y = 1r2*x) in brackets, so that
+   it is not taken for the value of a variable; any other element as it
+   is. */
 output_element(E) :-
 	nonvar(E), E = (Name, Value), !,
-	output_equality(Name, Value).
+	write_exact(Name = Value).
 output_element(E) :-
-	nonvar(E), E = (Name = Value), !,
-	output_equality(Name, Value).
+	nonvar(E), E = (_ = _), !,
+	write('('), write_exact(E), write(')').
 output_element(E) :-
-	writeq(E).
+	write_exact(E).
 
-/* Name=Value: the name is written as an operand of "=" (a name such as
-   (a,b) in brackets), so that the line is read back as the name, "=" and
-   the value written right after it (x=-4, y=-0.5+0.5*z).  A value whose
-   operator binds more loosely than "=" needs the brackets that the quoted
-   form of the whole equality gives it. */
-output_equality(Name, Value) :-
-	compound(Value), functor(Value, F, A), A =< 2,
-	current_op(P, _, F), P > 699, !,
-	writeq(Name = Value).
-output_equality(Name, Value) :-
-	write_term(Name, [quoted(true), priority(699)]), write('='), writeq(Value).
+write_exact(T) :-
+	write_term(T, [quoted(true), numbervars(true)]).
 
 /* A constraint is posted with its atom as the answer set shows it: an
    error raised while posting is reported with that atom, and the problem

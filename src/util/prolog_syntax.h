@@ -30,7 +30,10 @@ enum class term_style {
   prolog,      // as writeq/1: quoted atoms, operators
   canonical,   // quoted atoms, every compound in functional notation
   answer_set,  // operators; strings, tuples, constants and numbers of answer-set
-               // terms in the answer-set language (zivor__str('a') as "a")
+               // terms in the answer-set language (zivor__str('a') as "a"), and
+               // rational numbers as rat(N,D); still read by Prolog (y>= -2)
+  user_text,   // as answer_set, but a relation's negative operand follows it
+               // without a blank (y>=-2), as a user writes it
 };
 
 // The text of the term at root, for a context of the given priority.
