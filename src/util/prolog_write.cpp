@@ -192,10 +192,13 @@ class writer {
   }
 
   // A number as read; in the answer-set styles a rational NrD as rat(N,D),
-  // the form SICStus Prolog gives it.
+  // the form SICStus Prolog gives it, and the real -0.0 (which the solver
+  // of the reals makes of a bound 0) as 0.0.
   std::string number_text(const std::string& text) const {
+    if (!answer_set_style()) return text;
+    if (text == "-0.0") return "0.0";
     size_t r = text.find('r');
-    if (!answer_set_style() || r == std::string::npos) return text;
+    if (r == std::string::npos) return text;
     return "rat(" + text.substr(0, r) + "," + text.substr(r + 1) + ")";
   }
 
