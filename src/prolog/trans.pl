@@ -653,8 +653,8 @@ distinct_vars([V|Vs], Seen, [V|Ds]) :-
 
 % An objective to minimize or maximize is an expression over the variables.
 % Finite domains take every option to labeling/2; the rationals and reals
-% have no labeling and keep only their objectives, each with its atom for
-% the message when it has no optimum.
+% have no labeling and keep only their objectives, each as Objective-Atom,
+% the atom for the message when it has no optimum.
 parse_label_options(CSPDomain, Mapping, Options) :-
     findall_or_empty(O, zivor__fact(label_option(O)), Os),
     map_label_options(Os, CSPDomain, Mapping, Options).
@@ -663,7 +663,7 @@ map_label_options([], _, _, []).
 map_label_options([O|Os], CSPDomain, Mapping, Ls) :-
     labeling_option(O, CSPDomain, Mapping, L),
     (   CSPDomain == fd -> Ls = [L|Ls1]
-    ;   L = optimise(_, _) -> Ls = [L|Ls1]
+    ;   L = _-_ -> Ls = [L|Ls1]
     ;   Ls = Ls1
     ),
     map_label_options(Os, CSPDomain, Mapping, Ls1).
@@ -684,7 +684,7 @@ labeling_option(O, CSPDomain, Mapping, L) :-
     (   CSPDomain == fd
     ->  L = G
     ;   asp_text(label_option(O), Source),
-        L = optimise(G, Source)
+        L = G-Source
     ).
 labeling_option(O, _, _, _) :-
     refuse(['unknown labeling option ', asp(O)], [label_option(O)]).
@@ -720,9 +720,9 @@ translate([(:- Directive), Solve]) :-
     length(Vars, NVars),
     prepare_domains(Domains, Vars, L, DomGoals),
     prepare_constraints(Domain, Constraints, Vars, L, ConstrGoals, ConstrClauses),
-    prepare_labeling(Domain, LabelOptions, Vars, L, LabelGoals),
+    prepare_labeling(Domain, LabelOptions, Vars, L, LabelGoals, Point),
     append([[length(L, NVars)], DomGoals, ConstrGoals, LabelGoals,
-            [form_result(L, Names, R)]], Goals),
+            [form_result(Point, Names, R)]], Goals),
     turn_into_commas(Goals, Body),
     Solve = (solve(R) :- Body),
     dom_clause(Domain, DomClause),
@@ -776,18 +776,18 @@ posted_constraint(fd, C, C) :- !.
 posted_constraint(_, C, {C}).
 
 % An objective's variables are taken from L before labeling.  The linear
-% solvers find values without labeling; an objective is optimised by the
-% solver itself.
-prepare_labeling(Domain, Options, Vars, L, Goals) :-
+% solvers find values without labeling; objectives are optimised by the
+% execution program's optimise_objectives/4, whose Point (the values of an
+% optimum over the reals) stands for L in the result.
+prepare_labeling(Domain, Options, Vars, L, Goals, Point) :-
     term_variables(Options, OVars),
     select_goals(OVars, Vars, L, Selects),
-    labeling_goals(Domain, Options, L, LabelGoals),
+    labeling_goals(Domain, Options, L, LabelGoals, Point),
     append(Selects, LabelGoals, Goals).
 
-labeling_goals(fd, Options, L, [labeling(Options, L)]) :- !.
-labeling_goals(_, [], _, []).
-labeling_goals(D, [optimise(G, Source)|Os], L, [optimise_linear(G, Source)|Gs]) :-
-    labeling_goals(D, Os, L, Gs).
+labeling_goals(fd, Options, L, [labeling(Options, L)], L) :- !.
+labeling_goals(_, [], L, [], L) :- !.
+labeling_goals(D, Objectives, L, [optimise_objectives(D, Objectives, L, Point)], Point).
 
 dom_clause(Domain, (dom(I, L, Min, Max) :- Select, Post)) :-
     nth_name(Nth),
@@ -852,14 +852,17 @@ run_labeling(fd, Vars, Mapping, LabelOptions, Mapping) :- !,
         labeling(LabelOptions, Vars)
     ),
     choice_stack_call(lorv_output_stack).
-run_labeling(_, Vars, Mapping, Objectives, Solution) :-
-    run_objectives(Objectives),
-    form_final_mapping(Vars, Mapping, Solution).
+run_labeling(Domain, Vars, Mapping, Objectives, Solution) :-
+    optimise_objectives(Domain, Objectives, Vars, Point),
+    point_mapping(Mapping, Vars, Point, PointMapping),
+    form_final_mapping(Point, PointMapping, Solution).
 
-run_objectives([]).
-run_objectives([optimise(G, Source)|Os]) :-
-    optimise_linear(G, Source),
-    run_objectives(Os).
+% Mapping with each variable replaced by its entry in Point.
+point_mapping([], _, _, []).
+point_mapping([(N, V)|Ps], Vars, Point, [(N, P)|Qs]) :-
+    var_nth(I, Vars, V),
+    my_nth(I, Point, P),
+    point_mapping(Ps, Vars, Point, Qs).
 
 % The choice-stack program is part of the combined program only.
 choice_stack_call(G) :-
