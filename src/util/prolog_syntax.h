@@ -40,6 +40,11 @@ enum class term_style {
 std::string write_term_text(const term_tree& tree, size_t root, term_style style,
                             int priority = 1200);
 
+// A term written in the answer-set style (the fact style of the output:
+// cspineq(y>= -2)) as a user writes it (y>=-2); the text unchanged when it
+// is no term.
+std::string answer_set_text_as_user_text(const std::string& text);
+
 // An atom as a quoted Prolog atom when it needs quotes; characters beyond
 // ASCII are written as escapes, so that the text reads the same in any
 // encoding of the Prolog system.

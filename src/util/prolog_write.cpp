@@ -352,6 +352,18 @@ std::string quoted_atom_text(const std::string& name) {
 
 std::string quote_atom(const std::string& name) { return prolog_quoted(name, '\''); }
 
+std::string answer_set_text_as_user_text(const std::string& text) {
+  term_tree tree;
+  prolog_reader reader(text);
+  try {
+    size_t root = reader.read_term(tree, 1200);
+    if (!reader.at_end()) return text;
+    return write_term_text(tree, root, term_style::user_text);
+  } catch (const syntax_error&) {
+    return text;
+  }
+}
+
 std::string write_term_text(const term_tree& tree, size_t root, term_style style, int priority) {
   return writer(tree, style).run(root, priority);
 }

@@ -2,9 +2,10 @@
 // on variables without a value, for every relation with negative, zero and
 // positive bounds, integers, rationals and decimals, print as a user writes
 // them in the text, the fact style (-a) and the JSON document, alike on the
-// default road, the linked solver and one Prolog run per solution (whose
-// recorded solutions must be recognised, or the run never ends). The
-// expected residuals are worked out by hand.
+// default road, the linked solver, one Prolog run per solution (whose
+// recorded solutions must be recognised, or the run never ends) and the
+// CR-Prolog road through sorvane. The expected residuals are worked out by
+// hand.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -76,10 +77,11 @@ const residual_case CASES[] = {
 
 const char* const ROADS[] = {"", "--cmodels ", "--prolog-run-per-solution "};
 
-// One program whose answer sets are the cases: case(I) picks the I-th.
-std::string program(const std::string& domain) {
+// One program whose answer sets are the cases: case(I) picks the I-th. A
+// consistency-restoring rule that is never needed sends it to sorvane.
+std::string program(const std::string& domain, bool cr_rule = false) {
   std::string p = "cspdomain(" + domain + ").\n1 { case(1.." + std::to_string(std::size(CASES)) +
-                  ") } 1.\n#show case/1.\n";
+                  ") } 1.\n#show case/1.\n" + (cr_rule ? "spare +- .\n" : "");
   for (size_t i = 0; i < std::size(CASES); ++i) {
     std::string body = " :- case(" + std::to_string(i + 1) + ").\n";
     std::string atoms = CASES[i].program;
@@ -159,9 +161,12 @@ ztest::answer_sets witnesses(const json& doc) {
 TEST(Residuals, AsAUserWritesThemInEveryStyleOnEveryRoad) {
   ztest::scratch_dir d;
   for (const std::string domain : {"q", "r"}) {
-    std::string file = d.write(domain + ".lp", program(domain));
-    for (const std::string road : ROADS) {
-      SCOPED_TRACE("cspdomain(" + domain + ") " + road);
+    for (const std::string way : {ROADS[0], ROADS[1], ROADS[2], "CR-Prolog"}) {
+      SCOPED_TRACE("cspdomain(" + domain + ") " + way);
+      bool cr = way == "CR-Prolog";
+      if (cr && domain == "r") continue;  // sorvane prints what zivor gives it alike
+      std::string file = d.write(domain + ".lp", program(domain, cr));
+      std::string road = cr ? "" : way;
       auto text = run(road + q(file));
       ASSERT_EQ(text.status, 0) << text.out << text.err;
       expect_cases(ztest::numbered_listing(text.out), domain == "q");

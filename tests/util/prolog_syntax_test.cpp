@@ -157,6 +157,16 @@ TEST(PrologSyntax, PrologSystemReadsTheWrittenText) {
   }
 }
 
+// The fact style's text of a constraint, as the text style shows it.
+TEST(PrologSyntax, AnswerSetTextAsUsersWriteIt) {
+  EXPECT_EQ(terms::answer_set_text_as_user_text("y=< -1"), "y=<-1");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("\"It's\"+(1,a)>= -2.5"), "\"It's\"+(1,a)>=-2.5");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("x=rat(-1,6)+rat(1,2)*y"), "x=rat(-1,6)+rat(1,2)*y");
+  // Text that is no term stays as it is.
+  EXPECT_EQ(terms::answer_set_text_as_user_text("w=-4"), "w=-4");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("f(a"), "f(a");
+}
+
 TEST(PrologSyntax, ClausesOneByOne) {
   terms::prolog_reader reader("skip_solution([\n ( a, 1 )\n, ( b>=2 )\n]).\n% done\nnext(x).\n");
   terms::term_tree tree;
