@@ -132,7 +132,11 @@ class writer {
           break;
         case task::PUNCT: punct(t.text); break;
         case task::EMBRACE:
-          if (after_prefix_op_ || (!out_.empty() && is_alnum_char(out_.back()))) out_ += ' ';
+          // Prolog reads -(a) as a term in functional notation: the blank
+          // keeps "- (a=b)" the operator form; users write -(y*x).
+          if ((after_prefix_op_ && style_ != term_style::user_text) ||
+              (!out_.empty() && is_alnum_char(out_.back())))
+            out_ += ' ';
           punct("(");
           break;
         case task::TERM: write_node(t.node, t.priority, t.operand); break;
