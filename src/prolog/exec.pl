@@ -244,7 +244,7 @@ constraint_error(Error, Source) :-
 
 /* Objectives over the rationals and reals, each with the atom it came
    from: optimise_objectives(Domain, [Objective-Atom, ...], Vars, Point),
-   Vars the problem's variables in labeling order.  Each objective in turn
+   Vars the problem's variables, labeled in this order over the reals.  Each objective in turn
    is optimised: its bound is computed and posted.  An objective that is
    unbounded, or whose bound is never reached, has no optimum, which is
    reported.  Over the rationals the bound is exact, Point is Vars, and the

@@ -720,9 +720,10 @@ translate([(:- Directive), Solve]) :-
     length(Vars, NVars),
     prepare_domains(Domains, Vars, L, DomGoals),
     prepare_constraints(Domain, Constraints, Vars, L, ConstrGoals, ConstrClauses),
-    prepare_labeling(Domain, LabelOptions, Vars, L, LabelGoals, Point),
+    prepare_labeling(Domain, LabelOptions, Vars, Mapping, L, LabelGoals, Names-L,
+                     ResultNames-Result),
     append([[length(L, NVars)], DomGoals, ConstrGoals, LabelGoals,
-            [form_result(Point, Names, R)]], Goals),
+            [form_result(Result, ResultNames, R)]], Goals),
     turn_into_commas(Goals, Body),
     Solve = (solve(R) :- Body),
     dom_clause(Domain, DomClause),
@@ -777,17 +778,23 @@ posted_constraint(_, C, {C}).
 
 % An objective's variables are taken from L before labeling.  The linear
 % solvers find values without labeling; objectives are optimised by the
-% execution program's optimise_objectives/4, whose Point (the values of an
-% optimum over the reals) stands for L in the result.
-prepare_labeling(Domain, Options, Vars, L, Goals, Point) :-
+% execution program's optimise_objectives/4 on all the variables in the
+% order of their names (a labeling order means nothing there), whose Point
+% (over the reals the values of an optimum) the result is then formed from:
+% the last argument is the names and the list of the result, Names-L (the
+% argument before) unless there are objectives.
+prepare_labeling(fd, Options, Vars, _, L, Goals, Result, Result) :- !,
     term_variables(Options, OVars),
     select_goals(OVars, Vars, L, Selects),
-    labeling_goals(Domain, Options, L, LabelGoals, Point),
-    append(Selects, LabelGoals, Goals).
+    append(Selects, [labeling(Options, L)], Goals).
+prepare_labeling(_, [], _, _, _, [], Result, Result) :- !.
+prepare_labeling(D, Objectives, Vars, Mapping, L, Goals, _, MNames-Point) :-
+    pair_names_vars(Mapping, MNames, MVars),
+    select_goals(MVars, Vars, L, Selects),
+    append(Selects, [optimise_objectives(D, Objectives, MVars, Point)], Goals).
 
-labeling_goals(fd, Options, L, [labeling(Options, L)], L) :- !.
-labeling_goals(_, [], L, [], L) :- !.
-labeling_goals(D, Objectives, L, [optimise_objectives(D, Objectives, L, Point)], Point).
+pair_names_vars([], [], []).
+pair_names_vars([(N, V)|Ps], [N|Ns], [V|Vs]) :- pair_names_vars(Ps, Ns, Vs).
 
 dom_clause(Domain, (dom(I, L, Min, Max) :- Select, Post)) :-
     nth_name(Nth),
@@ -852,17 +859,13 @@ run_labeling(fd, Vars, Mapping, LabelOptions, Mapping) :- !,
         labeling(LabelOptions, Vars)
     ),
     choice_stack_call(lorv_output_stack).
-run_labeling(Domain, Vars, Mapping, Objectives, Solution) :-
-    optimise_objectives(Domain, Objectives, Vars, Point),
-    point_mapping(Mapping, Vars, Point, PointMapping),
+run_labeling(_, Vars, Mapping, [], Solution) :- !,
+    form_final_mapping(Vars, Mapping, Solution).
+run_labeling(Domain, _, Mapping, Objectives, Solution) :-
+    pair_names_vars(Mapping, Names, MVars),
+    optimise_objectives(Domain, Objectives, MVars, Point),
+    pair_names(Names, Point, PointMapping),
     form_final_mapping(Point, PointMapping, Solution).
-
-% Mapping with each variable replaced by its entry in Point.
-point_mapping([], _, _, []).
-point_mapping([(N, V)|Ps], Vars, Point, [(N, P)|Qs]) :-
-    var_nth(I, Vars, V),
-    my_nth(I, Point, P),
-    point_mapping(Ps, Vars, Point, Qs).
 
 % The choice-stack program is part of the combined program only.
 choice_stack_call(G) :-

@@ -341,6 +341,21 @@ TEST_F(Arithmetic, RealOptimumIsAnExactPoint) {
   }
 }
 
+// Where the optimum over the reals is not one point, the variables take, in
+// the order of their names, the simplest value left to them; a labeling
+// order changes nothing. maximize x + y with x + y =< 1.5 in 0..1: the
+// optimum leaves x in 0.5..1, whose simplest number is 1, and then y = 0.5
+// (y first would give y = 1, x = 0.5).
+TEST_F(Arithmetic, RealOptimumOnAFaceTakesTheSimplestValues) {
+  std::string problem =
+      "cspdomain(r).\ncspvar(x,0,1).\ncspvar(y,0,1).\n"
+      "required(zivor__leq(zivor__pl(x,y),zivor__num(\"1.5\"))).\n"
+      "label_option(maximize(zivor__pl(x,y))).\n";
+  for (const std::string order : {"", "label_order(y,1).\n"})
+    expect_everywhere("face" + order, problem + order,
+                      {solution_text({{"x", "1.0"}, {"y", "0.5"}})});
+}
+
 // An objective without an optimum is reported with its atom, by every
 // translation.
 TEST_F(Arithmetic, ObjectiveWithoutOptimumIsReported) {

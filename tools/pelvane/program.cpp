@@ -493,20 +493,29 @@ void translator::write_fd(std::ostream& out) const {
 }
 
 // Rationals and reals: no labeling; the objectives optimised (over the
-// reals the values of a point of the optimum are then P), then the
-// variables that have a value, then the constraints left on the others in
-// terms of their names.
+// reals the values of a point of the optimum, in the order of the names,
+// are then P), then the variables that have a value, then the constraints
+// left on the others in terms of their names.
 void translator::write_linear(std::ostream& out) const {
   out << ":- use_module(library(clp" << domain_ << ")).\n\n:- use_module(library(lists)).\n\n";
   out << "solve(R) :-\n    L = " << var_list() << ",\n";
   for (const auto& d : domains_) out << "    " << d << ",\n";
   for (const auto& c : constraints_) out << "    " << c << ",\n";
-  std::string point = "L";
+  std::string result = "L", names = name_list();
   if (!objectives_.empty()) {
-    point = "P";
-    out << "    optimise_objectives(" << domain_ << "," << list_text(objectives_) << ",L,P),\n";
+    // All the variables in the order of their names: a labeling order
+    // means nothing here.
+    std::vector<std::string> vars, sorted_names;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      vars.push_back(var(i));
+      sorted_names.push_back(to_text(names_[i]));
+    }
+    out << "    optimise_objectives(" << domain_ << "," << list_text(objectives_) << ","
+        << list_text(vars) << ",P),\n";
+    result = "P";
+    names = list_text(sorted_names);
   }
-  out << "    form_result(" << point << "," << name_list() << ",R).\n\n"
+  out << "    form_result(" << result << "," << names << ",R).\n\n"
       << "form_result(L, Names, R) :-\n"
          "    valued_pairs(L, Names, Pairs, Free, FreeNames),\n"
          "    dump(Free, FreeNames, Residual),\n"
