@@ -244,13 +244,14 @@ constraint_error(Error, Source) :-
 
 /* Objectives over the rationals and reals, each with the atom it came
    from: optimise_objectives(Domain, [Objective-Atom, ...], Vars, Point),
-   Vars the problem's variables, labeled in this order over the reals.  Each objective in turn
-   is optimised: its bound is computed and posted.  An objective that is
-   unbounded, or whose bound is never reached, has no optimum, which is
-   reported.  Over the rationals the bound is exact, Point is Vars, and the
-   variables that it leaves free keep their constraints.  Over the reals,
-   where every step of the solver rounds, Point is a point of the optimum
-   with a value for each variable (see optimum_point/2). */
+   Vars the problem's variables (labeled in this order over the reals).
+   Each objective in turn is optimised: its bound is computed and posted.
+   An objective that is unbounded, or whose bound is never reached, has no
+   optimum, which is reported.  Over the rationals the bound is exact,
+   Point is Vars, and the variables that it leaves free keep their
+   constraints.  Over the reals, where every step of the solver rounds,
+   Point is a point of the optimum with a value for each variable (see
+   optimum_point/2). */
 optimise_objectives(Domain, Objectives, Vars, Point) :-
 	optimise_each(Objectives, Domain),
 	(   Domain == r, Objectives \== []
