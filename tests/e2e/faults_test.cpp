@@ -33,7 +33,12 @@ class fake_tools {
  public:
   // how: "fail" (exit 3), "segv" or "kill" (killed by the signal), "burn"
   // (uses CPU for ever), "timeout" (a Prolog run that reports its time-out),
-  // "answer" (a solver that prints an answer set, then fails).
+  // "answer" (a solver that prints an answer set, then fails); solvers that
+  // read their input and print what contradicts their status or itself:
+  // "exit10" (nothing, status 10), "satline" (SATISFIABLE, no answer set),
+  // "cut" (an answer-set line that ends inside an atom), "cuteof" (output
+  // that ends inside an answer-set line), "unsat" (an answer set, then
+  // UNSATISFIABLE), "exit20" (an answer set, status 20).
   std::string make(const std::string& name, const std::string& how) {
     static const char* const endings[][2] = {
         {"fail", "exit 3"},
@@ -42,6 +47,12 @@ class fake_tools {
         {"burn", "while :; do :; done"},
         {"timeout", "echo '++failed (TIMEOUT)'"},
         {"answer", "echo 'Answer: 1'; echo 'a b'; exit 3"},
+        {"exit10", "cat > /dev/null; exit 10"},
+        {"satline", "cat > /dev/null; echo SATISFIABLE"},
+        {"cut", "cat > /dev/null; echo 'Answer: 1'; echo 'a(1) a(2) p('; echo SATISFIABLE; exit 10"},
+        {"cuteof", "cat > /dev/null; echo 'Answer: 1'; printf 'a b'; exit 10"},
+        {"unsat", "cat > /dev/null; echo 'Answer: 1'; echo a; echo UNSATISFIABLE"},
+        {"exit20", "cat > /dev/null; echo 'Answer: 1'; echo a; exit 20"},
     };
     std::string ending;
     for (const auto& e : endings)
@@ -122,7 +133,8 @@ struct fault_case {
   std::string args;      // zivor's arguments; TOOL stands for the fake tool's path
   const char* program;   // the input, on standard input
   int status;            // 1, or 2 for the budget
-  std::string message;   // on standard output (status 1) or error (status 2)
+  std::string message;   // on standard output (status 1) or error (status 2);
+                         // TOOL stands for the fake tool's path
 };
 
 std::string with_tool(std::string args, const std::string& tool) {
@@ -141,7 +153,9 @@ void check_fault(const fault_case& c) {
                             with_tool(c.args, tool),
                         c.program, &left);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
-  EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(c.message)) << r.out << r.err;
+  std::string message = c.message;
+  if (size_t at = message.find("TOOL"); at != std::string::npos) message.replace(at, 4, tool);
+  EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(message)) << r.out << r.err;
   EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
   if (!c.tool.empty()) {
     EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
@@ -256,6 +270,39 @@ TEST(RunFaults, StreamingSolverFailingAfterAnAnswerSet) {
   EXPECT_THAT(r.out, HasSubstr(SOLVER_ERROR + clasp + "): exit status 3"));
   EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
   EXPECT_THAT(left, testing::IsEmpty());
+}
+
+// A solver whose output contradicts its exit status or itself, or holds an
+// answer set cut short, has not said which answer sets there are: on every
+// road the run ends with its error instead of a verdict or a cut answer set.
+TEST(RunFaults, SolverOutputAtOddsWithItselfIsNoVerdict) {
+  const char* const optimizing = "{a}.\nb :- a.\n#minimize{1:a}.\n";
+  const struct {
+    std::string what, tool, args;
+    const char* program;
+  } roads[] = {
+      {"streaming solver, constraint road", "clasp", "-n 0 --solver TOOL", CONSTRAINT},
+      {"streaming solver, plain road", "clasp", "--pure -n 0 --solver TOOL", PLAIN},
+      {"solver per step, constraint road", "s", "-n 0 --solver TOOL", CONSTRAINT},
+      {"solver per step, plain road", "s", "--pure -n 0 --solver TOOL", PLAIN},
+      {"clasp per step, optimization", "clasp", "-n 0 --solver TOOL", optimizing},
+      {"shortcut", "clasp", "--pure -n 1 --solver TOOL", PLAIN},
+      {"monolithic", "s", "--pure-monolithic --solver TOOL", PLAIN},
+  };
+  const struct {
+    std::string how, why;
+  } outputs[] = {
+      {"exit10", "it reported an answer set (exit status 10) but printed none"},
+      {"satline", "it reported an answer set (SATISFIABLE) but printed none"},
+      {"cut", "an answer set in its output is cut short (it ends in \"p(\")"},
+      {"cuteof", "an answer set in its output is cut short (it ends in \"b\")"},
+      {"unsat", "it reported that there is no answer set (UNSATISFIABLE) but printed 1 answer set"},
+      {"exit20", "it reported that there is no answer set (exit status 20) but printed 1 answer set"},
+  };
+  for (const auto& road : roads)
+    for (const auto& o : outputs)
+      check_fault({road.what + ", " + o.how, road.tool, o.how, road.args, road.program, 1,
+                   SOLVER_ERROR + "TOOL): " + o.why});
 }
 
 // Every file that a run writes may meet a full disk: the run ends with the
