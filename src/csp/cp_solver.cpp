@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
 
@@ -114,8 +115,11 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 namespace {
 
 // The Prolog session of the run: started with the first program it runs,
-// ended with the run.
+// ended with the run; and its command as --debug-exec shows it.
 std::unique_ptr<phpemu::session> prolog_session;
+std::string session_shown;
+// The lines that the session writes as it ends that are shown when it fails.
+const int MAX_SESSION_END_LINES = 20;
 
 // Whether the programs run one after another in the Prolog session. The
 // CPU budget is kept by limits on each run's process, and the choice-stack
@@ -139,7 +143,11 @@ bool end_of_run(const std::string& line, int& status) {
 // lines of the run to on_line; returns the status of the run.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
                    const phpemu::line_handler& on_line) {
-  if (!prolog_session) prolog_session = std::make_unique<phpemu::session>(*prolog_session_command(p));
+  if (!prolog_session) {
+    phpemu::command cmd = *prolog_session_command(p);
+    prolog_session = std::make_unique<phpemu::session>(cmd);
+    session_shown = cmd.shown();
+  }
   int run_status = 0;
   phpemu::line_handler until_end = [&](const std::string& line, bool from_error) {
     if (from_error || !end_of_run(line, run_status)) return on_line(line, from_error);
@@ -156,6 +164,23 @@ int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
 
 }  // namespace
 
+void end_prolog_session() {
+  if (!prolog_session) return;
+  std::string said;
+  int lines = 0;
+  int status = prolog_session->end([&](const std::string& line, bool) {
+    if (!line.empty() && ++lines <= MAX_SESSION_END_LINES) said += line + "\n";
+    return phpemu::exchange_reply{};
+  });
+  prolog_session.reset();
+  if (status == 0) return;
+  // Its answers so far may have been cut short by what ended it: they are
+  // no ground for a verdict.
+  std::string tool = "the Prolog session (" + session_shown + ")";
+  throw std::runtime_error(said + "***Error while executing " + tool + ": " +
+                           describe_exit_status(status) + ". Aborting.");
+}
+
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
@@ -166,9 +191,8 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
   bool stopped = false;
   auto on_line = [&](const std::string& line, bool from_error) {
     phpemu::exchange_reply reply;
-    if (stopped) return reply;
     (from_error ? err_part : out_part) += line + "\n";
-    if (from_error || line != END_OF_SOLUTION) return reply;
+    if (stopped || from_error || line != END_OF_SOLUTION) return reply;
     out_part.erase(out_part.size() - line.size() - 1);
     rewrite_file(CSP_MOD, err_part + out_part);
     err_part.clear();
@@ -186,9 +210,14 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
   phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
   int status = in_session ? run_in_session(p, PL_TRANS, on_line)
                           : phpemu::timed_conversation(cmd, on_line);
-  if (stopped) return {};
   rewrite_file(TFILE1, out_part);
   rewrite_file(TFILE2, err_part);
+  if (stopped) {
+    // Told to stop after a solution, the program ends normally; anything
+    // else is a failure of the Prolog system.
+    if (status != 0) report_program_error(TFILE1, TFILE2, status);
+    return {};
+  }
   rewrite_file(CSP_MOD, err_part + out_part);
   after_prolog_output(p, CSP_MOD);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);

@@ -141,6 +141,10 @@ class session {
   // --debug-exec shows. True when the conversation ended so; false when the
   // program ended first: ended_status() then gives its exit status.
   bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  // Ends its standard input, which ends a program that reads commands
+  // there, hands every line it writes until then to on_line (replies are not
+  // sent), and returns its exit status once it has ended.
+  int end(const line_handler& on_line);
   int ended_status();
 
  private:

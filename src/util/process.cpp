@@ -742,6 +742,27 @@ struct session::impl : lasting_command {
     return poll(&p, 1, 0) > 0;
   }
 
+  // Hands the lines of both streams, the ones kept from before first, to
+  // their readers until the standard output's reader is done (true) or both
+  // streams have ended (false); *err_open tells whether the standard error
+  // is still open.
+  bool hand_over_lines(bool* err_open) {
+    err_lines.take("", 0);
+    out_lines.take("", 0);
+    bool out_open = true;
+    while (!out_lines.done() && (out_open || *err_open)) {
+      std::vector<pollfd> fds;
+      if (*err_open) fds.push_back(pollfd{err, POLLIN, 0});
+      if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+      // The standard error first: what was written there before a line of
+      // the standard output belongs to the part of the conversation before it.
+      if (*err_open) *err_open = read_some(err, err_lines);
+      if (out_open) out_open = read_some(out, out_lines);
+    }
+    return out_lines.done();
+  }
+
   // Reads what fd has now into its reader; false at the end of the stream.
   bool read_some(int fd, line_reader& lines) {
     if (!readable_now(fd)) return true;
@@ -786,26 +807,25 @@ bool session::talk(const std::string& opening, const std::string& shown,
   send_quietly(s.in, opening);
   s.out_lines.restart(on_line);
   s.err_lines.restart(on_line);
-  s.err_lines.take("", 0);
-  s.out_lines.take("", 0);
-  bool out_open = true, err_open = true;
-  while (!s.out_lines.done() && (out_open || err_open)) {
-    std::vector<pollfd> fds;
-    if (err_open) fds.push_back(pollfd{s.err, POLLIN, 0});
-    if (out_open) fds.push_back(pollfd{s.out, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-    // The standard error first: what was written there before a line of the
-    // standard output belongs to the part of the conversation before it.
-    if (err_open) err_open = s.read_some(s.err, s.err_lines);
-    if (out_open) out_open = s.read_some(s.out, s.out_lines);
-  }
-  bool done = s.out_lines.done();
+  bool err_open = true;
+  bool done = s.hand_over_lines(&err_open);
   // What it wrote on its standard error until it said so.
   while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
   s.out_lines.restart(s.none);
   s.err_lines.restart(s.none);
   echo("Done: ", shown);
   return done;
+}
+
+int session::end(const line_handler& on_line) {
+  impl& s = *impl_;
+  if (s.in >= 0) close(s.in);
+  s.in = -1;
+  s.out_lines.restart(on_line);
+  s.err_lines.restart(on_line);
+  bool err_open = true;
+  s.hand_over_lines(&err_open);
+  return ended_status();
 }
 
 int session::ended_status() {

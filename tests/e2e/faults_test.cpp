@@ -57,8 +57,12 @@ class fake_tools {
     std::string ending;
     for (const auto& e : endings)
       if (how == e[0]) ending = e[1];
+    return make_script(name, ending);
+  }
+  // A fake tool that notes its process id and runs the shell text body.
+  std::string make_script(const std::string& name, const std::string& body) {
     std::string path = dir_ + "/" + name;
-    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + ending + "\n") +
+    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + body + "\n") +
                " > " + q(path) + " && chmod +x " + q(path));
     return path;
   }
@@ -303,6 +307,41 @@ TEST(RunFaults, SolverOutputAtOddsWithItselfIsNoVerdict) {
     for (const auto& o : outputs)
       check_fault({road.what + ", " + o.how, road.tool, o.how, road.args, road.program, 1,
                    SOLVER_ERROR + "TOOL): " + o.why});
+}
+
+// A Prolog system that fails after it gave its answers: the long-lived
+// session when the run ends it, or a process per answer set after it was
+// told to stop. Its answers are no ground for a verdict.
+TEST(RunFaults, PrologSystemFailingAfterItsAnswers) {
+  std::string swipl = ztest::lines(ztest::run("command -v swipl").out).at(0);
+  std::string sicstus = ztest::q(ztest::helpers_dir() + "/sicstus");
+  const struct {
+    std::string what, tool, body, args, message;
+  } cases[] = {
+      {"session, exit status", "swipl", q(swipl) + " \"$@\"; exit 3", "-n 0",
+       "***Error while executing the Prolog session ('swipl' "},
+      {"session, killed", "swipl", q(swipl) + " \"$@\"; kill -SEGV $$", "-n 0",
+       "--session'): killed by signal 11"},
+      {"session, limit reached", "swipl", q(swipl) + " \"$@\"; exit 3", "-n 1",
+       "--session'): exit status 3"},
+      {"process per answer set, told to stop", "p", sicstus + " \"$@\"; exit 3",
+       "-n 1 --cpsolver TOOL", "***The Prolog system ended with exit status 3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_tools fakes;
+    std::string tool = fakes.make_script(c.tool, c.body);
+    std::set<std::string> left;
+    auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + with_tool(c.args, tool),
+                          CONSTRAINT, &left);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("x=")) << "no answer given before the failure";
+    EXPECT_THAT(r.out, HasSubstr(c.message)) << r.out << r.err;
+    EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+    EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
+    for (const auto& pid : fakes.pids()) EXPECT_TRUE(e2e::ended_within(pid, 2)) << "left running";
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
 }
 
 // Every file that a run writes may meet a full disk: the run ends with the
