@@ -121,6 +121,9 @@ using line_handler = std::function<exchange_reply(const std::string& line, bool 
 // are written to its standard input. Returns its exit status once it has
 // ended. An exception from on_line ends the command and passes through.
 int timed_conversation(const command& c, const line_handler& on_line);
+// The same as cppsystem does: without the budget, and a command ended by a
+// signal only says so in its status.
+int conversation(const command& c, const line_handler& on_line);
 
 // A program that keeps running for several conversations (a Prolog system
 // that runs one program after another): its standard input is a socket,

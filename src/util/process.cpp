@@ -646,6 +646,13 @@ int timed_conversation(const command& c, const line_handler& on_line) {
   return run_timed({c}, c.shown(), output_files{}, &on_line)[0];
 }
 
+int conversation(const command& c, const line_handler& on_line) {
+  echo("Exec: ", c.shown());
+  int status = run_stages({c}, output_files{}, &on_line)[0];
+  echo("Done: ", c.shown());
+  return exit_status_of(status);
+}
+
 command command::shell(std::string text) {
   command c;
   c.text = std::move(text);

@@ -344,6 +344,80 @@ TEST(RunFaults, PrologSystemFailingAfterItsAnswers) {
   }
 }
 
+// sorvane, to which CR-Prolog programs are handed, ends badly: its status is
+// kept where it ended by itself, 1 where it was killed, always with a
+// message that names it, and never with its verdict after it failed.
+TEST(RunFaults, FailingSorvaneGivesNoVerdict) {
+  const char* const cr_program = "r1: a +- .\n:- not a.\n";
+  const std::string answer = "echo 'Answer: 1'; echo 'Stable Model: a '; echo note >&2; ";
+  const struct {
+    std::string what, body, args;
+    int status;
+    std::string message, not_shown;
+  } cases[] = {
+      {"fails after its verdict", answer + "echo True; exit 3", "-n 1", 3,
+       "***Error while executing sorvane: exit status 3. Aborting.", "True"},
+      {"fails after its no-models line", "echo '*** no models found.'; exit 4", "--tarnex -n 0", 4,
+       "***Error while executing sorvane: exit status 4. Aborting.", "no models found"},
+      {"killed", answer + "kill -KILL $$", "-n 0", 1,
+       "***Error while executing sorvane: killed by signal 9 (Killed). Aborting.", "False"},
+      {"crashes", answer + "kill -SEGV $$", "-n 0", 1,
+       "***Error while executing sorvane: killed by signal 11", "False"},
+      {"JSON document", answer + "exit 3", "--outf=2 -n 0", 3,
+       "Error while executing sorvane: exit status 3", "UNSATISFIABLE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_tools fakes;
+    fakes.make_script("sorvane", c.body);
+    std::set<std::string> left;
+    auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + c.args, cr_program, &left);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.message)) << r.out;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr(c.not_shown))) << r.out;
+    if (c.body.rfind(answer, 0) == 0) {
+      EXPECT_THAT(r.out, HasSubstr("Stable Model: a")) << r.out;
+      EXPECT_THAT(r.err, HasSubstr("note")) << "its standard error is passed on";
+    }
+    EXPECT_FALSE(fakes.pids().empty()) << "the fake sorvane never ran";
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+}
+
+// sorvane's budget ran out (its status 2): the run ends as an exhausted
+// budget ends it, silently or with the time-out message.
+TEST(RunFaults, SorvaneOutOfBudget) {
+  fake_tools fakes;
+  fakes.make_script("sorvane", "exit 2");
+  for (bool message : {false, true}) {
+    auto r = ztest::run(fakes.path_first() + e2e::zivor() + " -q --cputime 30 -n 0 " +
+                            (message ? "--noerror-on-timeout" : ""),
+                        "r1: a +- .\n");
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, message ? "***zivor: timeout while executing sorvane\n" : "");
+  }
+}
+
+// A zivor whose helpers folder lacks sorvane, with none on the PATH.
+TEST(RunFaults, MissingSorvane) {
+  ztest::scratch_dir d;
+  std::string helpers = d.path() + "/libexec/zivor";
+  ASSERT_EQ(ztest::run("mkdir -p " + q(d.path() + "/bin") + " " + q(helpers) + " && cp " +
+                       e2e::zivor() + " " + q(d.path() + "/bin/zivor") + " && for f in " +
+                       q(ztest::helpers_dir()) + "/*; do [ \"${f##*/}\" = sorvane ] || ln -s \"$f\" " +
+                       q(helpers) + "/; done")
+                .status,
+            0);
+  for (const char* args : {"-n 0", "--outf=2"}) {
+    auto r = ztest::run("PATH=/usr/bin:/bin " + q(d.path() + "/bin/zivor") + " -q " + args,
+                        "r1: a +- .\n");
+    EXPECT_EQ(r.status, 1) << args << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Error while executing sorvane: command not found")) << args;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("True"))) << args;
+  }
+}
+
 // Every file that a run writes may meet a full disk: the run ends with the
 // write error naming the file, never with a verdict drawn from a file cut
 // short, and leaves nothing in /tmp.
