@@ -96,19 +96,19 @@ bool private_tmp_possible() {
 }
 
 // Runs the shell command with program on standard input, in a private /tmp
-// of tmp_size (default: the file system's own) when that is possible; *left
-// receives what the run left in /tmp.
+// mounted with tmp_options (default: none, "size=16k" for a small one) when
+// that is possible; *left receives what the run left in /tmp.
 ztest::result run_isolated(const std::string& command, const std::string& program,
-                           std::set<std::string>* left, const std::string& tmp_size = "") {
+                           std::set<std::string>* left, const std::string& tmp_options = "") {
   if (!private_tmp_possible()) {
     e2e::new_temp_files tmp;
     auto r = ztest::run(command, program);
     *left = tmp.now();
     return r;
   }
-  std::string size = tmp_size.empty() ? "" : "-o size=" + tmp_size + " ";
+  std::string options = tmp_options.empty() ? "" : "-o " + tmp_options + " ";
   auto r = ztest::run("unshare -rm sh -c " +
-                          q("mount -t tmpfs " + size + "none /tmp || exit 99; " + command +
+                          q("mount -t tmpfs " + options + "none /tmp || exit 99; " + command +
                             "; status=$?; ls -A /tmp | sed 's/^/left in tmp: /' >&2; "
                             "exit $status"),
                       program);
@@ -445,13 +445,41 @@ TEST(RunFaults, FullTmpAtEveryStage) {
     SCOPED_TRACE(c.what);
     // The program comes on standard input: the rest of /tmp is out of sight.
     std::set<std::string> left;
-    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "16k");
+    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "size=16k");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("***Unable to write file /tmp/")) << r.out;
     EXPECT_THAT(r.out, HasSubstr("(No space left on device)")) << r.out;
     EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
     EXPECT_THAT(left, testing::IsEmpty());
   }
+}
+
+// A /tmp with no file left to make: whichever temporary file cannot be
+// made, of the run or of a translation, the run ends with the message and
+// leaves none of those it made behind.
+TEST(RunFaults, NoInodeLeftInTmp) {
+  if (!private_tmp_possible())
+    GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
+  std::set<std::string> failed_templates;
+  // The run makes 8 files of its own, then 3 for each translation; the root
+  // of the file system takes one.
+  for (int inodes = 2; inodes <= 11; ++inodes) {
+    for (const char* args : {"-n 0", "--no-quick-trans -n 0"}) {
+      SCOPED_TRACE(std::to_string(inodes) + " inodes, " + args);
+      std::set<std::string> left;
+      auto r = run_isolated(e2e::zivor() + " -q " + args, CONSTRAINT, &left,
+                            "nr_inodes=" + std::to_string(inodes));
+      EXPECT_EQ(r.status, 1) << r.out << r.err;
+      const std::string message = "Unable to create temporary file from template \"/tmp/";
+      EXPECT_THAT(r.err, HasSubstr(message)) << r.err;
+      if (size_t at = r.err.find(message); at != std::string::npos)
+        failed_templates.insert(r.err.substr(at + message.size(), 5));
+      EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+      EXPECT_THAT(left, testing::IsEmpty());
+    }
+  }
+  // Each of the translation's files was the one that could not be made.
+  for (const char* t : {"trn-1", "trn-2", "trn-4"}) EXPECT_EQ(failed_templates.count(t), 1u) << t;
 }
 
 }  // namespace
