@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "util/files.h"
+#include "util/line_reader.h"
 #include "util/phpemu.h"
 
 namespace phpemu {
@@ -302,67 +303,6 @@ class running_stages {
   std::vector<int> statuses_;
   std::vector<bool> done_;
   pid_t pgid_ = 0;
-};
-
-// Writes text to a command's standard input socket. The command may have
-// ended meanwhile: a lost reader is no error here (what it printed says how
-// it ended), and must not raise SIGPIPE in this process.
-void send_quietly(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t w = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<size_t>(w);
-  }
-}
-
-// The lines of a conversation's output: the bytes of one stream are cut
-// into lines (without their line feed) and handed to the handler; what it
-// answers goes to the command's standard input.
-class line_reader {
- public:
-  line_reader(const line_handler& handler, bool from_error, int* input_fd)
-      : handler_(&handler), from_error_(from_error), input_fd_(input_fd) {}
-  // Hands the complete lines over; once a reply is done, the rest waits for
-  // the next conversation.
-  void take(const char* p, size_t n) {
-    pending_.append(p, n);
-    size_t begin = 0;
-    for (size_t nl; !done_ && (nl = pending_.find('\n', begin)) != std::string::npos;
-         begin = nl + 1)
-      hand_over(pending_.substr(begin, nl - begin));
-    pending_.erase(0, begin);
-  }
-  // At the end of the stream: a last line without its line feed.
-  void finish() {
-    if (!pending_.empty()) hand_over(pending_);
-    pending_.clear();
-  }
-  // A new conversation, with its own handler (take() then hands over what
-  // was kept).
-  void restart(const line_handler& handler) {
-    handler_ = &handler;
-    done_ = false;
-  }
-  bool done() const { return done_; }
-
- private:
-  void hand_over(const std::string& line) {
-    exchange_reply r = (*handler_)(line, from_error_);
-    done_ = r.done;
-    if (*input_fd_ < 0) return;
-    send_quietly(*input_fd_, r.send);
-    if (r.end_input) {
-      close(*input_fd_);
-      *input_fd_ = -1;
-    }
-  }
-
-  const line_handler* handler_;
-  bool from_error_;
-  int* input_fd_;
-  std::string pending_;
-  bool done_ = false;
 };
 
 // One captured stream: the read end of its pipe and the file, or the
