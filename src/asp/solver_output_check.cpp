@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <vector>
-
-#include "asp/answer_set_files.h"
 
 namespace {
 
@@ -45,11 +42,4 @@ void check_solver_output(const std::string& solver, int status, const solver_out
   if (said.unsatisfiable)
     refuse(solver, "it reported that there is no answer set (UNSATISFIABLE) but printed " +
                        answer_sets(said.answer_sets));
-}
-
-void check_solver_output_file(const std::string& solver, int status, const std::string& ASP_MOD) {
-  std::vector<std::string> atoms;
-  solver_output_summary said;
-  read_answer_set_file(ASP_MOD, atoms, &said);
-  check_solver_output(solver, status, said);
 }

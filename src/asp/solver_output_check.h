@@ -20,5 +20,3 @@ void check_answer_sets_whole(const std::string& solver, const solver_output_summ
 // 20 or a line "UNSATISFIABLE"; no answer set and a line "UNKNOWN" (the
 // search did not finish).
 void check_solver_output(const std::string& solver, int status, const solver_output_summary& said);
-// The same for the output in the file ASP_MOD.
-void check_solver_output_file(const std::string& solver, int status, const std::string& ASP_MOD);

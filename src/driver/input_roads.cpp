@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asp/answer_set_files.h"
 #include "asp/asp_solver.h"
 #include "asp/false_atom.h"
 #include "asp/solver_output_check.h"
@@ -96,7 +97,10 @@ void check_input_file(const std::string& file) {
     if (!grounder_succeeded(status[0])) tool_failed("the grounder (" + p.GROUNDER + ")", status[0]);
     if (!solver_succeeded(status[1])) tool_failed(solver, status[1]);
   }
-  check_solver_output_file(solver, solver_status, f.ASP_MOD);
+  std::vector<std::string> atoms;
+  solver_output_summary said;
+  read_answer_set_file(f.ASP_MOD, atoms, &said);
+  check_solver_output(solver, solver_status, said);
   s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
   throw shortcut_exception("");
