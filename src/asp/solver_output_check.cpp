@@ -17,10 +17,8 @@ std::string answer_sets(int n) {
 
 void check_answer_sets_whole(const std::string& solver, const solver_output_summary& said) {
   if (!said.cut) return;
-  refuse(solver, said.cut_at.empty()
-                     ? "its output ends after an \"Answer:\" line, without the answer set"
-                     : "an answer set in its output is cut short (it ends in \"" + said.cut_at +
-                           "\")");
+  std::string where = said.cut_at.empty() ? "" : " (it ends in \"" + said.cut_at + "\")";
+  refuse(solver, "an answer set in its output is cut short" + where);
 }
 
 void check_solver_output(const std::string& solver, int status, const solver_output_summary& said) {

@@ -4,6 +4,7 @@
 // streamed with constant memory and atoms are never split.
 #include "asp/tarnex_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ bool has_prefix(const char* l, const char* prefix) {
 }
 
 constexpr int BUF_SIZE = 10241;
+// How much of the line that an answer set was cut in is kept for a message.
+constexpr size_t SHOWN_CUT = 60;
 constexpr int READ_SIZE = 10240;  // fgets size: at most 10239 characters per read
 
 enum model_form { NO_FORM = 0, SMODELS_FORM = 1, DLV_FORM = 2, CMODELS_FORM = 3, BARE_FORM = 4 };
@@ -126,10 +129,12 @@ class atom_printer {
   mutable std::string long_atom_start_;
 };
 
-// Reads and drops the rest of a line whose start is already consumed.
-void skip_rest_of_line(FILE* fpi, char* buf) {
+// Reads and drops the rest of a line whose start is already consumed; false
+// when the input ends before the line's line feed.
+bool skip_rest_of_line(FILE* fpi, char* buf) {
   while (std::fgets(buf, READ_SIZE, fpi))
-    if (take_line_end(fpi, buf)) return;
+    if (take_line_end(fpi, buf)) return true;
+  return false;
 }
 
 // Parentheses and strings of an answer-set line, followed over its atoms as
@@ -152,7 +157,7 @@ class line_nesting {
         --depth_;
     }
     atom_.append(text, len);
-    if (atom_.size() > 2 * SHOWN) atom_.erase(0, atom_.size() - SHOWN);
+    if (atom_.size() > 2 * SHOWN_CUT) atom_.erase(0, atom_.size() - SHOWN_CUT);
   }
   void end_atom() {
     last_atom_.swap(atom_);
@@ -161,11 +166,11 @@ class line_nesting {
   bool open() const { return depth_ > 0 || q_.in_quotes; }
   // The end of the last atom, for a message.
   std::string last_atom() const {
-    return last_atom_.size() > SHOWN ? last_atom_.substr(last_atom_.size() - SHOWN) : last_atom_;
+    return last_atom_.size() > SHOWN_CUT ? last_atom_.substr(last_atom_.size() - SHOWN_CUT)
+                                         : last_atom_;
   }
 
  private:
-  static constexpr size_t SHOWN = 60;
   long depth_ = 0;
   quote_state q_;
   std::string atom_, last_atom_;
@@ -202,8 +207,7 @@ bool scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
       if (*p == '}' && !long_atom) {
         // A "}" where an atom would start ends the atom list.
         closed = true;
-        if (read_more) skip_rest_of_line(fpi, buf);
-        return whole(true);
+        return whole(!read_more || skip_rest_of_line(fpi, buf));
       }
       quote_state st = long_atom ? long_atom_state : quote_state();
       char* e = atom_end(p, end, &st);
@@ -269,6 +273,7 @@ bool read_next_answer_set(FILE* fpi, char* buf, answer_set_reader::state& st,
     bool line_complete = take_line_end(fpi, buf);
     if (is_answer_line(buf)) {
       st.prev_line_was_answer_num = true;
+      st.answer_line.assign(buf, std::min<size_t>(std::strlen(buf), SHOWN_CUT));
       continue;
     }
     bool model = is_model(buf, st.prev_line_was_answer_num, &st.type);
@@ -291,7 +296,7 @@ bool read_next_answer_set(FILE* fpi, char* buf, answer_set_reader::state& st,
   if (st.prev_line_was_answer_num) {
     st.prev_line_was_answer_num = false;
     summary.cut = true;
-    summary.cut_at.clear();
+    summary.cut_at = st.answer_line;
   }
   return false;
 }

@@ -18,7 +18,8 @@ struct solver_output_summary {
   // An answer set was cut short: its line ends inside an atom (with a
   // parenthesis or a string open, or a DLV-form list without its "}"), or
   // the text ends in it without its line feed, or after an "Answer:" line
-  // without the answer set it announces. cut_at holds the end of that line.
+  // without the answer set it announces. cut_at holds the end of that line
+  // (its last atom, or the "Answer:" line).
   bool cut = false;
   std::string cut_at;
 };
@@ -48,6 +49,7 @@ class answer_set_reader {
   struct state {
     bool prev_line_was_answer_num = false;
     int type = 0;  // the form locked by the first answer set, 0 for none yet
+    std::string answer_line;  // the start of the last "Answer:" line
     solver_output_summary summary;
   };
 

@@ -165,8 +165,9 @@ TEST_F(BasicSolver, OutputAtOddsWithItselfOrTheStatusIsAnError) {
        "an answer set in its output is cut short (it ends in \"q(\"a b\")"},
       {0, "Answer: 1\na b", "an answer set in its output is cut short (it ends in \"b\")"},
       {0, "Answer: 1\na\nAnswer: 2\n",
-       "its output ends after an \"Answer:\" line, without the answer set"},
+       "an answer set in its output is cut short (it ends in \"Answer: 2\")"},
       {0, "Best model: {a, b\n", "an answer set in its output is cut short (it ends in \"b\")"},
+      {0, "{\n", "an answer set in its output is cut short"},
   };
   for (const auto& c : cases) {
     p.SOLVER = "cat " + ztest::q(dir.write("solver_out", c.out)) + "; exit " +

@@ -30,6 +30,14 @@ inline std::string expanded(const uint8_t* data, size_t size) {
 
 inline bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// What the reference makes of a text besides its atoms.
+struct reference_summary {
+  int answer_sets = 0;
+  std::string satisfiable;
+  bool unsatisfiable = false, unknown = false, cut = false;
+  std::string cut_at;
+};
+
 // The reference: the rules of the answer-set text forms, line by line.
 class reference_reader {
  public:
@@ -50,11 +58,14 @@ class reference_reader {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
       if (!take(line, complete, one_piece)) return false;
     }
+    // An answer set announced at the end of the text never came.
+    if (prev_answer_) cut(answer_line_);
     return true;
   }
 
   const std::string& out() const { return out_; }
   bool found() const { return found_ > 0; }
+  const reference_summary& summary() const { return summary_; }
 
  private:
   int form(const std::string& l) const {
@@ -68,16 +79,21 @@ class reference_reader {
   bool take(const std::string& line, bool complete, bool one_piece) {
     if (starts(line, "Answer:")) {
       prev_answer_ = true;
+      answer_line_ = line.substr(0, SHOWN);
       return one_piece;
     }
     int f = form(line);
     if (f == 0 || (type_ != 0 && f != type_)) {
       prev_answer_ = false;
+      if (line == "SATISFIABLE" || line == "OPTIMUM FOUND") summary_.satisfiable = line;
+      summary_.unsatisfiable |= line == "UNSATISFIABLE";
+      summary_.unknown |= line == "UNKNOWN";
       return one_piece;
     }
     if (type_ == 0) type_ = f;
     if (!one_per_line_) out_ += "Answer: " + std::to_string(model_num_++) + "\nStable Model: ";
     ++found_;
+    ++summary_.answer_sets;
     scan(line, list_start(line, f), f, complete);
     prev_answer_ = false;
     return true;
@@ -93,9 +109,24 @@ class reference_reader {
     return colon + 1 == l.size() ? colon + 1 : colon + 2;
   }
 
+  void cut(const std::string& at) {
+    summary_.cut = true;
+    summary_.cut_at = at;
+  }
+
+  // Prints the atoms of an answer-set line; notes whether the line was cut:
+  // a parenthesis or a string open at its end (followed over the atoms), a
+  // DLV list without its "}", or no line feed.
   void scan(const std::string& l, size_t p, int f, bool complete) {
+    long depth = 0;
+    bool string_open = false, escape = false;
+    bool closed = f != 2;
+    std::string last;
     while (p < l.size()) {
-      if (l[p] == '}') return;
+      if (l[p] == '}') {
+        closed = true;
+        break;
+      }
       bool in_quotes = false, escaped = false;
       size_t e = p;
       for (; e < l.size(); ++e) {
@@ -109,14 +140,30 @@ class reference_reader {
         else if (c == ' ' || c == '}')
           break;
       }
-      size_t cut = (f == 2 && e < l.size() && l[e] == ' ' && e > p && l[e - 1] == ',') ? e - 1 : e;
-      out_ += l.substr(p, cut - p);
+      size_t cut_at = (f == 2 && e < l.size() && l[e] == ' ' && e > p && l[e - 1] == ',') ? e - 1 : e;
+      last = l.substr(p, cut_at - p);
+      for (char c : last) {
+        if (escape)
+          escape = false;
+        else if (c == '"')
+          string_open = !string_open;
+        else if (string_open)
+          escape = c == '\\';
+        else
+          depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+      }
+      closed |= e < l.size() && l[e] == '}';
+      out_ += last;
       if (A_prolog_like_) out_ += '.';
       // The last atom of a final line without line feed ends its line.
       out_ += (one_per_line_ || (e == l.size() && !complete)) ? '\n' : ' ';
       p = e == l.size() ? e : e + 1;
     }
+    if (!complete || depth > 0 || string_open || !closed)
+      cut(last.size() > SHOWN ? last.substr(last.size() - SHOWN) : last);
   }
+
+  static constexpr size_t SHOWN = 60;  // what is kept of the cut line
 
   bool one_per_line_;
   bool A_prolog_like_;
@@ -125,6 +172,8 @@ class reference_reader {
   int model_num_ = 1;
   int found_ = 0;
   std::string out_;
+  std::string answer_line_;
+  reference_summary summary_;
 };
 
 }  // namespace fuzz_reference
