@@ -5,6 +5,7 @@
 
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"ok :- required(X > 1), q(X + 1).",
                      "ok :-\n  required(zivor__gt(X, 1)), q(X + 1).\n\n"},
         rewrite_case{"required(X > 1, Y).", "required(X > 1, Y).\n\n"},
-        rewrite_case{"p(X > 1).", "p(X > 1).\n\n"}));
+        rewrite_case{"p(X > 1).", "p(X > 1).\n\n"}),
+    ztest::named_by([](const rewrite_case& c) { return c.text; }));
 
 // Statements the rule parser does not model keep their text; the constraint
 // atoms, lists and numbers in them are rewritten in place, wherever they
@@ -134,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"a :- &diff { x - y } <= [2]. % theory atom", "a :- &diff { x - y } <= extlist(2).\n\n"},
         rewrite_case{"#script (python)\nx = [1.5, 5000000000]\n#end.", "#script (python)\nx = [1.5, 5000000000]\n#end.\n\n"},
         rewrite_case{":~ p(X), q(X) ; r. [X@1, 1000000000]", ":~ p(X), q(X) ; r. [X@1, 1000000000]\n\n"},
-        rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.", "a.\n\n#projection.\n\n"}));
+        rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.", "a.\n\n#projection.\n\n"}),
+    ztest::named_by([](const rewrite_case& c) { return c.text; }));
 
 // Numbers the grounder cannot hold, anywhere but in constraints, are refused
 // with their place: in facts, rule bodies, aggregates, weights, directives,
