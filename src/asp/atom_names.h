@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct lpatom {
@@ -16,6 +17,10 @@ void ensure_names_loaded(std::string PARSED);
 // form (no name, a number outside 1..LPARSE_MAX_ATOM), which makes the
 // loading of the table raise its error naming the line.
 bool add_name(std::string line);
+// Makes the table the given symbol table ("number", "name" as it stands on
+// its line), as the linked solver read it, instead of reading a file: names
+// are trimmed, and an empty one leaves its atom without a name.
+void use_symbol_table(const std::vector<std::pair<int, std::string>>& table);
 std::string retrieve_name(std::string PARSED, int id);
 int retrieve_id(std::string PARSED, std::string atom);
 // The numbers of the named atoms, increasing.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "asp/false_atom.h"
+#include "asp/lparse_program.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
 #include "output/model_output.h"
@@ -41,6 +42,26 @@ void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string&
   if (FILES.empty()) out.copy("");
   for (const auto& file : FILES) out.copy(file);
   out.close();
+}
+
+// Makes atom 1 the false atom of the pre-grounded program PARSED. One that
+// cannot be read is refused here, with its place in the user's input, when
+// the linked solver is to read it; an external solver reports it itself.
+void prepare_pre_grounded(const cmdline_params& p, const std::vector<std::string>& FILES,
+                          const std::string& PARSED) {
+  try {
+    ensure_false_atom(PARSED);
+  } catch (const lparse_error& e) {
+    if (!p.use_cmodels) return;
+    std::string place = "standard input:" + std::to_string(e.line());
+    if (!FILES.empty()) {
+      map_concatenated_inputs(FILES);
+      if (auto at = grounder_input_origin(e.line(), 0))
+        place = at->file + ":" + std::to_string(at->line);
+    }
+    throw std::runtime_error("***" + place + ": error: the ground program cannot be read: " +
+                             e.reason() + ". Aborting.");
+  }
 }
 
 // Raises the read error for an input file that can be opened but not read:
@@ -161,7 +182,7 @@ void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILE
   for (const auto& file : FILES) check_readable(file);
   if (p.PRE_GROUNDED) {
     copy_pre_grounded(FILES, f.PARSED);
-    ensure_false_atom(f.PARSED);
+    prepare_pre_grounded(p, FILES, f.PARSED);
     return;
   }
   if (p.pure && p.NMODELS == 1 && !p.use_cmodels) shortcut(p, FILES, f, s);
