@@ -26,6 +26,17 @@ class loader {
     atom_of_.assign(atoms_.size(), 0);
     for (clingo_atom_t& a : atom_of_)
       if (!clingo_backend_add_atom(backend_, nullptr, &a)) return false;
+    // The library's program makes atoms of its own (for disjunctions) after
+    // the highest atom it has seen in a rule it kept. An atom of ours above
+    // that one (say, the head of a rule with a body that never holds) would
+    // then share its number with such an atom, and its answer-set value and
+    // denials would be another atom's. Declaring our highest atom an input
+    // that is false keeps every number of ours apart: it changes no answer
+    // set, since a rule for the atom takes precedence and an atom without
+    // one is false, and a later #external line for it overrides this one.
+    if (!atom_of_.empty() &&
+        !clingo_backend_external(backend_, atom_of_.back(), clingo_const::external_false))
+      return false;
     int priority = 0;  // a later minimize statement takes precedence
     for (const lparse_rule& r : prog.rules)
       if (!add(r, r.type == lparse_rule_type::minimize ? priority++ : 0)) return false;

@@ -307,6 +307,10 @@ TEST(LinkedReader, HandWrittenCasesAsClaspReadsThem) {
       "91 3 1\n1 3 1 0 3\n0\n2 e\n3 q\n0\n" + end,
       "91 2 0\n3 1 2 0 0\n91 2 1\n0\n2 e\n0\n" + end,
       "91 2 1\n0\n2 e\n0\nB+\n0\nB-\n1\n2\n0\n1\n",
+      // atom 61 heads only a rule whose body never holds; the disjunction
+      // makes the library add atoms of its own
+      "3 2 5 61 6 3 3 1 3 4 5 1\n3 2 5 6 0 0\n8 2 3 4 1 1 6\n0\n3 a3\n4 a4\n5 a5\n6 a6\n61 a61\n0\n" +
+          end,
       "91 2 3\n0\n2 e\n0\n" + end,
       "90 0\n1 2 0 0\n0\n2 p\n0\n" + end,
       "7 2 0 0\n0\n0\n" + end,
