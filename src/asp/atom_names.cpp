@@ -31,6 +31,7 @@ std::unordered_map<int, lpatom*> names;
 std::vector<int> named_numbers;  // the keys of names, increasing
 std::vector<std::vector<lpatom*>> names_hash;
 std::string loaded_from;  // the file the table was read from, once read
+unsigned generation = 0;
 
 // Splits a file into lines, reading it in large blocks. A line that does not
 // fit into one block is gathered in a string of its own.
@@ -116,6 +117,7 @@ void enter(int index, const std::string& name) {
 void list_named_numbers() {
   for (const auto& entry : names) named_numbers.push_back(entry.first);
   std::sort(named_numbers.begin(), named_numbers.end());
+  ++generation;
 }
 
 }  // namespace
@@ -192,7 +194,10 @@ int retrieve_id(std::string PARSED, std::string atom) {
 
 const std::vector<int>& named_atom_numbers() { return named_numbers; }
 
+unsigned names_table_generation() { return generation; }
+
 void clear_names_table() {
+  ++generation;
   names.clear();
   named_numbers.clear();
   names_hash.clear();

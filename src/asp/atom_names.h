@@ -27,3 +27,6 @@ int retrieve_id(std::string PARSED, std::string atom);
 const std::vector<int>& named_atom_numbers();
 // Forgets the table, so that the next call reads a ground program again.
 void clear_names_table();
+// Changes whenever the table is filled or forgotten, for what is worked out
+// from it and kept.
+unsigned names_table_generation();

@@ -225,8 +225,8 @@ class reader {
           heads(r, 1);
           break;
         case lparse_rule_type::clasp_increment:
-          in_.fail(line, "rule type 90 marks an incremental program, which the linked solver "
-                         "cannot solve");
+          in_.fail(line, "rule type 90 marks an incremental program (gringo writes one for a "
+                         "#script with a main function), which the linked solver cannot solve");
       }
       prog_.rules.push_back(std::move(r));
     }
