@@ -11,7 +11,6 @@ namespace {
 
 struct projection {
   unsigned generation = ~0u;  // of the name table it was worked out from
-  bool projects = false;
   std::unordered_set<std::string> holds_markers;  // of the projected atoms
 };
 
@@ -35,9 +34,7 @@ const projection& current(const std::string& PARSED) {
   std::vector<std::pair<std::string, std::string>> holds;  // marker name, t
   for (int a : named_atom_numbers()) {
     std::string name = retrieve_name(PARSED, a), t;
-    if (name == show_markers::projects)
-      p.projects = true;
-    else if (argument_of(name, show_markers::projected, t))
+    if (argument_of(name, show_markers::projected, t))
       projected.insert(t);
     else if (argument_of(name, show_markers::holds, t))
       holds.emplace_back(name, t);
@@ -49,7 +46,10 @@ const projection& current(const std::string& PARSED) {
 
 }  // namespace
 
-bool program_projects(const std::string& PARSED) { return current(PARSED).projects; }
+// A projection on no atom at all (every projected atom is one the grounder
+// found false) is none, as for clingo: answer sets are told apart as if the
+// program did not project.
+bool program_projects(const std::string& PARSED) { return !current(PARSED).holds_markers.empty(); }
 
 bool is_projected_atom(const std::string& PARSED, const std::string& name) {
   return current(PARSED).holds_markers.count(name) > 0;

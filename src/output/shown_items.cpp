@@ -15,8 +15,7 @@ bool is_grounder_bookkeeping(const std::string& signature) {
 
 // The markers that carry #project directives (util/show_markers.h).
 bool is_projection_marker(const std::string& signature) {
-  return signature == std::string(show_markers::projects) + "/0" ||
-         signature == std::string(show_markers::projected) + "/1" ||
+  return signature == std::string(show_markers::projected) + "/1" ||
          signature == std::string(show_markers::holds) + "/1";
 }
 

@@ -61,10 +61,10 @@ size_t condition_colon(const std::string& text) {
   return std::string::npos;
 }
 
-// "#show zivor__projects. #show zivor__project(t) : condition. #show zivor__holds(t) : t."
+// "#show zivor__project(t) : condition. #show zivor__holds(t) : t."
 std::string markers(const std::string& atom, const std::string& condition) {
   using namespace show_markers;
-  return std::string("#show ") + projects + ". #show " + projected + "(" + atom + ")" +
+  return std::string("#show ") + projected + "(" + atom + ")" +
          (condition.empty() ? "" : " : " + condition) + ". #show " + holds + "(" + atom + ") : " +
          atom + ".";
 }

@@ -117,6 +117,10 @@ TEST(Directives, ProjectGivesTheAnswerSetsOfClingoProject) {
        [](const std::string& s) { return s == "a(1)" || s == "a(2)" || s == "b" || s == "-q(1)"; }},
       {"{p(1..4)}.\n:- p(1), p(2).\n#project p(X) :\n  X > 2, p(X).\n",
        [](const std::string& s) { return s == "p(3)" || s == "p(4)"; }},
+      // what the condition may select, whether or not it holds; an atom
+      // that is never true projects nothing
+      {"{d(1..2)}.\n{a(1..3)}.\n#project a(X) : d(X).\n#project c.\n",
+       [](const std::string& s) { return s == "a(1)" || s == "a(2)"; }},
   };
   for (const auto& c : cases) {
     auto f = d.write("proj.lp", c.program);

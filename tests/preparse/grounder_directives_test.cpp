@@ -13,23 +13,23 @@
 namespace {
 
 const std::string markers_of_a =
-    "#show zivor__projects. #show zivor__project(a) : a. #show zivor__holds(a) : a.";
+    "#show zivor__project(a) : a. #show zivor__holds(a) : a.";
 
 TEST(GrounderDirectives, ProjectStatementsBecomeMarkers) {
   struct {
     std::string statement, expected;
   } cases[] = {
       {"#project a/0.", markers_of_a},
-      {"#project a.", "#show zivor__projects. #show zivor__project(a). #show zivor__holds(a) : a."},
+      {"#project a.", "#show zivor__project(a). #show zivor__holds(a) : a."},
       {"#project p/2.",
-       "#show zivor__projects. #show zivor__project(p(V1,V2)) : p(V1,V2). "
+       "#show zivor__project(p(V1,V2)) : p(V1,V2). "
        "#show zivor__holds(p(V1,V2)) : p(V1,V2)."},
       {"#project - q / 1 .",
-       "#show zivor__projects. #show zivor__project(-q(V1)) : -q(V1). "
+       "#show zivor__project(-q(V1)) : -q(V1). "
        "#show zivor__holds(-q(V1)) : -q(V1)."},
       // a condition, over lines, with comments, a range and a string
       {"#project a(X, \"s:t.\") % the atom\n  : dom(X), X = 1..3 %* c *%.",
-       "#show zivor__projects. #show zivor__project(a(X, \"s:t.\")) : dom(X), X = 1..3. "
+       "#show zivor__project(a(X, \"s:t.\")) : dom(X), X = 1..3. "
        "#show zivor__holds(a(X, \"s:t.\")) : a(X, \"s:t.\").\n"},
       // what cannot be read is left to the grounder
       {"#project.", "#project."},
@@ -71,7 +71,7 @@ TEST(GrounderDirectives, PlainProgramRewrittenInPlace) {
       "#heuristic a. [1,true]\n";
   const std::string expected =
       "a /* #edge */ :- b. % #theory\n" + markers_of_a +
-      "   #show zivor__projects. #show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
+      "   #show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
       "s(\"#edge (1,2).\").\n"
       "#script (python)\n# #edge (x,y).\n#end.\n"
       "#heuristic a. [1,true]\n";

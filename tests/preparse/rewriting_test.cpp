@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         // #project as the marker terms that carry it through the grounder
         rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.",
                      "a.\n\n"
-                     "#show zivor__projects. #show zivor__project(a) : a. #show zivor__holds(a) : a.\n\n"
-                     "#show zivor__projects. #show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
+                     "#show zivor__project(a) : a. #show zivor__holds(a) : a.\n\n"
+                     "#show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
                      "#projection.\n\n"}));
 
 // Numbers the grounder cannot hold, anywhere but in constraints, are refused
