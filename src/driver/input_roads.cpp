@@ -21,6 +21,7 @@
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
+#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
@@ -65,13 +66,14 @@ void prepare_pre_grounded(const cmdline_params& p, const std::vector<std::string
   }
 }
 
-// Raises the read error for an input file that can be opened but not read:
-// a directory, or a file whose reading fails (the grounder and the parser
-// would take either for an empty program). False for one that cannot be
-// opened, which each road reports in its own words.
-bool check_readable(const std::string& file) {
+// Checks an input file before any road reads it, so that every road
+// reports it in the same words: the open error for a file that cannot be
+// opened, the read error (with the reason) for one that can be opened but
+// not read: a directory, or a file whose reading fails (the grounder and the
+// parser would take either for an empty program).
+void check_input_file(const std::string& file) {
   int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) open_err(file);
   struct stat st;
   char byte;
   int err = 0;
@@ -83,7 +85,6 @@ bool check_readable(const std::string& file) {
     err = errno;
   close(fd);
   if (err) read_err(file, err);
-  return true;
 }
 
 // Grounder and solver in one pipeline for the single answer set wanted;
@@ -92,11 +93,9 @@ bool check_readable(const std::string& file) {
 [[noreturn]] void shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
                            const std::string& stdin_copy, const run_files& f, run_state& s) {
   std::string file_list;
-  for (const auto& file : FILES) {
-    if (!check_readable(file)) open_err(file);
-    file_list += file_word(file) + " ";
-  }
+  for (const auto& file : FILES) file_list += file_word(file) + " ";
   if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
+  json_document::begin_call();
   phpemu::output_files to;
   to.out = f.ASP_MOD;
   if (p.pure_monolithic) {
@@ -157,9 +156,11 @@ void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
     phpemu::readfile(TFILE1);
     end_run(0);
   }
-  if (is_crprolog)
+  if (is_crprolog) {
+    json_document::begin_call();
     end_run(p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
                         : call_crprolog(p, argv0, TFILE1));
+  }
 }
 
 // The grounder's messages, with the places in its input named as the
@@ -193,7 +194,7 @@ void ground(const cmdline_params& p, const run_files& f) {
 void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
                    const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
                    char* argv0) {
-  for (const auto& file : FILES) check_readable(file);
+  for (const auto& file : FILES) check_input_file(file);
   if (p.PRE_GROUNDED) {
     copy_pre_grounded(FILES, f.PARSED);
     prepare_pre_grounded(p, FILES, f.PARSED);

@@ -15,6 +15,7 @@
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
 #include "csp/infeasible_core.h"
+#include "csp/labeling_warnings.h"
 #include "csp/translate.h"
 #include "driver/run.h"
 #include "output/model_output.h"
@@ -109,6 +110,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       some_solution_found = true;
       s.MODELS++;
     } else {
+      warn_about_labeling_atoms(atoms);
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
       if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS)) end_run(1);
@@ -132,6 +134,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
 }  // namespace
 
 void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
+  json_document::begin_call();
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source =

@@ -200,6 +200,10 @@ class encoder {
       bound(lit->args[2].get());
     } else {
       term(lit);
+      // Other labeling atoms are looked up too, for the warnings about
+      // those that mean nothing.
+      if ((lit->relation == "label_order" || lit->relation == "label_option") && !lit->is_infix)
+        add_constraint_origin(lit, origin_of(lit));
     }
   }
 

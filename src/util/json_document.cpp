@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "util/phpemu.h"
 #include "util/temp_files.h"
 
 namespace json_document {
@@ -26,6 +27,7 @@ int doc_fd = -1;      // the real standard output
 int capture_fd = -1;  // what file descriptor 1 now points at
 volatile sig_atomic_t closed = 0;
 volatile sig_atomic_t witnesses = 0;  // written so far
+volatile sig_atomic_t call_begun = 0;  // the search for answer sets has begun
 volatile sig_atomic_t verdict_set = 0;
 volatile sig_atomic_t verdict_limit_reached = 0;
 volatile sig_atomic_t verdict_models = 0;
@@ -259,6 +261,9 @@ void put_messages(sink& out) {
 
 enum class ending { exit_status, interrupted, time_limit };
 
+// The one call of a run, up to its witnesses.
+constexpr char CALL_OPENING[] = "  \"Call\": [\n    {\n";
+
 void put_models(sink& out, long long number, bool more) {
   out.put(",\n  \"Models\": {\n    \"Number\": ");
   out.number(number);
@@ -271,10 +276,13 @@ void put_time(sink& out) {
   struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);
   long long wall = (now.tv_sec - started.tv_sec) * 1000LL + (now.tv_nsec - started.tv_nsec) / 1000000;
+  // The run's own CPU time and that of the commands it ran and waited for.
   struct tms t {};
   times(&t);
   long long ticks = t.tms_utime + t.tms_stime + t.tms_cutime + t.tms_cstime;
-  out.put(",\n  \"Calls\": 1,\n  \"Time\": {\n    \"Total\": ");
+  out.put(",\n  \"Calls\": ");
+  out.number(call_begun ? 1 : 0);
+  out.put(",\n  \"Time\": {\n    \"Total\": ");
   out.fixed3(wall < 0 ? 0 : wall);
   out.put(",\n    \"CPU\": ");
   out.fixed3(ticks * 1000 / clock_ticks);
@@ -289,13 +297,20 @@ void write_close(ending e, int status) {
   if (closed || doc_fd < 0) return;
   closed = 1;
   sink out(doc_fd);
-  if (witnesses == 0) {
-    out.put(head->data(), head->size());
-    out.put("    }\n");
+  if (witnesses > 0) {
+    out.put("\n      ]\n    }\n  ],\n");
   } else {
-    out.put("\n      ]\n    }\n");
+    // A run that ended before its search began made no call: no empty one
+    // stands for it.
+    out.put(head->data(), head->size());
+    if (call_begun) {
+      out.put(CALL_OPENING);
+      out.put("    }\n  ],\n");
+    } else {
+      out.put("  \"Call\": [],\n");
+    }
   }
-  out.put("  ],\n  \"Result\": ");
+  out.put("  \"Result\": ");
   long long found = witnesses;
   if (e == ending::exit_status && status == 2) e = ending::time_limit;
   if (e == ending::exit_status && status == 0 && verdict_set) {
@@ -325,6 +340,9 @@ void close_at_exit(int status, void*) {
   sigset_t block = writer_signals();
   sigprocmask(SIG_BLOCK, &block, nullptr);
   std::fflush(stdout);
+  // Commands still running (the Prolog session) end and are waited for
+  // first, so that the CPU time they used is counted.
+  phpemu::end_lasting_commands();
   write_close(ending::exit_status, status);
   // A document that could not be written in full makes the run a failure,
   // whatever it found.
@@ -341,7 +359,7 @@ std::string head_text(const std::string& solver, const std::vector<std::string>&
   for (size_t i = 0; i < inputs.size(); ++i)
     text += (i ? ",\n    " : "\n    ") + quoted(inputs[i]);
   text += inputs.empty() ? "],\n" : "\n  ],\n";
-  return text + "  \"Call\": [\n    {\n";
+  return text;
 }
 
 std::string solver_name;
@@ -384,15 +402,19 @@ void add_witness(const std::string& object_text) {
     sink out(doc_fd);
     if (witnesses == 0) {
       out.put(head->data(), head->size());
+      out.put(CALL_OPENING);
       out.put("      \"Witnesses\": [\n");
     } else {
       out.put(",\n");
     }
     out.put(object_text.data(), object_text.size());
     witnesses = witnesses + 1;
+    call_begun = 1;
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
+
+void begin_call() { call_begun = 1; }
 
 void set_verdict(bool limit_reached, int models) {
   verdict_limit_reached = limit_reached;

@@ -22,6 +22,10 @@ bool active();
 // The input files of the run ("stdin" when there are none).
 void set_input(const std::vector<std::string>& files);
 
+// The search for answer sets begins: the document holds its call. A run
+// that ends before (an error in its input, --preparse-only) has no call.
+void begin_call();
+
 // Writes one witness, the text of a JSON object, to the document at once.
 void add_witness(const std::string& object_text);
 

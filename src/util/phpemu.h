@@ -152,6 +152,10 @@ class session {
 // ends the process with status 1 when that is impossible.
 std::string tmpfname(std::string tmpl);
 
+// Ends the commands that outlive one call (streamed_pipeline, session) and
+// waits for them; done by itself at exit.
+void end_lasting_commands();
+
 // Async-signal-safe: ends the command that is running now (its whole process
 // group) if there is one. Called from termination handlers.
 void kill_running_command();

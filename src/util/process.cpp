@@ -229,6 +229,14 @@ class running_stages {
     if (pgid_ > 0) kill(-pgid_, SIGKILL);
   }
 
+  // Whether every stage that was started has been waited for: its process
+  // group may then be gone, and its id taken by another.
+  bool all_reaped() const {
+    for (size_t i = 0; i < pids_.size(); ++i)
+      if (pids_[i] > 0 && !done_[i]) return false;
+    return true;
+  }
+
   void wait_all(bool hand_over) { reap(true, hand_over); }
 
   const std::vector<int>& statuses() const { return statuses_; }
@@ -542,18 +550,34 @@ std::vector<int> run_timed(const std::vector<command>& stages_given, const std::
   return timed_exit_statuses(statuses, cmd);
 }
 
-// The commands that outlive one call end with the process.
-void end_lasting_commands_at_exit() {
-  for (pid_t pgid : {static_cast<pid_t>(streamed_pgid), static_cast<pid_t>(session_pgid)})
-    if (pgid > 0) kill(-pgid, SIGKILL);
-}
+// A command that outlives one call (an answer-set solver streaming its
+// answer sets, the Prolog session). Those still running when the process
+// ends are ended and waited for, so that none outlives the run and the CPU
+// time they used counts as the run's.
+class lasting_command {
+ public:
+  lasting_command() {
+    static const bool registered = std::atexit(end_lasting_commands) == 0;
+    (void)registered;
+    running().push_back(this);
+  }
+  virtual ~lasting_command() {
+    std::vector<lasting_command*>& r = running();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i] == this) r.erase(r.begin() + static_cast<long>(i));
+  }
+  lasting_command(const lasting_command&) = delete;
+  lasting_command& operator=(const lasting_command&) = delete;
 
-// Called before a command that outlives one call starts; the first call
-// registers the ending at exit.
-void end_lasting_commands_with_process() {
-  static const bool registered = std::atexit(end_lasting_commands_at_exit) == 0;
-  (void)registered;
-}
+  // Ends the command and waits for it; does nothing the second time.
+  virtual void stop() = 0;
+
+  // Never destroyed: whatever runs at exit, in whatever order, finds it.
+  static std::vector<lasting_command*>& running() {
+    static auto* commands = new std::vector<lasting_command*>;
+    return *commands;
+  }
+};
 
 // The stages of a pipeline, each run by the shell.
 std::vector<command> shell_stages(const std::vector<std::string>& cmds) {
@@ -571,6 +595,10 @@ std::string joined_pipeline(const std::vector<std::string>& cmds) {
 }  // namespace
 
 void set_cppsystem_debug(bool enabled) { cppsystem_debug = enabled; }
+
+void end_lasting_commands() {
+  for (lasting_command* c : std::vector<lasting_command*>(lasting_command::running())) c->stop();
+}
 
 void kill_running_command() {
   for (pid_t pgid : {static_cast<pid_t>(running_pgid), static_cast<pid_t>(streamed_pgid),
@@ -637,16 +665,25 @@ std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const outp
   return run_timed(shell_stages(cmds), joined_pipeline(cmds), to);
 }
 
-struct streamed_pipeline::impl {
+struct streamed_pipeline::impl : lasting_command {
   running_stages stages;
   std::string cmd;
   FILE* out = nullptr;
   explicit impl(size_t n) : stages(n) {}
+
+  void stop() override {
+    if (!out) return;
+    stages.kill_all();
+    std::fclose(out);
+    out = nullptr;
+    stages.wait_all(false);
+    streamed_pgid = 0;
+    echo("Done: ", cmd);
+  }
 };
 
 streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
     : impl_(std::make_unique<impl>(cmds.size())) {
-  end_lasting_commands_with_process();
   impl_->cmd = joined_pipeline(cmds);
   std::vector<command> texts = with_cpu_limit(shell_stages(cmds));
   flush_standard_streams();
@@ -677,26 +714,20 @@ std::vector<int> streamed_pipeline::finish() {
 }
 
 void streamed_pipeline::stop() {
-  if (!impl_ || !impl_->out) return;
-  impl_->stages.kill_all();
-  std::fclose(impl_->out);
-  impl_->out = nullptr;
-  impl_->stages.wait_all(false);
-  streamed_pgid = 0;
-  echo("Done: ", impl_->cmd);
+  if (impl_) impl_->stop();
 }
 
 // The readers keep what follows the end of one conversation for the next;
 // the handlers they start with take nothing.
-struct session::impl {
+struct session::impl : lasting_command {
   running_stages stages{1};
   int in = -1, out = -1, err = -1;
   line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
   line_reader out_lines{none, false, &in};
   line_reader err_lines{none, true, &in};
 
-  void stop() {
-    stages.kill_all();
+  void stop() override {
+    if (!stages.all_reaped()) stages.kill_all();
     for (int* fd : {&in, &out, &err}) {
       if (*fd >= 0) close(*fd);
       *fd = -1;
@@ -727,7 +758,6 @@ struct session::impl {
 };
 
 session::session(const command& c) : impl_(std::make_unique<impl>()) {
-  end_lasting_commands_with_process();
   flush_standard_streams();
   int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
   bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&

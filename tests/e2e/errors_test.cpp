@@ -2,6 +2,10 @@
 // temporary file left and nothing of the user's changed.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "e2e/e2e_support.h"
 
@@ -34,29 +38,6 @@ TEST(RunErrors, FailingGrounderShowsItsOutputBetweenMarkers) {
   }
 }
 
-TEST(RunErrors, UnreadableInputFiles) {
-  ztest::scratch_dir d;
-  auto missing = d.path() + "/missing.lp";
-  struct {
-    std::string args;
-    std::string message;
-  } cases[] = {
-      {"--pre-grounded -n 0 " + q(missing),
-       "***Unable to open file " + missing + ". Aborting.\n"},
-      {"-n 0 " + q(missing), "Error: unable to open '" + missing + "'"},
-      {"--pure -n 0 " + q(missing), "***Unable to open file " + missing + ". Aborting.\n"},
-      {"--pure " + q(missing), "***Unable to open file " + missing + ". Aborting.\n"},
-  };
-  for (const auto& c : cases) {
-    e2e::new_temp_files tmp;
-    auto r = e2e::run_zivor("-q " + c.args);
-    EXPECT_EQ(r.status, 1) << c.args << r.out << r.err;
-    EXPECT_THAT(r.out, HasSubstr(c.message)) << c.args;
-    EXPECT_THAT(r.out, testing::Not(testing::EndsWith("True\n")));
-    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << c.args;
-  }
-}
-
 TEST(RunErrors, MissingSolverEndsTheRun) {
   ztest::scratch_dir d;
   auto f = d.write("p.lp", "{a}.\n");
@@ -72,25 +53,60 @@ TEST(RunErrors, MissingSolverEndsTheRun) {
   }
 }
 
-// A directory, or a file that opens but cannot be read, is no empty
-// program on any road.
-TEST(RunErrors, InputThatCannotBeReadOnEveryRoad) {
+// An input that cannot be read is reported in the same words on every road:
+// the open error for a file that cannot be opened (missing, a socket, no
+// permission), the read error with its reason for one that opens but cannot
+// be read (a directory, a file whose reading fails). None of them is taken
+// for an empty program.
+TEST(RunErrors, UnreadableInputIsReportedAlikeOnEveryRoad) {
   ztest::scratch_dir d;
-  for (const std::string& input : {d.path(), std::string("/proc/self/mem")}) {
-    for (const char* road : {"-n 0", "--pure", "--pure -n 0", "--pre-grounded -n 0"}) {
+  const std::string missing = d.path() + "/missing.lp";
+  const std::string socket_file = d.path() + "/socket.lp";
+  const std::string locked = d.write("locked.lp", "a.\n");
+  {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(socket_file.size(), sizeof addr.sun_path);
+    socket_file.copy(addr.sun_path, socket_file.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct {
+    std::string input;
+    std::string message;
+  } inputs[] = {
+      {missing, "***Unable to open file " + missing + ". Aborting.\n"},
+      {socket_file, "***Unable to open file " + socket_file + ". Aborting.\n"},
+      {locked, "***Unable to open file " + locked + ". Aborting.\n"},
+      {d.path(), "***Unable to read file " + d.path() + " (Is a directory). Aborting.\n"},
+      {"/proc/self/mem",
+       "***Unable to read file /proc/self/mem (Input/output error). Aborting.\n"},
+  };
+  const char* roads[] = {"-n 0",        "-n 1",         "--pure",
+                         "--pure -n 0", "--pre-grounded -n 0", "--cmodels -n 0",
+                         "--pure --cmodels -n 0", "--run-asp-only -n 0"};
+  for (const auto& in : inputs) {
+    // A file without permissions is readable all the same for root.
+    if (in.input == locked && geteuid() == 0) continue;
+    for (const char* road : roads) {
       e2e::new_temp_files tmp;
-      auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(input));
-      EXPECT_EQ(r.status, 1) << road << " " << input;
-      EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + input + " (")) << road;
-      EXPECT_THAT(r.out, testing::Not(HasSubstr("Stable Model"))) << road;
+      auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(in.input));
+      EXPECT_EQ(r.status, 1) << road << " " << in.input;
+      EXPECT_EQ(r.out, in.message) << road;
+      EXPECT_EQ(r.err, "") << road << " " << in.input;
       EXPECT_THAT(tmp.now(), testing::IsEmpty()) << road;
     }
   }
-  // Behind the pre-parsed program too.
+  // After the other files, and behind the pre-parsed program too.
   auto f = d.write("p.lp", "a.\n");
-  auto r = e2e::run_zivor("-q " + q(f) + " --pure-file " + q(d.path()));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_THAT(r.out, testing::StartsWith("***Unable to read file " + d.path() + " ("));
+  for (const std::string& args : {q(f) + " " + q(missing), q(f) + " --pure-file " + q(d.path())}) {
+    auto r = e2e::run_zivor("-q " + args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_THAT(r.out, testing::StartsWith("***Unable to ")) << args;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("Answer"))) << args;
+  }
 }
 
 // Answer sets already found are excluded by rules whose head is atom 1, the

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -149,26 +150,35 @@ TEST(JsonOutput, ConstraintValuesAreNumbersOnlyWhereExact) {
   EXPECT_EQ(witness_list(big.doc)[0]["Assignment"]["x"], "99999999999999999999");
 }
 
+// A run that fails before its search begins has no call; one that fails
+// during the search has the call, without witnesses.
 TEST(JsonOutput, FailedRunsAreDocumentsWithTheError) {
   struct {
     const char* name;
-    const char* program;
+    const char* program;  // null: the file is missing
     const char* options;
     const char* in_messages;  // after the file name, when the message names it
+    bool searched;
   } cases[] = {
-      {"syntax", "a.\np(\"abc).\n", "", ":2:"},
-      {"grounder", "a.\n\np(X) :- q.\n", "", ":3:1"},
-      {"bytes that are not UTF-8", "a.\np(\xff\xfe\x80) :- .\n", "", ":2:3"},
-      {"translator", "cspdomain(fd).\ncspdomain(q).\ncspvar(x,0,3).\n", "", ""},
-      {"Prolog", "cspdomain(fd).\ncspvar(x,0,3).\n", "--cpsolver /nonexistent/prolog", ""},
+      {"syntax", "a.\np(\"abc).\n", "", ":2:", false},
+      {"grounder", "a.\n\np(X) :- q.\n", "", ":3:1", false},
+      {"bytes that are not UTF-8", "a.\np(\xff\xfe\x80) :- .\n", "", ":2:3", false},
+      {"missing file", nullptr, "", ". Aborting.", false},
+      {"missing file, plain road", nullptr, "--pure", ". Aborting.", false},
+      {"missing file, ground program", nullptr, "--pre-grounded", ". Aborting.", false},
+      {"translator", "cspdomain(fd).\ncspdomain(q).\ncspvar(x,0,3).\n", "", "", true},
+      {"Prolog", "cspdomain(fd).\ncspvar(x,0,3).\n", "--cpsolver /nonexistent/prolog", "", true},
   };
   ztest::scratch_dir d;
   for (const auto& c : cases) {
-    std::string file = d.write("e.lp", c.program);
+    std::string file = c.program ? d.write("e.lp", c.program) : d.path() + "/missing.lp";
     e2e::new_temp_files tmp;
     json_run j = run_json(std::string(c.options) + " -n 0 " + q(file));
     EXPECT_EQ(j.r.status, 1) << c.name;
     EXPECT_EQ(j.doc["Result"], "UNKNOWN") << c.name;
+    EXPECT_EQ(j.doc["Call"], c.searched ? json::array({json::object()}) : json::array())
+        << c.name << j.r.out;
+    EXPECT_EQ(j.doc["Calls"], c.searched ? 1 : 0) << c.name;
     ASSERT_TRUE(j.doc.contains("Error") && j.doc["Error"].is_string()) << c.name << j.r.out;
     EXPECT_NE(j.doc["Error"], "") << c.name;
     std::vector<std::string> m = messages(j.doc);
@@ -181,6 +191,37 @@ TEST(JsonOutput, FailedRunsAreDocumentsWithTheError) {
     }
     EXPECT_TRUE(witness_list(j.doc).empty()) << c.name;
     EXPECT_THAT(tmp.now(), testing::IsEmpty()) << c.name;
+  }
+}
+
+// "CPU" counts the commands that the run ran too: here nearly all of it is
+// the Prolog system's search, in the session that serves the whole run and
+// in a process of its own per answer set (--cputime). The document's figure
+// is compared with the CPU time of the whole process tree, as this process
+// sees it once zivor has been waited for.
+TEST(JsonOutput, CpuTimeCountsTheCommandsItRan) {
+  ztest::scratch_dir d;
+  const std::string file = q(d.write("search.lp",
+                                     "cspdomain(fd).\ncspvar(x(1..9), 1, 9).\n"
+                                     "required(all_different([x/1])).\n"
+                                     "required(x(1)*x(2)*x(3) + x(4)*x(5)*x(6) + x(7)*x(8)*x(9) "
+                                     "== 214).\nrequired(x(1) < x(4)).\nrequired(x(4) < x(7)).\n"));
+  auto cpu_of_children = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  for (const char* options : {"-n 1", "-n 1 --cputime 600"}) {
+    const double before = cpu_of_children();
+    json_run j = run_json(std::string(options) + " " + file);
+    const double measured = cpu_of_children() - before;
+    ASSERT_EQ(j.r.status, 0) << options << j.r.out;
+    ASSERT_EQ(witness_list(j.doc).size(), 1u) << options;
+    const double reported = j.doc["Time"]["CPU"].get<double>();
+    ASSERT_GT(measured, 0.2) << options << ": the search should take some CPU time";
+    EXPECT_GE(reported, 0.6 * measured) << options;
+    EXPECT_LE(reported, measured + 0.05) << options;
   }
 }
 

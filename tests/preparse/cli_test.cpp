@@ -66,7 +66,7 @@ TEST(ZivorPreparseOnly, UnreadableFile) {
   if (!zivor_built()) GTEST_SKIP() << "zivor is not built";
   ztest::result r = ztest::run(ztest::zivor() + " -q /nonexistent/prog.lp");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "Error: unable to open '/nonexistent/prog.lp'\n");
+  EXPECT_EQ(r.out, "***Unable to open file /nonexistent/prog.lp. Aborting.\n");
 }
 
 }  // namespace
