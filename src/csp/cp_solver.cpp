@@ -216,13 +216,7 @@ void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
   try {
     while (read_line(in, line)) {
       if (!read_result_line(line, e)) continue;
-      // An element Name=Value is recorded as the pair (Name, Value), the form
-      // in which the execution program compares it.
-      std::string entry =
-          e.is_value ? terms::write_term_text(e.tree, e.name, terms::term_style::prolog, 999) + ", " +
-                           terms::write_term_text(e.tree, e.value, terms::term_style::prolog, 999)
-                     : terms::write_term_text(e.tree, e.term, terms::term_style::prolog);
-      fact += separator + " ( " + entry + " )\n";
+      fact += separator + " ( " + recorded_entry(e) + " )\n";
       separator = ",";
     }
   } catch (...) {

@@ -1,5 +1,6 @@
 #include "csp/result_lines.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "util/phpemu.h"
@@ -7,14 +8,22 @@
 
 namespace {
 
+bool is_symbol_char(char c) { return c != '\0' && std::strchr("#$&*+-./:<=>?@^~\\", c) != nullptr; }
+
 // Name=Value as the execution program writes it: the name (a term below the
-// priority of "="), "=" and the value (any term) written right after it.
+// priority of "="), "=" and the value (any term) written after it. The "="
+// is the whole operator, not the start of another one (=<, =\=, =:=);
+// "=-" followed by no other symbol character is "=" and a negative value,
+// as a line written without a blank there (x=-4) has it.
 bool read_value_line(const std::string& text, result_element& e) {
   terms::prolog_reader name_reader(text);
   e.name = name_reader.read_term(e.tree, 699);
   size_t at = name_reader.position();
   while (at < text.size() && text[at] == ' ') ++at;
   if (at >= text.size() || text[at] != '=') return false;
+  size_t end = at + 1;
+  while (end < text.size() && is_symbol_char(text[end])) ++end;
+  if (end - at > 1 && text.compare(at, end - at, "=-") != 0) return false;
   terms::prolog_reader value_reader(text.substr(at + 1));
   e.value = value_reader.read_term(e.tree, 1200);
   return value_reader.at_end();
@@ -45,4 +54,14 @@ bool read_result_line(const std::string& line, result_element& e) {
                              "\" of the constraint solver (" + err.what() + ")");
   }
   return true;
+}
+
+std::string recorded_entry(const result_element& e) {
+  auto text = [&](size_t node, int priority) {
+    return terms::write_term_text(e.tree, node, terms::term_style::prolog, priority);
+  };
+  if (e.is_value) return text(e.name, 999) + ", " + text(e.value, 999);
+  if (e.tree.is(e.term, "=", 2))
+    return text(e.tree[e.term].args[0], 999) + ", " + text(e.tree[e.term].args[1], 999);
+  return text(e.term, 1200);
 }

@@ -1,7 +1,8 @@
 // The result lines that the execution program prints: "++" and either
 // Name=Value (the value of a constraint variable) or another term (a
-// constraint left over on variables without a value). They are read as
-// terms, so that names holding ",", ")" or "=" are read whole.
+// constraint left over on variables without a value; an equality among them
+// in brackets, "(y=1r2*x)"). They are read as terms, so that names holding
+// ",", ")" or "=" are read whole, and numbers keep their exact form.
 #pragma once
 
 #include <string>
@@ -19,3 +20,9 @@ struct result_element {
 // false when it is no result line. A result line that cannot be read raises
 // std::runtime_error with a message.
 bool read_result_line(const std::string& line, result_element& element);
+
+// The entry that records the element in a skip_solution/1 fact, as Prolog
+// text in the form the execution program compares it in: the pair
+// (Name, Value) for a value and for an equality left over (A = B), the
+// element itself otherwise.
+std::string recorded_entry(const result_element& element);

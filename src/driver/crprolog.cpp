@@ -13,6 +13,7 @@
 #include "util/files.h"
 #include "util/json_document.h"
 #include "util/phpemu.h"
+#include "util/prolog_syntax.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void add_fact(json_witness& w, const std::string& fact) {
     w.assignment.emplace_back(t.args[0], t.args[1]);
   } else if (t.name == "cspineq" && t.args.size() == 1) {
     w.constraint_part = true;
-    w.constraints.push_back(t.args[0]);
+    w.constraints.push_back(terms::answer_set_text_as_user_text(t.args[0]));
   } else {
     w.value.push_back(fact);
   }

@@ -13,8 +13,12 @@
 
 namespace {
 
-std::string shown(const result_element& e, size_t node) {
-  return terms::write_term_text(e.tree, node, terms::term_style::answer_set);
+// The text of a part of the element: as a user writes it (y>=-2), or, in
+// the fact style, as Prolog reads it back (cspineq(y>= -2)).
+std::string shown(const result_element& e, size_t node, bool prolog_facts = false) {
+  return terms::write_term_text(e.tree, node,
+                                prolog_facts ? terms::term_style::answer_set
+                                             : terms::term_style::user_text);
 }
 
 // The element's name and value, or the constraint left over, in the witness
@@ -28,8 +32,9 @@ void add_to_witness(const result_element& e) {
 }
 
 std::string csp_item(const result_element& e, bool prolog_facts) {
-  if (!e.is_value) return prolog_facts ? "cspineq(" + shown(e, e.term) + ")" : shown(e, e.term);
-  std::string name = shown(e, e.name), value = shown(e, e.value);
+  if (!e.is_value)
+    return prolog_facts ? "cspineq(" + shown(e, e.term, true) + ")" : shown(e, e.term);
+  std::string name = shown(e, e.name, prolog_facts), value = shown(e, e.value, prolog_facts);
   return prolog_facts ? "cspeq(" + name + "," + value + ")" : name + "=" + value;
 }
 

@@ -87,9 +87,7 @@ read_recorded_solutions(S) :-
 	(   T == end_of_file
 	->  true
 	;   nonvar(T), T = skip_solution(L), is_list(L), ground(L)
-	->  expand_term(T, Fact),	% the system's own forms of values
-	    Fact = skip_solution(_),
-	    assertz(Fact),
+	->  assertz(T),
 	    read_recorded_solutions(S)
 	;   throw(not_a_recorded_solution(T))
 	).
@@ -141,26 +139,22 @@ output_assignments([E|Es]) :-
 	nl,
 	output_assignments(Es).
 
+/* Each element in its quoted form, with rational numbers in the form that
+   reads back as the same number (7r3): a pair as Name=Value; an equality
+   left over on variables without a value (y = 1r2*x) in brackets, so that
+   it is not taken for the value of a variable; any other element as it
+   is. */
 output_element(E) :-
 	nonvar(E), E = (Name, Value), !,
-	output_equality(Name, Value).
+	write_exact(Name = Value).
 output_element(E) :-
-	nonvar(E), E = (Name = Value), !,
-	output_equality(Name, Value).
+	nonvar(E), E = (_ = _), !,
+	write('('), write_exact(E), write(')').
 output_element(E) :-
-	writeq(E).
+	write_exact(E).
 
-/* Name=Value: the name is written as an operand of "=" (a name such as
-   (a,b) in brackets), so that the line is read back as the name, "=" and
-   the value written right after it (x=-4, y=-0.5+0.5*z).  A value whose
-   operator binds more loosely than "=" needs the brackets that the quoted
-   form of the whole equality gives it. */
-output_equality(Name, Value) :-
-	compound(Value), functor(Value, F, A), A =< 2,
-	current_op(P, _, F), P > 699, !,
-	writeq(Name = Value).
-output_equality(Name, Value) :-
-	write_term(Name, [quoted(true), priority(699)]), write('='), writeq(Value).
+write_exact(T) :-
+	write_term(T, [quoted(true), numbervars(true)]).
 
 /* A constraint is posted with its atom as the answer set shows it: an
    error raised while posting is reported with that atom, and the problem
@@ -248,21 +242,213 @@ constraint_error(Error, Source) :-
 	write('***in constraint: '), write(Source), nl,
 	fail.
 
-/* Objectives over the rationals and reals, optimised by the solver: an
-   objective that is unbounded, or whose bound is never reached, has no
-   optimum, which is reported. */
-optimise_linear(minimize(E), Source) :-
-	optimise_linear(inf, minimize, E, Source).
-optimise_linear(maximize(E), Source) :-
-	optimise_linear(sup, maximize, E, Source).
+/* Objectives over the rationals and reals, each with the atom it came
+   from: optimise_objectives(Domain, [Objective-Atom, ...], Vars, Point),
+   Vars the problem's variables (labeled in this order over the reals).
+   Each objective in turn is optimised: its bound is computed and posted.
+   An objective that is unbounded, or whose bound is never reached, has no
+   optimum, which is reported.  Over the rationals the bound is exact,
+   Point is Vars, and the variables that it leaves free keep their
+   constraints.  Over the reals, where every step of the solver rounds,
+   Point is a point of the optimum with a value for each variable (see
+   optimum_point/2). */
+optimise_objectives(Domain, Objectives, Vars, Point) :-
+	optimise_each(Objectives, Domain),
+	(   Domain == r, Objectives \== []
+	->  optimum_point(Vars, Point)
+	;   Point = Vars
+	).
 
-optimise_linear(Bound, Optimise, E, Source) :-
-	(   call(Bound, E, _)
-	->  (   call(Optimise, E)
+optimise_each([], _).
+optimise_each([Objective-Source|Os], Domain) :-
+	optimise(Domain, Objective, Source),
+	optimise_each(Os, Domain).
+
+optimise(Domain, Objective, Source) :-
+	Objective =.. [Sense, E],
+	objective_sense(Sense, Bound, Shape),
+	(   linear_objective(E, Shape, L, Aux)
+	->  true
+	;   cannot_optimise(Source)
+	),
+	post_linear(Aux),
+	(   call(Bound, L, B)
+	->  (   reach_bound(Domain, L, B)
 	    ->  true
 	    ;   no_optimum('its bound is not reached', Source)
 	    )
 	;   no_optimum('it is unbounded', Source)
+	).
+
+objective_sense(minimize, inf, convex).
+objective_sense(maximize, sup, concave).
+
+reach_bound(q, L, B) :-
+	{L = B}.
+reach_bound(r, L, B) :-
+	simplest_near(B, B, S),
+	(   {L = S}
+	->  true
+	;   {L = B}
+	).
+
+post_linear([]).
+post_linear([C|Cs]) :-
+	{C},
+	post_linear(Cs).
+
+/* linear_objective(E, Shape, L, Aux): L is a linear expression and Aux
+   linear constraints on it and on new variables such that, over all values
+   of the new variables, the least L (Shape convex, E minimised) or the
+   greatest L (Shape concave, E maximised) is E.  So the optimum of L is
+   that of E and has the same optimal points.  A new variable T stands for
+   max(A, B) with T >= A, T >= B, and for abs(A) with T >= A, T >= -A, where
+   the objective is minimised (convex); for min(A, B) with T =< A, T =< B
+   where it is maximised (concave).  Elsewhere T could move away from the
+   value it stands for, so such an objective, like any product of two
+   variables or other function, is not linear: no clause applies. */
+linear_objective(E, _, E, []) :-
+	var(E), !.
+linear_objective(E, _, E, []) :-
+	number(E), !.
+linear_objective(E, _, E, []) :-
+	constant_sign(E, _), !.
+linear_objective(A + B, Shape, LA + LB, Aux) :- !,
+	linear_objective(A, Shape, LA, AuxA),
+	linear_objective(B, Shape, LB, AuxB),
+	append(AuxA, AuxB, Aux).
+linear_objective(A - B, Shape, LA - LB, Aux) :- !,
+	opposite_shape(Shape, Opposite),
+	linear_objective(A, Shape, LA, AuxA),
+	linear_objective(B, Opposite, LB, AuxB),
+	append(AuxA, AuxB, Aux).
+linear_objective(-A, Shape, -LA, Aux) :- !,
+	opposite_shape(Shape, Opposite),
+	linear_objective(A, Opposite, LA, Aux).
+linear_objective(C * A, Shape, C * LA, Aux) :-
+	constant_sign(C, Sign), !,
+	scaled_shape(Sign, Shape, Shape1),
+	linear_objective(A, Shape1, LA, Aux).
+linear_objective(A * C, Shape, LA * C, Aux) :-
+	constant_sign(C, Sign), !,
+	scaled_shape(Sign, Shape, Shape1),
+	linear_objective(A, Shape1, LA, Aux).
+linear_objective(A / C, Shape, LA / C, Aux) :-
+	constant_sign(C, Sign), Sign =\= 0, !,
+	scaled_shape(Sign, Shape, Shape1),
+	linear_objective(A, Shape1, LA, Aux).
+linear_objective(max(A, B), convex, T, [T >= LA, T >= LB|Aux]) :- !,
+	linear_objective(A, convex, LA, AuxA),
+	linear_objective(B, convex, LB, AuxB),
+	append(AuxA, AuxB, Aux).
+linear_objective(min(A, B), concave, T, [T =< LA, T =< LB|Aux]) :- !,
+	linear_objective(A, concave, LA, AuxA),
+	linear_objective(B, concave, LB, AuxB),
+	append(AuxA, AuxB, Aux).
+linear_objective(abs(A), convex, T, [T >= Above, T >= -Below|Aux]) :-
+	linear_objective(A, convex, Above, AuxA),
+	linear_objective(A, concave, Below, AuxB),
+	append(AuxA, AuxB, Aux).
+
+opposite_shape(convex, concave).
+opposite_shape(concave, convex).
+
+scaled_shape(Sign, Shape, Shape) :- Sign >= 0, !.
+scaled_shape(_, Shape, Opposite) :- opposite_shape(Shape, Opposite).
+
+% A constant: an expression without variables that has a value.
+constant_sign(C, Sign) :-
+	ground(C),
+	catch(Sign is sign(C), _, fail).
+
+cannot_optimise(Source) :-
+	write('***the objective cannot be optimised: it is not linear (max and abs may stand '),
+	write('where it is minimised, min where it is maximised)'), nl,
+	write('***in constraint: '), write(Source), nl,
+	fail.
+
+/* A point of the optimum over the reals: the variables are labeled in
+   turn, each with the simplest number of its range (an integer where there
+   is one, else the fraction with the smallest denominator), or where the
+   solver refuses that (a strict bound) the middle of the range or a bound.
+   The values that the solver then works out for the others carry its
+   rounding (y = 1.0000000000000009 for y = 1); each value of the point is
+   therefore the simplest number within far less than the solver's own
+   tolerance of it, when the solver accepts the point so made, and the
+   solver's own value otherwise.  The labeling is undone: the point is
+   made of values, not bindings, since a binding is what the rounding
+   went into. */
+optimum_point(Vars, Point) :-
+	findall(Raw-Simple,
+		( label_reals(Vars), values(Vars, Raw), simplest_values(Raw, Simple) ),
+		[Raw-Simple]),
+	(   \+ \+ post_values(Vars, Simple)
+	->  point(Vars, Simple, Point)
+	;   point(Vars, Raw, Point)
+	).
+
+label_reals([]).
+label_reals([V|Vs]) :-
+	(   var(V), inf(V, Lo), sup(V, Hi)
+	->  simplest_near(Lo, Hi, S),
+	    Mid is (Lo + Hi) / 2,
+	    (   member(X, [S, Mid, Lo, Hi]), {V = X}
+	    ->  true
+	    ;   true
+	    )
+	;   true
+	),
+	label_reals(Vs).
+
+% The value of each variable, or free for one that has none.
+values([], []).
+values([V|Vs], [X|Xs]) :-
+	(   number(V) -> X = V ; X = free ),
+	values(Vs, Xs).
+
+simplest_values([], []).
+simplest_values([X|Xs], [S|Ss]) :-
+	(   number(X) -> simplest_near(X, X, S) ; S = X ),
+	simplest_values(Xs, Ss).
+
+post_values([], []).
+post_values([V|Vs], [X|Xs]) :-
+	(   number(X) -> {V = X} ; true ),
+	post_values(Vs, Xs).
+
+% The point: the value of each variable, the variable itself where free.
+point([], [], []).
+point([V|Vs], [X|Xs], [P|Ps]) :-
+	(   X == free -> P = V ; P = X ),
+	point(Vs, Xs, Ps).
+
+% The simplest number within a relative 1e-12 of Lo..Hi, as a float.
+simplest_near(Lo, Hi, S) :-
+	Tolerance is 1.0e-12 * max(1.0, max(abs(Lo), abs(Hi))),
+	A is rational(Lo) - rational(Tolerance),
+	B is rational(Hi) + rational(Tolerance),
+	simplest_rational(A, B, Q),
+	S is float(Q).
+
+% The rational of A..B (A =< B) with the smallest denominator, and of those
+% the nearest to 0, by continued fractions.
+simplest_rational(A, B, 0) :-
+	A =< 0, B >= 0, !.
+simplest_rational(A, B, Q) :-
+	B < 0, !,
+	A1 is -B, B1 is -A,
+	simplest_rational(A1, B1, Q1),
+	Q is -Q1.
+simplest_rational(A, B, Q) :-
+	F is floor(A),
+	(   F =:= A
+	->  Q = F
+	;   F + 1 =< B
+	->  Q is F + 1
+	;   A1 is 1 rdiv (B - F),
+	    B1 is 1 rdiv (A - F),
+	    simplest_rational(A1, B1, Q1),
+	    Q is F + 1 rdiv Q1
 	).
 
 no_optimum(Why, Source) :-

@@ -653,8 +653,8 @@ distinct_vars([V|Vs], Seen, [V|Ds]) :-
 
 % An objective to minimize or maximize is an expression over the variables.
 % Finite domains take every option to labeling/2; the rationals and reals
-% have no labeling and keep only their objectives, each with its atom for
-% the message when it has no optimum.
+% have no labeling and keep only their objectives, each as Objective-Atom,
+% the atom for the message when it has no optimum.
 parse_label_options(CSPDomain, Mapping, Options) :-
     findall_or_empty(O, zivor__fact(label_option(O)), Os),
     map_label_options(Os, CSPDomain, Mapping, Options).
@@ -663,7 +663,7 @@ map_label_options([], _, _, []).
 map_label_options([O|Os], CSPDomain, Mapping, Ls) :-
     labeling_option(O, CSPDomain, Mapping, L),
     (   CSPDomain == fd -> Ls = [L|Ls1]
-    ;   L = optimise(_, _) -> Ls = [L|Ls1]
+    ;   L = _-_ -> Ls = [L|Ls1]
     ;   Ls = Ls1
     ),
     map_label_options(Os, CSPDomain, Mapping, Ls1).
@@ -684,7 +684,7 @@ labeling_option(O, CSPDomain, Mapping, L) :-
     (   CSPDomain == fd
     ->  L = G
     ;   asp_text(label_option(O), Source),
-        L = optimise(G, Source)
+        L = G-Source
     ).
 labeling_option(O, _, _, _) :-
     refuse(['unknown labeling option ', asp(O)], [label_option(O)]).
@@ -720,9 +720,10 @@ translate([(:- Directive), Solve]) :-
     length(Vars, NVars),
     prepare_domains(Domains, Vars, L, DomGoals),
     prepare_constraints(Domain, Constraints, Vars, L, ConstrGoals, ConstrClauses),
-    prepare_labeling(Domain, LabelOptions, Vars, L, LabelGoals),
+    prepare_labeling(Domain, LabelOptions, Vars, Mapping, L, LabelGoals, Names-L,
+                     ResultNames-Result),
     append([[length(L, NVars)], DomGoals, ConstrGoals, LabelGoals,
-            [form_result(L, Names, R)]], Goals),
+            [form_result(Result, ResultNames, R)]], Goals),
     turn_into_commas(Goals, Body),
     Solve = (solve(R) :- Body),
     dom_clause(Domain, DomClause),
@@ -776,18 +777,24 @@ posted_constraint(fd, C, C) :- !.
 posted_constraint(_, C, {C}).
 
 % An objective's variables are taken from L before labeling.  The linear
-% solvers find values without labeling; an objective is optimised by the
-% solver itself.
-prepare_labeling(Domain, Options, Vars, L, Goals) :-
+% solvers find values without labeling; objectives are optimised by the
+% execution program's optimise_objectives/4 on all the variables in the
+% order of their names (a labeling order means nothing there), whose Point
+% (over the reals the values of an optimum) the result is then formed from:
+% the last argument is the names and the list of the result, Names-L (the
+% argument before) unless there are objectives.
+prepare_labeling(fd, Options, Vars, _, L, Goals, Result, Result) :- !,
     term_variables(Options, OVars),
     select_goals(OVars, Vars, L, Selects),
-    labeling_goals(Domain, Options, L, LabelGoals),
-    append(Selects, LabelGoals, Goals).
+    append(Selects, [labeling(Options, L)], Goals).
+prepare_labeling(_, [], _, _, _, [], Result, Result) :- !.
+prepare_labeling(D, Objectives, Vars, Mapping, L, Goals, _, MNames-Point) :-
+    pair_names_vars(Mapping, MNames, MVars),
+    select_goals(MVars, Vars, L, Selects),
+    append(Selects, [optimise_objectives(D, Objectives, MVars, Point)], Goals).
 
-labeling_goals(fd, Options, L, [labeling(Options, L)]) :- !.
-labeling_goals(_, [], _, []).
-labeling_goals(D, [optimise(G, Source)|Os], L, [optimise_linear(G, Source)|Gs]) :-
-    labeling_goals(D, Os, L, Gs).
+pair_names_vars([], [], []).
+pair_names_vars([(N, V)|Ps], [N|Ns], [V|Vs]) :- pair_names_vars(Ps, Ns, Vs).
 
 dom_clause(Domain, (dom(I, L, Min, Max) :- Select, Post)) :-
     nth_name(Nth),
@@ -852,14 +859,13 @@ run_labeling(fd, Vars, Mapping, LabelOptions, Mapping) :- !,
         labeling(LabelOptions, Vars)
     ),
     choice_stack_call(lorv_output_stack).
-run_labeling(_, Vars, Mapping, Objectives, Solution) :-
-    run_objectives(Objectives),
+run_labeling(_, Vars, Mapping, [], Solution) :- !,
     form_final_mapping(Vars, Mapping, Solution).
-
-run_objectives([]).
-run_objectives([optimise(G, Source)|Os]) :-
-    optimise_linear(G, Source),
-    run_objectives(Os).
+run_labeling(Domain, _, Mapping, Objectives, Solution) :-
+    pair_names_vars(Mapping, Names, MVars),
+    optimise_objectives(Domain, Objectives, MVars, Point),
+    pair_names(Names, Point, PointMapping),
+    form_final_mapping(Point, PointMapping, Solution).
 
 % The choice-stack program is part of the combined program only.
 choice_stack_call(G) :-

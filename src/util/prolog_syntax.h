@@ -30,12 +30,20 @@ enum class term_style {
   prolog,      // as writeq/1: quoted atoms, operators
   canonical,   // quoted atoms, every compound in functional notation
   answer_set,  // operators; strings, tuples, constants and numbers of answer-set
-               // terms in the answer-set language (zivor__str('a') as "a")
+               // terms in the answer-set language (zivor__str('a') as "a"), and
+               // rational numbers as rat(N,D); still read by Prolog (y>= -2)
+  user_text,   // as answer_set, but a relation's negative operand follows it
+               // without a blank (y>=-2), as a user writes it
 };
 
 // The text of the term at root, for a context of the given priority.
 std::string write_term_text(const term_tree& tree, size_t root, term_style style,
                             int priority = 1200);
+
+// A term written in the answer-set style (the fact style of the output:
+// cspineq(y>= -2)) as a user writes it (y>=-2); the text unchanged when it
+// is no term.
+std::string answer_set_text_as_user_text(const std::string& text);
 
 // An atom as a quoted Prolog atom when it needs quotes; characters beyond
 // ASCII are written as escapes, so that the text reads the same in any

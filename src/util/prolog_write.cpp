@@ -122,13 +122,21 @@ class writer {
       todo_.pop_back();
       switch (t.what) {
         case task::TOKEN: token(t.text); break;
+        case task::RELATION:
+          token(t.text);
+          after_relation_ = true;
+          break;
         case task::PREFIX_OP:
           token(t.text);
           after_prefix_op_ = true;
           break;
         case task::PUNCT: punct(t.text); break;
         case task::EMBRACE:
-          if (after_prefix_op_ || (!out_.empty() && is_alnum_char(out_.back()))) out_ += ' ';
+          // Prolog reads -(a) as a term in functional notation: the blank
+          // keeps "- (a=b)" the operator form; users write -(y*x).
+          if ((after_prefix_op_ && style_ != term_style::user_text) ||
+              (!out_.empty() && is_alnum_char(out_.back())))
+            out_ += ' ';
           punct("(");
           break;
         case task::TERM: write_node(t.node, t.priority, t.operand); break;
@@ -139,13 +147,14 @@ class writer {
 
  private:
   struct task {
-    enum kind_t { TERM, TOKEN, PREFIX_OP, PUNCT, EMBRACE } what;
+    enum kind_t { TERM, TOKEN, RELATION, PREFIX_OP, PUNCT, EMBRACE } what;
     size_t node = 0;
     int priority = 0;
     bool operand = false;  // operand of an operator (not an argument)
     std::string text;
     static task term(size_t n, int p, bool operand) { return {TERM, n, p, operand, {}}; }
     static task tok(std::string s) { return {TOKEN, 0, 0, false, std::move(s)}; }
+    static task relation(std::string s) { return {RELATION, 0, 0, false, std::move(s)}; }
     static task prefix_op(std::string s) { return {PREFIX_OP, 0, 0, false, std::move(s)}; }
     static task punc(std::string s) { return {PUNCT, 0, 0, false, std::move(s)}; }
     static task embrace() { return {EMBRACE, 0, 0, false, {}}; }
@@ -156,13 +165,20 @@ class writer {
   std::vector<task> todo_;
   std::string out_;
   bool after_prefix_op_ = false;
+  bool after_relation_ = false;  // the last token was an operator of priority 700
+
+  bool answer_set_style() const {
+    return style_ == term_style::answer_set || style_ == term_style::user_text;
+  }
 
   // A token, with a blank before it where it would otherwise run into the
-  // token before it and read differently.
+  // token before it and read differently; in the user's text, none between
+  // a relation and the minus sign of its operand (y>=-2).
   void token(const std::string& s) {
     if (!out_.empty() && !s.empty()) {
       char last = out_.back(), first = s[0];
-      bool glue = (is_symbol_char(last) && is_symbol_char(first)) ||
+      bool negative_operand = style_ == term_style::user_text && after_relation_ && first == '-';
+      bool glue = (is_symbol_char(last) && is_symbol_char(first) && !negative_operand) ||
                   (is_alnum_char(last) && is_alnum_char(first)) ||
                   (first == '\'' && (is_alnum_char(last) || last == '\'')) ||
                   (after_prefix_op_ && std::isdigit(static_cast<unsigned char>(first)));
@@ -170,22 +186,35 @@ class writer {
     }
     out_ += s;
     after_prefix_op_ = false;
+    after_relation_ = false;
   }
 
   void punct(const std::string& s) {
     out_ += s;
     after_prefix_op_ = false;
+    after_relation_ = false;
+  }
+
+  // A number as read; in the answer-set styles a rational NrD as rat(N,D),
+  // the form SICStus Prolog gives it, and the real -0.0 (which the solver
+  // of the reals makes of a bound 0) as 0.0.
+  std::string number_text(const std::string& text) const {
+    if (!answer_set_style()) return text;
+    if (text == "-0.0") return "0.0";
+    size_t r = text.find('r');
+    if (r == std::string::npos) return text;
+    return "rat(" + text.substr(0, r) + "," + text.substr(r + 1) + ")";
   }
 
   std::string atom_text(const std::string& name) const {
-    if (style_ != term_style::answer_set) return quoted_atom_text(name);
+    if (!answer_set_style()) return quoted_atom_text(name);
     if (asp_identifier(name) || name == "#sup" || name == "#inf" || name == EMPTY_LIST) return name;
     return asp_string(name);
   }
 
   // An operator as written between or before its operands.
   std::string op_text(const std::string& name) const {
-    return style_ == term_style::answer_set ? name : quoted_atom_text(name);
+    return answer_set_style() ? name : quoted_atom_text(name);
   }
 
   // Pushes the pieces of a sequence (arguments, list items) in reverse.
@@ -255,14 +284,16 @@ class writer {
 
   void write_node(size_t n, int priority, bool operand) {
     const node& t = tree_[n];
-    if (style_ == term_style::answer_set && write_answer_set_form(n)) return;
+    if (answer_set_style() && write_answer_set_form(n)) return;
     switch (t.k) {
       case kind::number:
+        token(number_text(t.text));
+        return;
       case kind::variable:
         token(t.text.empty() ? "_" : t.text);
         return;
       case kind::string:
-        token(style_ == term_style::answer_set ? asp_string(t.text) : prolog_quoted(t.text, '"'));
+        token(answer_set_style() ? asp_string(t.text) : prolog_quoted(t.text, '"'));
         return;
       case kind::atom: {
         infix_operator in;
@@ -293,7 +324,9 @@ class writer {
         bool open = in.priority > priority;
         if (open) todo_.push_back(task::punc(")"));
         todo_.push_back(task::term(t.args[1], in.right_max, true));
-        todo_.push_back(t.text == "," ? task::punc(",") : task::tok(op_text(t.text)));
+        todo_.push_back(t.text == ","         ? task::punc(",")
+                        : in.priority == 700 ? task::relation(op_text(t.text))
+                                             : task::tok(op_text(t.text)));
         todo_.push_back(task::term(t.args[0], in.left_max, true));
         if (open) todo_.push_back(task::embrace());
         return;
@@ -322,6 +355,18 @@ std::string quoted_atom_text(const std::string& name) {
 }
 
 std::string quote_atom(const std::string& name) { return prolog_quoted(name, '\''); }
+
+std::string answer_set_text_as_user_text(const std::string& text) {
+  term_tree tree;
+  prolog_reader reader(text);
+  try {
+    size_t root = reader.read_term(tree, 1200);
+    if (!reader.at_end()) return text;
+    return write_term_text(tree, root, term_style::user_text);
+  } catch (const syntax_error&) {
+    return text;
+  }
+}
 
 std::string write_term_text(const term_tree& tree, size_t root, term_style style, int priority) {
   return writer(tree, style).run(root, priority);

@@ -10,12 +10,14 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "exact_values.h"
+#include "support/run.h"
 #include "translator_runs.h"
 
 namespace {
@@ -240,6 +242,118 @@ TEST_F(Arithmetic, OptimisationOverTheRationalsAndReals) {
                     "required(zivor__leq(zivor__mn(x,y),1)).\n"
                     "label_option(minimize(zivor__pl(x,zivor__tm(2,y)))).\n",
                     {solution_text({{"x", real(r.first)}, {"y", real(r.second)}})});
+}
+
+// max and abs in a minimised objective, min in a maximised one, are
+// optimised through linear constraints on new variables: the optimum is
+// that of the objective, found here on a grid.
+TEST_F(Arithmetic, PiecewiseLinearObjectives) {
+  auto abs = [](fraction f) { return f < fraction(0) ? fraction(0) - f : f; };
+  auto max = [](fraction a, fraction b) { return a < b ? b : a; };
+  auto min = [](fraction a, fraction b) { return a < b ? a : b; };
+  auto any = [](fraction, fraction) { return true; };
+  auto real = [](fraction f) { return float_text(static_cast<double>(f.n) / f.d); };
+  struct objective_case {
+    const char* objective;
+    bool maximize;
+    std::function<fraction(fraction, fraction)> value;
+  };
+  const objective_case cases[] = {
+      {"minimize(zivor__pl(zivor__abs(zivor__mn(x,zivor__num(\"2.5\"))),zivor__max(y,zivor__mn(1,y))))",
+       false, [&](fraction x, fraction y) { return abs(x - fraction(5, 2)) + max(y, fraction(1) - y); }},
+      {"maximize(zivor__min(zivor__mn(x,y),zivor__mn(3,x)))", true,
+       [&](fraction x, fraction y) { return min(x - y, fraction(3) - x); }},
+      {"maximize(zivor__neg(zivor__pl(zivor__abs(zivor__mn(x,4)),zivor__tm(2,zivor__abs(zivor__mn(y,x))))))",
+       true, [&](fraction x, fraction y) {
+         return fraction(0) - (abs(x - fraction(4)) + fraction(2) * abs(y - x));
+       }},
+  };
+  for (const auto& c : cases) {
+    auto best = grid_optimum(any, c.value, c.maximize);
+    std::string problem = "cspvar(x,0,10).\ncspvar(y,0,10).\nlabel_option(" +
+                          std::string(c.objective) + ").\n";
+    expect_everywhere(c.objective, "cspdomain(q).\n" + problem,
+                      {solution_text({{"x", best.first.text()}, {"y", best.second.text()}})});
+    expect_everywhere(c.objective, "cspdomain(r).\n" + problem,
+                      {solution_text({{"x", real(best.first)}, {"y", real(best.second)}})});
+  }
+  // The objectives of a report: the least of max(x, x) and of |x| over 1..3.
+  for (const char* objective : {"minimize(zivor__max(x,x))", "minimize(zivor__abs(x))"}) {
+    std::string problem = "cspvar(x,1,3).\nlabel_option(" + std::string(objective) + ").\n";
+    expect_everywhere(objective, "cspdomain(q).\n" + problem, {solution_text({{"x", "1"}})});
+    expect_everywhere(objective, "cspdomain(r).\n" + problem, {solution_text({{"x", "1.0"}})});
+  }
+}
+
+// An objective that no linear problem stands for is refused with its atom:
+// no solution, no Prolog variable, no predicate of the solver.
+TEST_F(Arithmetic, ObjectiveThatIsNotLinearIsRefused) {
+  for (const char* objective :
+       {"maximize(zivor__max(x,y))", "minimize(zivor__min(x,y))", "maximize(zivor__abs(x))",
+        "minimize(zivor__neg(zivor__abs(x)))", "minimize(zivor__tm(x,y))",
+        "maximize(zivor__pow(x,2))", "minimize(zivor__abs(zivor__max(x,y)))"}) {
+    for (const char* domain : {"q", "r"}) {
+      std::string facts = std::string("cspdomain(") + domain +
+                          ").\ncspvar(x,-3,3).\ncspvar(y,1,3).\nlabel_option(" + objective + ").\n";
+      for (const auto& s : {separate(facts, true), separate(facts, false), combined(facts)}) {
+        EXPECT_TRUE(s.found.empty()) << facts << s.out;
+        EXPECT_NE(s.out.find("***the objective cannot be optimised: it is not linear"),
+                  std::string::npos)
+            << facts << s.out;
+        EXPECT_NE(s.out.find(std::string("***in constraint: label_option(") + objective + ")"),
+                  std::string::npos)
+            << facts << s.out;
+        EXPECT_EQ(ztest::prolog_internals(s.out), "") << facts << s.out;
+      }
+    }
+  }
+}
+
+// Over the reals the optimum is computed, posted, and then labeled: the
+// point printed meets every constraint exactly, as decimals read as exact
+// fractions, where the solver's own rounding gave y = 3.000000000000001.
+TEST_F(Arithmetic, RealOptimumIsAnExactPoint) {
+  // maximize 3x + 2y with x + 3y =< 13.5, x in 0..4.5, y in 0..10: 19.5
+  // at (4.5, 3), worked out on the grid.
+  auto feasible = [](fraction x, fraction y) {
+    return !(fraction(9, 2) < x) && !(fraction(27, 2) < x + fraction(3) * y);
+  };
+  auto objective = [](fraction x, fraction y) { return fraction(3) * x + fraction(2) * y; };
+  auto best = grid_optimum(feasible, objective, true);
+  EXPECT_EQ(objective(best.first, best.second).text(), "rat(39,2)");
+  std::string facts =
+      "cspdomain(r).\ncspvar(x,0,zivor__num(\"4.5\")).\ncspvar(y,0,10).\n"
+      "required(zivor__leq(zivor__pl(x,zivor__tm(3,y)),zivor__num(\"13.5\"))).\n"
+      "label_option(maximize(zivor__pl(zivor__tm(3,x),zivor__tm(2,y)))).\n";
+  for (const auto& s : {separate(facts, true), separate(facts, false), combined(facts)}) {
+    ASSERT_EQ(s.found.size(), 1u) << s.out;
+    // [(x,4.5),(y,3.0)]: each value as the exact fraction its decimal is.
+    std::string text = *s.found.begin();
+    static const std::regex PAIR("\\((\\w+),([^)]*)\\)");
+    std::vector<fraction> values;
+    for (std::sregex_iterator m(text.begin(), text.end(), PAIR), end; m != end; ++m)
+      values.push_back(etest::decimal_fraction((*m)[2]));
+    ASSERT_EQ(values.size(), 2u) << text;
+    fraction x = values[0], y = values[1];
+    EXPECT_TRUE(feasible(x, y) && !(x < fraction(0)) && !(y < fraction(0))) << text;
+    EXPECT_EQ(objective(x, y).text(), "rat(39,2)") << text;
+    EXPECT_EQ(text, solution_text({{"x", "4.5"}, {"y", "3.0"}}));
+  }
+}
+
+// Where the optimum over the reals is not one point, the variables take, in
+// the order of their names, the simplest value left to them; a labeling
+// order changes nothing. maximize x + y with x + y =< 1.5 in 0..1: the
+// optimum leaves x in 0.5..1, whose simplest number is 1, and then y = 0.5
+// (y first would give y = 1, x = 0.5).
+TEST_F(Arithmetic, RealOptimumOnAFaceTakesTheSimplestValues) {
+  std::string problem =
+      "cspdomain(r).\ncspvar(x,0,1).\ncspvar(y,0,1).\n"
+      "required(zivor__leq(zivor__pl(x,y),zivor__num(\"1.5\"))).\n"
+      "label_option(maximize(zivor__pl(x,y))).\n";
+  for (const std::string order : {"", "label_order(y,1).\n"})
+    expect_everywhere("face" + order, problem + order,
+                      {solution_text({{"x", "1.0"}, {"y", "0.5"}})});
 }
 
 // An objective without an optimum is reported with its atom, by every

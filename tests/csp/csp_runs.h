@@ -3,6 +3,8 @@
 // solutions with.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -46,8 +48,10 @@ inline solution_set enumerate(const std::vector<std::string>& names,
 }
 
 // The items of the printed solutions that carry values, and the atoms named
-// in keep.
+// in keep. An answer that shows the Prolog system's inner workings (a
+// variable, a predicate of a solver) is a failure of the test.
 inline solution_set printed(const std::string& out, const std::set<std::string>& keep = {}) {
+  EXPECT_EQ(ztest::prolog_internals(out), "") << out;
   solution_set result;
   for (const auto& s : ztest::one_per_line(out)) {
     std::set<std::string> items;

@@ -34,6 +34,16 @@ struct fraction {
   }
 };
 
+// A decimal as written (-0.125, 3.0, 4): the exact fraction it stands for.
+inline fraction decimal_fraction(const std::string& text) {
+  size_t dot = text.find('.');
+  if (dot == std::string::npos) return fraction(std::stoll(text));
+  std::string digits = text.substr(0, dot) + text.substr(dot + 1);
+  long long den = 1;
+  for (size_t i = dot + 1; i < text.size(); ++i) den *= 10;
+  return fraction(std::stoll(digits), den);
+}
+
 // A float as Prolog writes it: the shortest digits that read back the same.
 inline std::string float_text(double v) {
   char buf[40];

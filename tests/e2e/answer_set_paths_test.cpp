@@ -59,6 +59,25 @@ std::string random_constraint_program(std::mt19937& rng) {
   return prog;
 }
 
+// A random program over the rationals and reals: whether an answer set
+// solves over q or r, which constraints with negative, zero, positive and
+// decimal bounds hold, and whether it minimises a distance, all vary with
+// the choices; the answers are mostly constraints left over.
+std::string random_rational_program(std::mt19937& rng) {
+  const char* ops[] = {"<", "<=", ">", ">=", "==", "!="};
+  const char* bounds[] = {"-2", "-1.5", "0", "1", "2.5"};
+  auto op = [&] { return std::string(ops[rng() % 6]); };
+  auto bound = [&] { return std::string(bounds[rng() % 5]); };
+  std::string prog = "{p1;p2;p3}.\ncspdomain(q) :- p1.\ncspdomain(r) :- not p1.\n"
+                     "cspvar(x,-3,3).\ncspvar(y,-2,-1) :- p2.\n";
+  prog += "required(x " + op() + " " + bound() + ") :- p1.\n";
+  prog += "required(3 * x " + op() + " " + bound() + ") :- not p3.\n";
+  prog += "required(x + y " + op() + " " + bound() + ") :- p2, p3.\n";
+  // Where no strict bound keeps the optimum from being reached.
+  prog += "label_option(minimize(abs(x - " + bound() + "))) :- p3, not p1, not p2.\n";
+  return prog;
+}
+
 // The solutions printed in the numbered listing, and the last line.
 struct run_result {
   ztest::answer_sets solutions;
@@ -68,6 +87,7 @@ struct run_result {
 run_result solve(const std::string& args) {
   auto r = e2e::run_zivor("-q " + args);
   EXPECT_EQ(r.status, 0) << args << "\n" << r.out << r.err;
+  EXPECT_EQ(ztest::prolog_internals(r.out), "") << args << "\n" << r.out;
   auto lines = ztest::lines(r.out);
   return {ztest::numbered_listing(r.out), lines.empty() ? "" : lines.back()};
 }
@@ -123,6 +143,17 @@ TEST(AnswerSetPaths, RandomConstraintPrograms) {
   for (int i = 0; i < 3; ++i) {
     auto file = d.write("c" + std::to_string(i) + ".lp", random_constraint_program(rng));
     expect_same_on_every_path(file, "");
+  }
+}
+
+// Over the rationals and reals also with one Prolog run per solution, whose
+// recorded solutions (constraints left over) must be recognised again.
+TEST(AnswerSetPaths, RandomRationalAndRealPrograms) {
+  std::mt19937 rng(2517);
+  ztest::scratch_dir d;
+  for (const std::string mode : {"", "--prolog-run-per-solution "}) {
+    auto file = d.write("r.lp", random_rational_program(rng));
+    expect_same_on_every_path(file, mode);
   }
 }
 

@@ -20,6 +20,7 @@ using solution_set = std::multiset<solution>;
 // The items of the printed solutions that carry values, and the atoms named
 // in keep.
 solution_set printed(const std::string& out, const std::set<std::string>& keep) {
+  EXPECT_EQ(ztest::prolog_internals(out), "") << out;
   solution_set result;
   for (const auto& s : ztest::one_per_line(out)) {
     solution items;

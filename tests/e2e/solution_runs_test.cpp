@@ -21,7 +21,12 @@ namespace {
 
 const char* const PER_SOLUTION = "--prolog-run-per-solution ";
 
-ztest::answer_sets solutions(const std::string& out) { return ztest::numbered_listing(out); }
+// The solutions of a listing; one that shows the Prolog system's inner
+// workings (a variable, a predicate of a solver) is a failure of the test.
+ztest::answer_sets solutions(const std::string& out) {
+  EXPECT_EQ(ztest::prolog_internals(out), "") << out;
+  return ztest::numbered_listing(out);
+}
 
 // A random constraint program: variables v(1..K) over 0..D, constraints
 // c(1..M) each switched on by a choice, so that every subset of them is an

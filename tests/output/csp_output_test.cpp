@@ -60,10 +60,34 @@ TEST(CspOutput, LineCases) {
            {"++-p(zivor__tuple(1,2,3))=0", "-p((1,2,3))=0"},
            {"++zivor__str('a')>=rat(1,3)", "\"a\">=rat(1,3)"},
            {"++y=rat(-1,2)+rat(1,2)*x", "y=rat(-1,2)+rat(1,2)*x"},
+           // Each relation with a negative, zero or positive bound, integer,
+           // rational or real, as a user writes it.
+           {"++y=< -1", "y=<-1"},
+           {"++y>= -2.5", "y>=-2.5"},
+           {"++y< -1r3", "y<rat(-1,3)"},
+           {"++y>0", "y>0"},
+           {"++y=<0.0", "y=<0.0"},
+           {"++y>=7r2", "y>=rat(7,2)"},
+           {"++x=\\= -1", "x=\\=-1"},
+           {"++x+y=< -1", "x+y=<-1"},
+           {"++x= -4", "x=-4"},
+           {"++x= -7r3", "x=rat(-7,3)"},
+           {"++x=1r3", "x=rat(1,3)"},
+           {"++(y= -1r6+1r2*x)", "y=rat(-1,6)+rat(1,2)*x"},
+           {"++(y= -x)", "y=-x"},
+           {"++x-rat(1,2)>=0", "x-rat(1,2)>=0"},
        }) {
     std::string expected = *k.item ? std::string(k.item) + "\n" : "";
     EXPECT_EQ(items(std::string(k.line) + "\n", true, ""), expected) << k.line;
   }
+}
+
+// The fact style stays Prolog text: a blank where a relation meets a minus
+// sign.
+TEST(CspOutput, FactStyleKeepsTheBlanksPrologNeeds) {
+  EXPECT_EQ(items("++y=< -1\n++x= -7r3\n++(y= -1r6+1r2*x)\n++z>=2\n", true, "-a"),
+            "cspineq(y=< -1).\ncspeq(x,rat(-7,3)).\ncspineq(y=rat(-1,6)+rat(1,2)*x).\n"
+            "cspineq(z>=2).\n");
 }
 
 TEST(CspOutput, UnreadableResultLineIsAnError) {

@@ -55,7 +55,9 @@ TEST(JsonWitness, ValuesAreNumbersOnlyWhereAJsonReaderHoldsThemExactly) {
 
 TEST(JsonWitness, SolutionOutputFillsThePendingWitnessAndPrintsNothing) {
   ztest::scratch_dir dir;
-  auto f = dir.write("csp_mod", "banner\n++x=3\n++'Y'=10\n++z>=2\n++w=-4\n++v(1,2)=5\n");
+  auto f = dir.write("csp_mod",
+                     "banner\n++x=3\n++'Y'=10\n++z>=2\n++w=-4\n++v(1,2)=5\n++r= -7r3\n"
+                     "++y=< -1\n++(u= -1r6+1r2*x)\n++t>= -2.5\n");
   cmdline_params p;
   p.OUTF = 2;
   pending_witness() = json_witness();
@@ -69,9 +71,12 @@ TEST(JsonWitness, SolutionOutputFillsThePendingWitnessAndPrintsNothing) {
   EXPECT_EQ(w.value, std::vector<std::string>{"a"});
   using item = std::pair<std::string, std::string>;
   EXPECT_EQ(w.assignment, (std::vector<item>{{"x", "3"}, {"\"Y\"", "10"}, {"w", "-4"},
-                                             {"v(1,2)", "5"}}));
-  EXPECT_EQ(w.constraints, std::vector<std::string>{"z>=2"});
+                                             {"v(1,2)", "5"}, {"r", "rat(-7,3)"}}));
+  // Every constraint left over, as the text shows it.
+  EXPECT_EQ(w.constraints, (std::vector<std::string>{"z>=2", "y=<-1", "u=rat(-1,6)+rat(1,2)*x",
+                                                     "t>=-2.5"}));
   json j = json::parse(witness_object(w));
-  EXPECT_EQ(j["Assignment"], json({{"x", 3}, {"\"Y\"", 10}, {"w", -4}, {"v(1,2)", 5}}));
+  EXPECT_EQ(j["Assignment"], json({{"x", 3}, {"\"Y\"", 10}, {"w", -4}, {"v(1,2)", 5},
+                                   {"r", "rat(-7,3)"}}));
   pending_witness() = json_witness();
 }

@@ -296,6 +296,15 @@ TEST(Recording, OneFactPerSolutionInTheRecordForm) {
   EXPECT_EQ(ztest::read_file(w.DEST_FILE),
             first + "skip_solution([\n ( q(1), f(a,b) )\n, ( 'X', 3 )\n, ( x, -4 )\n, ( r, rat(-7,3) )\n"
                     ", ( s, 1.0e-5 )\n, ( y, rat(-1,2)+rat(1,2)*x )\n, ( z=<10 )\n]).\n");
+  // The forms the execution program writes: a blank before a negative
+  // value, exact rationals, an equality left over in brackets (recorded as
+  // the pair the execution program compares it as), relations.
+  w.dir.write("sol", "++x= -4\n++w=1r3\n++(y= -1r2+1r2*x)\n++z=< -1\n++v=\\= -2.5\n++u< -7r3\n");
+  reset_solutions_found(w.DEST_FILE);
+  mark_solution_found(sol, w.DEST_FILE);
+  EXPECT_EQ(ztest::read_file(w.DEST_FILE),
+            "skip_solution([\n ( x, -4 )\n, ( w, 1r3 )\n, ( y, -1r2+1r2*x )\n, ( z=< -1 )\n"
+            ", ( v=\\= -2.5 )\n, ( u< -7r3 )\n]).\n");
   // Names are read whole and written back as Prolog reads them.
   w.dir.write("sol", "++zivor__str('a=b,c)')=1\n++(p,q)=2\n++zivor__str('x')>=3\n");
   reset_solutions_found(w.DEST_FILE);
@@ -389,6 +398,31 @@ INSTANTIATE_TEST_SUITE_P(
         enumeration_case{"residual", 0,
                          ":- use_module(library(clpq)).\n"
                          "solve(C) :- {X >= 1/3, X =< 2}, dump([X], [x], C).",
+                         1},
+        // Every relation, with negative, zero and positive bounds, integer,
+        // rational and real.
+        enumeration_case{"negative_bounds", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X >= -2, X =< -1, Y > -7/3, Y < 0, Z =\\= -1, Z >= 0}, "
+                         "dump([X, Y, Z], [x, y, z], C).",
+                         1},
+        enumeration_case{"negative_real_bounds", 0,
+                         ":- use_module(library(clpr)).\n"
+                         "solve(C) :- {X >= -2.5, X =< -1.5, Y > -1/3, Y < 0.0, Z =\\= -1.5}, "
+                         "dump([X, Y, Z], [x, y, z], C).",
+                         1},
+        enumeration_case{"negative_residual_equality", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X = -Y - 1/3, Y >= -1}, dump([X, Y], [x, y], C).",
+                         1},
+        enumeration_case{"nonlinear_residual", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X * Y = -2, max(X, Y) >= -1}, dump([X, Y], [x, y], C).",
+                         1},
+        enumeration_case{"negative_zero", 0, "solve([(x, -0.0), (y, 0.0)]).", 1},
+        enumeration_case{"rational_lookalike_name", 0,
+                         ":- use_module(library(clpq)).\n"
+                         "solve(C) :- {X >= -1/2}, dump([X], [rat(1, 2)], C).",
                          1}),
     [](const ::testing::TestParamInfo<enumeration_case>& i) { return i.param.name; });
 

@@ -51,6 +51,11 @@ TEST(SorvaneStyledItem, ValuesAndAtomsPerStyle) {
       {numbered, "cspineq(w=-4)", "w=-4"},
       {numbered_a, "cspeq(x,3)", "cspeq(x,3)"},
       {lines, "cspineq(z>=2)", "z>=2"},
+      // A constraint left over as zivor's text shows it, not as Prolog reads it.
+      {lines, "cspineq(y=< -1)", "y=<-1"},
+      {numbered, "cspineq(\"It's\">=rat(-1,3))", "\"It's\">=rat(-1,3)"},
+      {numbered_a, "cspineq(y=< -1)", "cspineq(y=< -1)"},
+      {facts, "cspineq(y=< -1)", "cspineq(y=< -1)."},
       {lines, "q", "q"},
       {facts, "q", "q."},
       {facts, "cspeq(x,3)", "cspeq(x,3)."},

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,6 +39,27 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 }  // namespace
+
+std::string prolog_internals(const std::string& answer_text) {
+  // The text without its strings, each left as "".
+  std::string text;
+  for (size_t i = 0; i < answer_text.size(); ++i) {
+    text += answer_text[i];
+    if (answer_text[i] != '"') continue;
+    while (++i < answer_text.size() && answer_text[i] != '"')
+      if (answer_text[i] == '\\') ++i;
+    if (i < answer_text.size()) text += '"';
+  }
+  static const std::regex INTERNAL(
+      "(^|[^A-Za-z0-9_'])(_([0-9A-Z][A-Za-z0-9_]*)?)($|[^A-Za-z0-9_'])"
+      "|[a-z_]+_lin\\("
+      "|(clpq|clpr|clpqr|clpfd|nf_[qr]|bv_[qr]|itf|itf_[qr]|geler_[qr]|store_[qr]|ineq_[qr]"
+      "|sics_clp[a-z]*|user|system):[^ ]"
+      "|'?\\$[a-z_]+");
+  std::smatch m;
+  if (!std::regex_search(text, m, INTERNAL)) return "";
+  return m[2].matched ? m[2].str() : m[0].str();
+}
 
 std::string q(const std::string& s) {
   std::string out = "'";

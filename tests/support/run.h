@@ -56,6 +56,12 @@ answer_sets one_per_line(const std::string& out);
 // All answer sets of a program file by clingo itself ("clingo 0").
 answer_sets clingo_answer_sets(const std::string& program_file);
 
+// The first thing in an answer that only the Prolog system's inner workings
+// write, or "" when there is none: a variable (_123, _G123, _A, _) or a
+// predicate or module of the constraint solvers (minimize_lin(, inf_lin(,
+// clpq:, '$...). Strings of the answer-set language ("_A") are passed over.
+std::string prolog_internals(const std::string& answer_text);
+
 // Files under /tmp whose names begin with one of zivor's temporary prefixes.
 std::set<std::string> leftover_temp_files();
 

@@ -15,7 +15,7 @@ namespace {
 using terms::term_style;
 
 struct written {
-  std::string prolog, canonical, answer_set;
+  std::string prolog, canonical, answer_set, user_text;
 };
 
 written write_all(const std::string& text) {
@@ -25,7 +25,8 @@ written write_all(const std::string& text) {
   EXPECT_TRUE(reader.at_end()) << text;
   return {terms::write_term_text(tree, root, term_style::prolog),
           terms::write_term_text(tree, root, term_style::canonical),
-          terms::write_term_text(tree, root, term_style::answer_set)};
+          terms::write_term_text(tree, root, term_style::answer_set),
+          terms::write_term_text(tree, root, term_style::user_text)};
 }
 
 struct text_case {
@@ -33,13 +34,25 @@ struct text_case {
   const char* prolog;     // as writeq/1 of SWI-Prolog writes it
   const char* canonical;  // without operators
   const char* answer_set;
+  const char* user_text = nullptr;  // when it differs from answer_set
 };
 
 const text_case CASES[] = {
     {"x=3", "x=3", "=(x,3)", "x=3"},
     {"q(1)=5", "q(1)=5", "=(q(1),5)", "q(1)=5"},
     {"z >= 2", "z>=2", ">=(z,2)", "z>=2"},
-    {"w= -4", "w= -4", "=(w,-4)", "w= -4"},
+    {"w= -4", "w= -4", "=(w,-4)", "w= -4", "w=-4"},
+    // A relation's negative operand: Prolog needs the blank, users do not.
+    {"y=< -1", "y=< -1", "=<(y,-1)", "y=< -1", "y=<-1"},
+    {"y>= -2.5", "y>= -2.5", ">=(y,-2.5)", "y>= -2.5", "y>=-2.5"},
+    {"- (y*x)+z=<0", "- (y*x)+z=<0", "=<(+(-(*(y,x)),z),0)", "- (y*x)+z=<0", "-(y*x)+z=<0"},
+    {"x+y< -1r3", "x+y< -1r3", "<(+(x,y),-1r3)", "x+y<rat(-1,3)"},
+    {"x=\\= -1", "x=\\= -1", "=\\=(x,-1)", "x=\\= -1", "x=\\=-1"},
+    {"y= -x", "y= -x", "=(y,-(x))", "y= -x", "y=-x"},
+    {"(y= -1r6+1r2*x)", "y= -1r6+1r2*x", "=(y,+(-1r6,*(1r2,x)))", "y=rat(-1,6)+rat(1,2)*x",
+     "y=rat(-1,6)+rat(1,2)*x"},
+    {"y>=0", "y>=0", ">=(y,0)", "y>=0"},
+    {"y> -0.0", "y> -0.0", ">(y,-0.0)", "y>0.0"},
     {"x=rat(1,3)", "x=rat(1,3)", "=(x,rat(1,3))", "x=rat(1,3)"},
     {"y=rat(-1,2)+rat(1,2)*x", "y=rat(-1,2)+rat(1,2)*x", "=(y,+(rat(-1,2),*(rat(1,2),x)))",
      "y=rat(-1,2)+rat(1,2)*x"},
@@ -50,7 +63,7 @@ const text_case CASES[] = {
     {"-(1)", "- 1", "-(1)", "- 1"},
     {"-(-(1))", "- - 1", "-(-(1))", "- - 1"},
     {"-a", "-a", "-(a)", "-a"},
-    {"- (a=b)", "- (a=b)", "-(=(a,b))", "- (a=b)"},
+    {"- (a=b)", "- (a=b)", "-(=(a,b))", "- (a=b)", "-(a=b)"},
     {"-xor(1)", "-xor(1)", "-(xor(1))", "-xor(1)"},
     {"-(xor)", "- (xor)", "-(xor)", "-xor"},
     {"(-)=a", "(-)=a", "=(-,a)", "\"-\"=a"},
@@ -85,7 +98,7 @@ const text_case CASES[] = {
     {"5000000000000000000000", "5000000000000000000000", "5000000000000000000000",
      "5000000000000000000000"},
     {"[1.0e-5, 1.0Inf, -1.5NaN, 1r3, 0'a, 007, 2.5E3]", "[1.0e-5,1.0Inf,-1.5NaN,1r3,97,7,2.5E3]",
-     "[1.0e-5,1.0Inf,-1.5NaN,1r3,97,7,2.5E3]", "[1.0e-5,1.0Inf,-1.5NaN,1r3,97,7,2.5E3]"},
+     "[1.0e-5,1.0Inf,-1.5NaN,1r3,97,7,2.5E3]", "[1.0e-5,1.0Inf,-1.5NaN,rat(1,3),97,7,2.5E3]"},
     {"X = _Y", "X=_Y", "=(X,_Y)", "X=_Y"},
     {"\"codes\"", "\"codes\"", "\"codes\"", "\"codes\""},
     {"/* comment */ a % to the end\n = b", "a=b", "=(a,b)", "a=b"},
@@ -97,6 +110,7 @@ TEST(PrologSyntax, ReadsAndWritesInEachStyle) {
     EXPECT_EQ(w.prolog, c.prolog) << c.read;
     EXPECT_EQ(w.canonical, c.canonical) << c.read;
     EXPECT_EQ(w.answer_set, c.answer_set) << c.read;
+    EXPECT_EQ(w.user_text, c.user_text ? c.user_text : c.answer_set) << c.read;
   }
 }
 
@@ -142,6 +156,16 @@ TEST(PrologSyntax, PrologSystemReadsTheWrittenText) {
     size_t rb = terms::prolog_reader(expected[i]).read_term(b, 1200);
     EXPECT_TRUE(terms::equal_terms(a, ra, b, rb)) << lines[i] << " vs " << expected[i];
   }
+}
+
+// The fact style's text of a constraint, as the text style shows it.
+TEST(PrologSyntax, AnswerSetTextAsUsersWriteIt) {
+  EXPECT_EQ(terms::answer_set_text_as_user_text("y=< -1"), "y=<-1");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("\"It's\"+(1,a)>= -2.5"), "\"It's\"+(1,a)>=-2.5");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("x=rat(-1,6)+rat(1,2)*y"), "x=rat(-1,6)+rat(1,2)*y");
+  // Text that is no term stays as it is.
+  EXPECT_EQ(terms::answer_set_text_as_user_text("w=-4"), "w=-4");
+  EXPECT_EQ(terms::answer_set_text_as_user_text("f(a"), "f(a");
 }
 
 TEST(PrologSyntax, ClausesOneByOne) {

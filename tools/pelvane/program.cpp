@@ -117,7 +117,7 @@ class translator {
   std::vector<std::string> constraints_;       // posting goals
   std::vector<size_t> order_;                  // labeling order
   std::vector<std::string> options_;           // finite domains: labeling options
-  std::vector<std::string> objectives_;        // rationals and reals: optimisation goals
+  std::vector<std::string> objectives_;        // rationals and reals: Objective-Atom
 
   // Writes the message as a "***" line and gives up the translation.
   [[noreturn]] void refuse(const std::string& message) {
@@ -460,8 +460,7 @@ void translator::read_label_options() {
       if (fd())
         options_.push_back(objective);
       else
-        objectives_.push_back("optimise_linear(" + objective + "," + quoted_atom(asp_text(f)) +
-                              ")");
+        objectives_.push_back(objective + "-" + quoted_atom(asp_text(f)));
       continue;
     }
     msgs_ << "***unknown labeling option " << asp_text(o) << "\n";
@@ -493,16 +492,30 @@ void translator::write_fd(std::ostream& out) const {
   out << "].\n\n";
 }
 
-// Rationals and reals: no labeling; the objectives optimised, then the
-// variables that have a value, then the constraints left on the others in
-// terms of their names.
+// Rationals and reals: no labeling; the objectives optimised (over the
+// reals the values of a point of the optimum, in the order of the names,
+// are then P), then the variables that have a value, then the constraints
+// left on the others in terms of their names.
 void translator::write_linear(std::ostream& out) const {
   out << ":- use_module(library(clp" << domain_ << ")).\n\n:- use_module(library(lists)).\n\n";
   out << "solve(R) :-\n    L = " << var_list() << ",\n";
   for (const auto& d : domains_) out << "    " << d << ",\n";
   for (const auto& c : constraints_) out << "    " << c << ",\n";
-  for (const auto& o : objectives_) out << "    " << o << ",\n";
-  out << "    form_result(L," << name_list() << ",R).\n\n"
+  std::string result = "L", names = name_list();
+  if (!objectives_.empty()) {
+    // All the variables in the order of their names: a labeling order
+    // means nothing here.
+    std::vector<std::string> vars, sorted_names;
+    for (size_t i = 0; i < names_.size(); ++i) {
+      vars.push_back(var(i));
+      sorted_names.push_back(to_text(names_[i]));
+    }
+    out << "    optimise_objectives(" << domain_ << "," << list_text(objectives_) << ","
+        << list_text(vars) << ",P),\n";
+    result = "P";
+    names = list_text(sorted_names);
+  }
+  out << "    form_result(" << result << "," << names << ",R).\n\n"
       << "form_result(L, Names, R) :-\n"
          "    valued_pairs(L, Names, Pairs, Free, FreeNames),\n"
          "    dump(Free, FreeNames, Residual),\n"

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "util/prolog_syntax.h"
+
 namespace sorvane {
 
 namespace {
@@ -37,7 +39,7 @@ std::string styled_item(const output_style& style, const std::string& item) {
       if (comma != std::string::npos)
         text = inner.substr(0, comma) + "=" + inner.substr(comma + 1);
     } else if (starts_with(item, "cspineq(")) {
-      text = item.substr(8, item.size() - 9);
+      text = terms::answer_set_text_as_user_text(item.substr(8, item.size() - 9));
     }
   }
   if (style.tarnex && style.aflag) text += ".";

@@ -45,8 +45,7 @@ user:message_hook(unknown_in_module_user, warning, _).
 user:message_hook(ignored_weak_import(user, _), warning, _).
 
 %   Rational numbers of library(clpq) are written as SICStus writes them,
-%   rat(N,D), and a recorded solution that holds rat(N,D) is read back as
-%   the rational number, so that it matches the solver's value again.
+%   rat(N,D).
 :- redefine_system_predicate(user:write(_)).
 :- redefine_system_predicate(user:writeq(_)).
 :- redefine_system_predicate(user:print(_)).
@@ -72,23 +71,6 @@ rat_terms(T, S) :-
         maplist(rat_terms, Args0, Args),
         compound_name_arguments(S, F, Args)
     ;   S = T
-    ).
-
-:- multifile user:term_expansion/2.
-user:term_expansion(skip_solution(L0), skip_solution(L)) :-
-    rationals(L0, L),
-    L0 \== L.
-
-rationals(T, R) :-
-    (   var(T)
-    ->  R = T
-    ;   T = rat(N, D), integer(N), integer(D), D > 1
-    ->  R is N rdiv D
-    ;   compound(T)
-    ->  compound_name_arguments(T, F, Args0),
-        maplist(rationals, Args0, Args),
-        compound_name_arguments(R, F, Args)
-    ;   R = T
     ).
 
 %   A program that halts inside time_out/3 unwinds to the front end's top
