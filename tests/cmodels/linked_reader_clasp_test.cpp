@@ -292,7 +292,8 @@ TEST(LinkedReader, HandWrittenCasesAsClaspReadsThem) {
       "1 2 0 0\n0\n2 p\n0\nB+\n0\nB-\n1\n0\n4294967295\n",
       "1 2 0 0\n0\n2 p\n0\nB+\n0\nB-\n1\n0\n-0\n",
       "1 2 0 0\n0\n2 p\n0\nB+\n0\nB-\n1\n0\n1\nfoo\n",
-      std::string("1 2 0 0\n0\n2 p\0q\n0\n", 20) + end,  // NUL in a name
+      std::string("1 2 0 0\n0\n2 p") + '\0' + "q\n0\n" + end,  // NUL in a name
+      std::string("1 2 0 0\n0\n2") + '\0' + "p\n0\n" + end,     // or before it
       "1 2\n0 0 0 2 p\n0\n" + end,
       "1 2 0 0\n0\n\n 2\tp\n3\nq\n4 \n0 \n B+\r\n0\nB-\n1 0 +1\n",
       "1 2 1 2 3\n0\n2 p\n3 q\n0\n" + end,  // more negative literals than literals

@@ -140,8 +140,8 @@ TEST(LparseProgram, MalformedProgramsAreRefused) {
       {"1 2 0 0\n0\n-2 a\n0\n" + end, "line 3: a symbol table entry's atom number"},
       {"1 2 0 0\n0\nx a\n0\n" + end, "line 3: a symbol table entry's atom number"},
       {"1 2 0 0\n0\n268435456 a\n0\n" + end, "line 3: a symbol table entry's atom number"},
-      {std::string("1 2 0 0\n0\n2 p\0q\n0\n", 18) + end, "line 3: the name of atom 2 holds a NUL byte"},
-      {std::string("1 2 0 0\n0\n2\0p\n0\n", 17) + end, "line 3: the name of atom 2 holds a NUL byte"},
+      {std::string("1 2 0 0\n0\n2 p") + '\0' + "q\n0\n" + end, "line 3: the name of atom 2 holds a NUL byte"},
+      {std::string("1 2 0 0\n0\n2") + '\0' + "p\n0\n" + end, "line 3: the name of atom 2 holds a NUL byte"},
       {"1 2 0 0\n0\n2 p\rq\n0\n" + end, "line 4: a symbol table entry's atom number (1 to 268435455), or 0 expected, found \"q\""},
   };
   for (const auto& c : cases) {
