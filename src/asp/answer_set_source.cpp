@@ -69,7 +69,8 @@ class linked_solver : public answer_set_source {
     return call_cmodels(TFILE1_, atoms);
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
-    // Under a projection the denial speaks of the projected atoms only.
+    // Under a projection the denial speaks of the projected atoms (and the
+    // constraint part) only, not of every atom the solver gave.
     if (program_projects(PARSED_)) {
       denial_body d = answer_set_denial(PARSED_, atoms, full_model, p_.pure);
       if (!per_step_) add_denial_cmodels(d);
