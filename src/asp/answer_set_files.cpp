@@ -4,17 +4,17 @@
 #include <cstdio>
 
 #include "asp/asp_solver.h"
-#include "asp/tarnex_reader.h"
 #include "util/files.h"
 
 bool has_constraint_problem(const std::vector<std::string>& atoms) {
   return std::any_of(atoms.begin(), atoms.end(), poses_constraint_problem);
 }
 
-bool read_answer_set_file(const std::string& ASP_MOD, std::vector<std::string>& atoms) {
+bool read_answer_set_file(const std::string& ASP_MOD, std::vector<std::string>& atoms,
+                          solver_output_summary* summary) {
   FILE* fp = std::fopen(ASP_MOD.c_str(), "rb");
   if (!fp) open_err(ASP_MOD);
-  bool found = read_last_answer_set(fp, atoms);
+  bool found = read_last_answer_set(fp, atoms, summary);
   std::fclose(fp);
   return found;
 }

@@ -1,11 +1,13 @@
 #include "asp/streamed_solver.h"
 
 #include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "asp/asp_solver.h"
 #include "asp/atom_names.h"
+#include "asp/solver_output_check.h"
 #include "util/files.h"
 #include "util/tool_status.h"
 
@@ -27,30 +29,42 @@ void streamed_solver::start() {
   reader_ = std::make_unique<answer_set_reader>(run_->out());
 }
 
-// The solver's output has ended: it must have finished its search, or what
-// it printed is no reason to say that no answer set is left.
+// The solver's output has ended, or holds an answer set cut short: it must
+// have finished its search, and its output must agree with how it ended, or
+// what it printed is no reason to say that no answer set is left. Returns
+// only when all is well, which a cut answer set never is.
 void streamed_solver::finish() {
+  solver_output_summary said = reader_->summary();
+  bool output_ended = std::feof(run_->out()) || std::ferror(run_->out());
   reader_.reset();
+  exhausted_ = true;
+  if (!output_ended) {
+    // Cut inside its output: what follows is not read, nor waited for.
+    run_->stop();
+    run_.reset();
+    check_answer_sets_whole(solver_name(p_), said);
+  }
   std::vector<int> status = run_->finish();
   run_.reset();
-  exhausted_ = true;
   if (!solver_succeeded(status[1])) tool_failed(solver_name(p_), status[1]);
   if (phpemu::signal_of_status(status[0]) == SIGPIPE)
     throw std::runtime_error("***Error while executing " + solver_name(p_) +
                              ": it ended before it had read the whole ground program. Aborting.");
   if (status[0] != 0) open_err(PARSED_);
+  check_solver_output(solver_name(p_), status[1], said);
 }
 
 bool streamed_solver::next(std::vector<std::string>& atoms) {
   if (exhausted_) return false;
   if (!run_) start();
-  do {
+  for (;;) {
     if (!reader_->next(atoms)) {
       finish();
       return false;
     }
-  } while (passed_over(atoms));
-  return true;
+    if (reader_->summary().cut) finish();  // raises the solver's error
+    if (!passed_over(atoms)) return true;
+  }
 }
 
 bool streamed_solver::passed_over(const std::vector<std::string>& atoms) const {

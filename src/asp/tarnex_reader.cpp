@@ -4,6 +4,7 @@
 // streamed with constant memory and atoms are never split.
 #include "asp/tarnex_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ bool has_prefix(const char* l, const char* prefix) {
 }
 
 constexpr int BUF_SIZE = 10241;
+// How much of the line that an answer set was cut in is kept for a message.
+constexpr size_t SHOWN_CUT = 60;
 constexpr int READ_SIZE = 10240;  // fgets size: at most 10239 characters per read
 
 enum model_form { NO_FORM = 0, SMODELS_FORM = 1, DLV_FORM = 2, CMODELS_FORM = 3, BARE_FORM = 4 };
@@ -126,16 +129,74 @@ class atom_printer {
   mutable std::string long_atom_start_;
 };
 
-// Reads and drops the rest of a line whose start is already consumed.
-void skip_rest_of_line(FILE* fpi, char* buf) {
+// Reads and drops the rest of a line whose start is already consumed; false
+// when the input ends before the line's line feed.
+bool skip_rest_of_line(FILE* fpi, char* buf) {
   while (std::fgets(buf, READ_SIZE, fpi))
-    if (take_line_end(fpi, buf)) return;
+    if (take_line_end(fpi, buf)) return true;
+  return false;
 }
+
+// Parentheses and strings of an answer-set line, followed over its atoms as
+// they are printed: a line that ends with one of them open was cut inside an
+// atom. Parentheses that a blank splits over two atoms still pair up.
+class line_nesting {
+ public:
+  void feed(const char* text, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+      char c = text[i];
+      if (q_.escaped)
+        q_.escaped = false;
+      else if (c == '"')
+        q_.in_quotes = !q_.in_quotes;
+      else if (q_.in_quotes)
+        q_.escaped = c == '\\';
+      else if (c == '(')
+        ++depth_;
+      else if (c == ')')
+        --depth_;
+    }
+    atom_.append(text, len);
+    if (atom_.size() > 2 * SHOWN_CUT) atom_.erase(0, atom_.size() - SHOWN_CUT);
+  }
+  void end_atom() {
+    last_atom_.swap(atom_);
+    atom_.clear();
+  }
+  bool open() const { return depth_ > 0 || q_.in_quotes; }
+  // The end of the last atom, for a message.
+  std::string last_atom() const {
+    return last_atom_.size() > SHOWN_CUT ? last_atom_.substr(last_atom_.size() - SHOWN_CUT)
+                                         : last_atom_;
+  }
+
+ private:
+  long depth_ = 0;
+  quote_state q_;
+  std::string atom_, last_atom_;
+};
 
 // Prints the atoms of an answer-set line whose first piece is in buf, the
 // list beginning at p; reads further pieces from fpi while the line goes on.
-void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
-                     const atom_printer& printer) {
+// Returns false when the line was cut short (solver_output_summary), with
+// the end of its last atom in *cut_at.
+bool scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
+                     const atom_printer& printer, std::string* cut_at) {
+  line_nesting nesting;
+  auto fragment = [&](const char* text, size_t len) {
+    nesting.feed(text, len);
+    printer.fragment(text, len);
+  };
+  auto atom = [&](const char* text, size_t len, bool at_end_of_file) {
+    nesting.feed(text, len);
+    nesting.end_atom();
+    printer.atom(text, len, at_end_of_file);
+  };
+  bool closed = form != DLV_FORM;  // a DLV-form list ends with its "}"
+  auto whole = [&](bool line_ended) {
+    *cut_at = nesting.last_atom();
+    return line_ended && closed && !nesting.open();
+  };
   char* end = p + std::strlen(p);
   bool long_atom = false;  // an atom longer than the buffer is being printed
   quote_state long_atom_state;  // where its printed part ended
@@ -145,8 +206,8 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
     while (p < end) {
       if (*p == '}' && !long_atom) {
         // A "}" where an atom would start ends the atom list.
-        if (read_more) skip_rest_of_line(fpi, buf);
-        return;
+        closed = true;
+        return whole(!read_more || skip_rest_of_line(fpi, buf));
       }
       quote_state st = long_atom ? long_atom_state : quote_state();
       char* e = atom_end(p, end, &st);
@@ -156,16 +217,17 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
         carried_state = st;
         break;
       }
+      if (e < end && *e == '}') closed = true;
       // In the DLV form atoms are separated by ", ".
       char* cut = (form == DLV_FORM && e < end && *e == ' ' && e > p && e[-1] == ',') ? e - 1 : e;
-      printer.atom(p, static_cast<size_t>(cut - p), false);
+      atom(p, static_cast<size_t>(cut - p), false);
       long_atom = false;
       p = (e == end) ? end : e + 1;
     }
     if (!read_more) {
       // A long atom whose last piece ended with the line still gets its end.
-      if (long_atom) printer.atom(buf, 0, false);
-      return;
+      if (long_atom) atom(buf, 0, false);
+      return whole(true);
     }
     if (carried >= static_cast<size_t>(READ_SIZE - 1)) {
       // One atom fills the buffer: print its start and go on with the rest.
@@ -174,15 +236,16 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
       bool keep_comma = form == DLV_FORM && buf[carried - 1] == ',' &&
                         !carried_state.in_quotes && !carried_state.escaped;
       size_t printed = keep_comma ? carried - 1 : carried;
-      printer.fragment(buf, printed);
+      fragment(buf, printed);
       std::memmove(buf, buf + printed, carried - printed);
       carried -= printed;
       long_atom_state = carried_state;
       long_atom = true;
     }
     if (!std::fgets(buf + carried, READ_SIZE - static_cast<int>(carried), fpi)) {
-      if (carried || long_atom) printer.atom(buf, carried, true);
-      return;
+      // The input ends inside the line, before its line feed.
+      if (carried || long_atom) atom(buf, carried, true);
+      return whole(false);
     }
     read_more = !take_line_end(fpi, buf + carried);
     p = buf;
@@ -190,26 +253,50 @@ void scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
   }
 }
 
+// Notes a status line of the clasp family.
+void note_status_line(const char* l, solver_output_summary& s) {
+  if (std::strcmp(l, "SATISFIABLE") == 0 || std::strcmp(l, "OPTIMUM FOUND") == 0)
+    s.satisfiable = l;
+  else if (std::strcmp(l, "UNSATISFIABLE") == 0)
+    s.unsatisfiable = true;
+  else if (std::strcmp(l, "UNKNOWN") == 0)
+    s.unknown = true;
+}
+
 // Reads on to the next answer set of fpi and hands its atoms to printer
 // (headed by model_num); false at the end of the input. buf is the reader's
 // buffer of BUF_SIZE bytes.
 bool read_next_answer_set(FILE* fpi, char* buf, answer_set_reader::state& st,
                           const atom_printer& printer, int model_num) {
+  solver_output_summary& summary = st.summary;
   while (std::fgets(buf, READ_SIZE, fpi)) {
     bool line_complete = take_line_end(fpi, buf);
     if (is_answer_line(buf)) {
       st.prev_line_was_answer_num = true;
+      st.answer_line.assign(buf, std::min<size_t>(std::strlen(buf), SHOWN_CUT));
       continue;
     }
     bool model = is_model(buf, st.prev_line_was_answer_num, &st.type);
     st.prev_line_was_answer_num = false;
     if (model) {
       printer.header(model_num);
+      ++summary.answer_sets;
       bool read_more = !line_complete;
       char* list = atom_list_start(fpi, buf, st.type, &read_more);
-      scan_answer_set(fpi, buf, list, read_more, st.type, printer);
+      std::string cut_at;
+      if (!scan_answer_set(fpi, buf, list, read_more, st.type, printer, &cut_at)) {
+        summary.cut = true;
+        summary.cut_at = cut_at;
+      }
       return true;
     }
+    note_status_line(buf, summary);
+  }
+  // An "Answer:" line whose answer set never came.
+  if (st.prev_line_was_answer_num) {
+    st.prev_line_was_answer_num = false;
+    summary.cut = true;
+    summary.cut_at = st.answer_line;
   }
   return false;
 }
@@ -217,12 +304,14 @@ bool read_next_answer_set(FILE* fpi, char* buf, answer_set_reader::state& st,
 // The reader proper; out is null when nothing is to be printed, kept receives
 // the atoms of the last answer set when given.
 bool read_answer_sets(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like,
-                      int MODEL_NUM, std::vector<std::string>* kept = nullptr) {
+                      int MODEL_NUM, std::vector<std::string>* kept = nullptr,
+                      solver_output_summary* summary = nullptr) {
   char buf[BUF_SIZE] = {};
   atom_printer printer(out, one_per_line, A_prolog_like, kept);
   answer_set_reader::state st;
   int found = 0;
   while (read_next_answer_set(fpi, buf, st, printer, MODEL_NUM + found)) ++found;
+  if (summary) *summary = st.summary;
   return found > 0;
 }
 
@@ -244,9 +333,10 @@ bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int 
   return read_answer_sets(fpi, out, one_per_line, A_prolog_like, MODEL_NUM);
 }
 
-bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms) {
+bool read_last_answer_set(FILE* fpi, std::vector<std::string>& atoms,
+                          solver_output_summary* summary) {
   atoms.clear();
-  return read_answer_sets(fpi, nullptr, true, false, 1, &atoms);
+  return read_answer_sets(fpi, nullptr, true, false, 1, &atoms, summary);
 }
 
 bool is_answer_line(const char* l) { return has_prefix(l, "Answer:"); }

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <regex>
-#include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "csp/error_report.h"
 #include "csp/prolog_command.h"
 #include "csp/result_lines.h"
+#include "csp/run_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
@@ -21,12 +21,6 @@
 #include "util/tool_status.h"
 
 namespace {
-
-// The line after the result lines of each solution of a run that reports
-// every solution; writeq never writes a line that ends in a bare full stop.
-const char* const END_OF_SOLUTION = "++end_solution.";
-// The line that names the atom of a constraint of a core.
-const std::string CORE_LINE = "++core ";
 
 // The Prolog system's messages and the program's own "***" lines (among
 // them the constraint that caused an error) tell what went wrong; the
@@ -114,8 +108,11 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 namespace {
 
 // The Prolog session of the run: started with the first program it runs,
-// ended with the run.
+// ended with the run; and its command as --debug-exec shows it.
 std::unique_ptr<phpemu::session> prolog_session;
+std::string session_shown;
+// The lines that the session writes as it ends that are shown when it fails.
+const int MAX_SESSION_END_LINES = 20;
 
 // Whether the programs run one after another in the Prolog session. The
 // CPU budget is kept by limits on each run's process, and the choice-stack
@@ -125,24 +122,18 @@ bool runs_in_session(const cmdline_params& p) {
          prolog_session_command(p).has_value();
 }
 
-// The session's line that ends the run of a program, with the status that
-// the program's own process would have ended with.
-bool end_of_run(const std::string& line, int& status) {
-  static const std::regex END_OF_RUN("\\+\\+end_run\\(([0-9]{1,3})\\)\\.");
-  std::smatch m;
-  if (!std::regex_match(line, m, END_OF_RUN)) return false;
-  status = std::stoi(m[1]);
-  return true;
-}
-
 // Runs PL_TRANS in the session, started when there is none, handing the
 // lines of the run to on_line; returns the status of the run.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
                    const phpemu::line_handler& on_line) {
-  if (!prolog_session) prolog_session = std::make_unique<phpemu::session>(*prolog_session_command(p));
+  if (!prolog_session) {
+    phpemu::command cmd = *prolog_session_command(p);
+    prolog_session = std::make_unique<phpemu::session>(cmd);
+    session_shown = cmd.shown();
+  }
   int run_status = 0;
   phpemu::line_handler until_end = [&](const std::string& line, bool from_error) {
-    if (from_error || !end_of_run(line, run_status)) return on_line(line, from_error);
+    if (from_error || !end_of_run_line(line, run_status)) return on_line(line, from_error);
     phpemu::exchange_reply end;
     end.done = true;
     return end;
@@ -156,23 +147,35 @@ int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
 
 }  // namespace
 
+void end_prolog_session() {
+  if (!prolog_session) return;
+  std::string said;
+  int lines = 0;
+  int status = prolog_session->end([&](const std::string& line, bool) {
+    if (!line.empty() && ++lines <= MAX_SESSION_END_LINES) said += line + "\n";
+    return phpemu::exchange_reply{};
+  });
+  prolog_session.reset();
+  if (status == 0) return;
+  // Its answers so far may have been cut short by what ended it: they are
+  // no ground for a verdict.
+  std::string tool = "the Prolog session (" + session_shown + ")";
+  throw std::runtime_error(said + "***Error while executing " + tool + ": " +
+                           describe_exit_status(status) + ". Aborting.");
+}
+
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
   bool in_session = runs_in_session(p);
-  // The output since the last solution: what the program wrote on its
-  // standard error and on its standard output.
-  std::string err_part, out_part;
+  // The output since the last solution.
+  run_output output;
   bool stopped = false;
   auto on_line = [&](const std::string& line, bool from_error) {
     phpemu::exchange_reply reply;
-    if (stopped) return reply;
-    (from_error ? err_part : out_part) += line + "\n";
-    if (from_error || line != END_OF_SOLUTION) return reply;
-    out_part.erase(out_part.size() - line.size() - 1);
-    rewrite_file(CSP_MOD, err_part + out_part);
-    err_part.clear();
-    out_part.clear();
+    if (!output.add(line, from_error) || stopped) return reply;
+    rewrite_file(CSP_MOD, output.merged());
+    output.clear();
     after_prolog_output(p, CSP_MOD);
     stopped = !solution_found();
     if (!stopped && p.DEBUG_TIMES)
@@ -186,17 +189,18 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
   phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
   int status = in_session ? run_in_session(p, PL_TRANS, on_line)
                           : phpemu::timed_conversation(cmd, on_line);
-  if (stopped) return {};
-  rewrite_file(TFILE1, out_part);
-  rewrite_file(TFILE2, err_part);
-  rewrite_file(CSP_MOD, err_part + out_part);
+  rewrite_file(TFILE1, output.out());
+  rewrite_file(TFILE2, output.err());
+  if (stopped) {
+    // Told to stop after a solution, the program ends normally; anything
+    // else is a failure of the Prolog system.
+    if (status != 0) report_program_error(TFILE1, TFILE2, status);
+    return {};
+  }
+  rewrite_file(CSP_MOD, output.merged());
   after_prolog_output(p, CSP_MOD);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
-  std::vector<std::string> core;
-  std::istringstream lines(out_part);
-  for (std::string line; std::getline(lines, line);)
-    if (line.compare(0, CORE_LINE.size(), CORE_LINE) == 0) core.push_back(line.substr(CORE_LINE.size()));
-  return core;
+  return output.core();
 }
 
 void reset_solutions_found(std::string DEST_FILE) {

@@ -43,5 +43,10 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std:
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found);
 
+// Ends the Prolog session of the run, if one was started, and waits for it:
+// one that ends with a non-zero status raises the error that names it, so
+// that no verdict is drawn from the answers it gave.
+void end_prolog_session();
+
 void reset_solutions_found(std::string DEST_FILE);
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE);

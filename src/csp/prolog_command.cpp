@@ -7,29 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#include "util/files.h"
 
-// The file that the shell would run for the command word name: the first
-// executable name/<dir> along PATH; empty when there is none.
-std::string path_lookup(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  size_t begin = 0;
-  while (begin <= dirs.size()) {
-    size_t end = dirs.find(':', begin);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(begin, end - begin);
-    std::string file = (dir.empty() ? "." : dir) + "/" + name;
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
-      return file;
-    begin = end + 1;
-  }
-  return "";
-}
+namespace {
 
 std::string real_dir_of(const std::string& file) {
   char buf[PATH_MAX];

@@ -37,11 +37,10 @@ const char* const TRANSLATION_FAILED = "***Error while translating the CSP defin
 
 // The three work files of one translation, removed when it ends.
 struct work_files {
-  std::string in = phpemu::tmpfname("/tmp/trn-1-XXXXXX");
-  std::string out = phpemu::tmpfname("/tmp/trn-2-XXXXXX");
-  std::string err = phpemu::tmpfname("/tmp/trn-4-XXXXXX");
+  std::string in = stage_tmpfname("/tmp/trn-1-XXXXXX");
+  std::string out = stage_tmpfname("/tmp/trn-2-XXXXXX");
+  std::string err = stage_tmpfname("/tmp/trn-4-XXXXXX");
 
-  work_files() { register_stage_files({in, out, err}); }
   ~work_files() {
     for (const auto& f : {in, out, err}) unlink(f.c_str());
     release_stage_files();

@@ -14,6 +14,7 @@
 #include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -118,6 +119,68 @@ int witnesses_from_facts(const std::string& answers_file) {
   return count;
 }
 
+// sorvane's end-of-run lines: its verdict, or the no-models line of the
+// one-per-line styles.
+bool is_end_of_run_line(const std::string& line) {
+  return line == "True" || line == "False" || line == "*** no models found." ||
+         line == "%*** no models found.";
+}
+
+// Shows sorvane's output as it comes, except its end-of-run lines: from the
+// first one on, the lines are held until sorvane has ended, and those lines
+// are shown only when it ended well, so that no verdict follows a failure.
+class verdict_holder {
+ public:
+  void take(const std::string& line) {
+    holding_ = holding_ || is_end_of_run_line(line);
+    if (holding_)
+      held_.push_back(line);
+    else
+      show(line);
+  }
+  void end(bool succeeded) {
+    for (const auto& line : held_)
+      if (succeeded || !is_end_of_run_line(line)) show(line);
+    held_.clear();
+  }
+
+ private:
+  static void show(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+
+  bool holding_ = false;
+  std::vector<std::string> held_;
+};
+
+const char* const SORVANE_ERROR = "***Error while executing sorvane: ";
+
+// sorvane must be there to be run: its own statuses include the grounder's
+// and the solver's, 127 among them, which the shell's "not found" would be
+// taken for.
+void check_sorvane_found() {
+  if (path_lookup("sorvane").empty())
+    throw tool_status_error(std::string(SORVANE_ERROR) + "command not found. Aborting.", 1);
+}
+
+// Returns when sorvane ended well (status 0). A used-up budget ends the run
+// as the budget does. Otherwise the error names sorvane and how it ended,
+// with sorvane's own status when it ended by itself, and status 1 when it
+// was killed.
+void check_sorvane_status(const cmdline_params& p, int status) {
+  if (status == 0) return;
+  // sorvane ends with status 2 when the budget it was given ran out.
+  if (status == 2 && p.cputime_limit > 0) phpemu::end_for_budget("sorvane");
+  bool killed = phpemu::signal_of_status(status) != 0;
+  throw tool_status_error(SORVANE_ERROR +
+                              (killed ? describe_exit_status(status)
+                                      : "exit status " + std::to_string(status)) +
+                              ". Aborting.",
+                          killed ? 1 : status);
+}
+
 }  // namespace
 
 std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
@@ -133,7 +196,21 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
 int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1) {
   std::string cmd = crprolog_command(p, argv0, TFILE1);
   phpemu::set_cputime_limit(0);
-  return phpemu::cppsystem(cmd);
+  check_sorvane_found();
+  verdict_holder out;
+  int status = phpemu::conversation(
+      phpemu::command::shell(cmd), [&](const std::string& line, bool from_error) {
+        if (from_error) {
+          std::fwrite(line.data(), 1, line.size(), stderr);
+          std::fputc('\n', stderr);
+        } else {
+          out.take(line);
+        }
+        return phpemu::exchange_reply{};
+      });
+  out.end(status == 0);
+  check_sorvane_status(p, status);
+  return status;
 }
 
 int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
@@ -142,10 +219,12 @@ int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
   p.AFLAG = "-a";
   std::string cmd = crprolog_command(p, argv0, TFILE1);
   phpemu::set_cputime_limit(0);
+  check_sorvane_found();
   phpemu::output_files to;
   to.out = answers_file;
   int status = phpemu::cppsystem(cmd, to);
   int count = witnesses_from_facts(answers_file);
-  if (status == 0) json_document::set_verdict(p.NMODELS > 0 && count >= p.NMODELS, count);
+  check_sorvane_status(p, status);
+  json_document::set_verdict(p.NMODELS > 0 && count >= p.NMODELS, count);
   return status;
 }

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "asp/answer_set_files.h"
+#include "asp/asp_solver.h"
 #include "asp/false_atom.h"
 #include "asp/lparse_program.h"
+#include "asp/solver_output_check.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
 #include "output/model_output.h"
@@ -98,13 +101,15 @@ void check_input_file(const std::string& file) {
   json_document::begin_call();
   phpemu::output_files to;
   to.out = f.ASP_MOD;
+  std::string solver = solver_name(p);
+  int solver_status;
   if (p.pure_monolithic) {
-    int status = phpemu::timed_cppsystem(p.SOLVER + " " + p.GOPTS + " " + file_list, to);
-    if (!solver_succeeded(status)) tool_failed("the answer-set solver (" + p.SOLVER + ")", status);
+    solver_status = phpemu::timed_cppsystem(p.SOLVER + " " + p.GOPTS + " " + file_list, to);
+    if (!solver_succeeded(solver_status)) tool_failed(solver, solver_status);
   } else {
     std::vector<int> status = phpemu::timed_pipeline(
         {p.GROUNDER + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
-    std::string solver = "the answer-set solver (" + p.SOLVER + ")";
+    solver_status = status[1];
     // A grounder that lost its reader (SIGPIPE) failed because the solver
     // stopped reading the ground program: the solver is the one to blame.
     if (phpemu::signal_of_status(status[0]) == SIGPIPE) {
@@ -116,6 +121,10 @@ void check_input_file(const std::string& file) {
     if (!grounder_succeeded(status[0])) tool_failed("the grounder (" + p.GROUNDER + ")", status[0]);
     if (!solver_succeeded(status[1])) tool_failed(solver, status[1]);
   }
+  std::vector<std::string> atoms;
+  solver_output_summary said;
+  read_answer_set_file(f.ASP_MOD, atoms, &said);
+  check_solver_output(solver, solver_status, said);
   s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
   throw shortcut_exception("");

@@ -14,6 +14,7 @@
 #include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::cerr << e.what() << std::endl;
     end_run(2);
+  } catch (const tool_status_error& e) {
+    std::printf("%s\n", e.what());
+    end_run(e.status());
   } catch (const std::runtime_error& e) {
     std::printf("%s\n", e.what());
     end_run(1);

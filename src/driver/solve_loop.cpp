@@ -140,6 +140,7 @@ void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
   std::unique_ptr<answer_set_source> source =
       open_answer_set_source(p, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
   answer_set_passes(p, f, s, *source);
+  end_prolog_session();
   source->write_denials();
 }
 

@@ -58,6 +58,10 @@ bool my_grep_startsWith(std::string prefix, std::string file, int max_occurrence
 bool my_egrep(std::string exp, std::string file, bool invert_match, bool display);
 
 bool startsWith(std::string s, std::string prefix);
+
+// The file that the shell would run for the command word name: the first
+// executable name/<dir> along PATH; empty when there is none.
+std::string path_lookup(const std::string& name);
 std::string toString(int i);
 std::string toString(std::vector<std::string> arr);
 std::string date();

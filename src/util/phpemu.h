@@ -121,6 +121,9 @@ using line_handler = std::function<exchange_reply(const std::string& line, bool 
 // are written to its standard input. Returns its exit status once it has
 // ended. An exception from on_line ends the command and passes through.
 int timed_conversation(const command& c, const line_handler& on_line);
+// The same as cppsystem does: without the budget, and a command ended by a
+// signal only says so in its status.
+int conversation(const command& c, const line_handler& on_line);
 
 // A program that keeps running for several conversations (a Prolog system
 // that runs one program after another): its standard input is a socket,
@@ -141,6 +144,10 @@ class session {
   // --debug-exec shows. True when the conversation ended so; false when the
   // program ended first: ended_status() then gives its exit status.
   bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  // Ends its standard input, which ends a program that reads commands
+  // there, hands every line it writes until then to on_line (replies are not
+  // sent), and returns its exit status once it has ended.
+  int end(const line_handler& on_line);
   int ended_status();
 
  private:

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "util/files.h"
+#include "util/line_reader.h"
 #include "util/phpemu.h"
 
 namespace phpemu {
@@ -302,67 +303,6 @@ class running_stages {
   std::vector<int> statuses_;
   std::vector<bool> done_;
   pid_t pgid_ = 0;
-};
-
-// Writes text to a command's standard input socket. The command may have
-// ended meanwhile: a lost reader is no error here (what it printed says how
-// it ended), and must not raise SIGPIPE in this process.
-void send_quietly(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t w = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) break;
-    done += static_cast<size_t>(w);
-  }
-}
-
-// The lines of a conversation's output: the bytes of one stream are cut
-// into lines (without their line feed) and handed to the handler; what it
-// answers goes to the command's standard input.
-class line_reader {
- public:
-  line_reader(const line_handler& handler, bool from_error, int* input_fd)
-      : handler_(&handler), from_error_(from_error), input_fd_(input_fd) {}
-  // Hands the complete lines over; once a reply is done, the rest waits for
-  // the next conversation.
-  void take(const char* p, size_t n) {
-    pending_.append(p, n);
-    size_t begin = 0;
-    for (size_t nl; !done_ && (nl = pending_.find('\n', begin)) != std::string::npos;
-         begin = nl + 1)
-      hand_over(pending_.substr(begin, nl - begin));
-    pending_.erase(0, begin);
-  }
-  // At the end of the stream: a last line without its line feed.
-  void finish() {
-    if (!pending_.empty()) hand_over(pending_);
-    pending_.clear();
-  }
-  // A new conversation, with its own handler (take() then hands over what
-  // was kept).
-  void restart(const line_handler& handler) {
-    handler_ = &handler;
-    done_ = false;
-  }
-  bool done() const { return done_; }
-
- private:
-  void hand_over(const std::string& line) {
-    exchange_reply r = (*handler_)(line, from_error_);
-    done_ = r.done;
-    if (*input_fd_ < 0) return;
-    send_quietly(*input_fd_, r.send);
-    if (r.end_input) {
-      close(*input_fd_);
-      *input_fd_ = -1;
-    }
-  }
-
-  const line_handler* handler_;
-  bool from_error_;
-  int* input_fd_;
-  std::string pending_;
-  bool done_ = false;
 };
 
 // One captured stream: the read end of its pipe and the file, or the
@@ -646,6 +586,13 @@ int timed_conversation(const command& c, const line_handler& on_line) {
   return run_timed({c}, c.shown(), output_files{}, &on_line)[0];
 }
 
+int conversation(const command& c, const line_handler& on_line) {
+  echo("Exec: ", c.shown());
+  int status = run_stages({c}, output_files{}, &on_line)[0];
+  echo("Done: ", c.shown());
+  return exit_status_of(status);
+}
+
 command command::shell(std::string text) {
   command c;
   c.text = std::move(text);
@@ -742,6 +689,27 @@ struct session::impl : lasting_command {
     return poll(&p, 1, 0) > 0;
   }
 
+  // Hands the lines of both streams, the ones kept from before first, to
+  // their readers until the standard output's reader is done (true) or both
+  // streams have ended (false); *err_open tells whether the standard error
+  // is still open.
+  bool hand_over_lines(bool* err_open) {
+    err_lines.take("", 0);
+    out_lines.take("", 0);
+    bool out_open = true;
+    while (!out_lines.done() && (out_open || *err_open)) {
+      std::vector<pollfd> fds;
+      if (*err_open) fds.push_back(pollfd{err, POLLIN, 0});
+      if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+      // The standard error first: what was written there before a line of
+      // the standard output belongs to the part of the conversation before it.
+      if (*err_open) *err_open = read_some(err, err_lines);
+      if (out_open) out_open = read_some(out, out_lines);
+    }
+    return out_lines.done();
+  }
+
   // Reads what fd has now into its reader; false at the end of the stream.
   bool read_some(int fd, line_reader& lines) {
     if (!readable_now(fd)) return true;
@@ -786,26 +754,25 @@ bool session::talk(const std::string& opening, const std::string& shown,
   send_quietly(s.in, opening);
   s.out_lines.restart(on_line);
   s.err_lines.restart(on_line);
-  s.err_lines.take("", 0);
-  s.out_lines.take("", 0);
-  bool out_open = true, err_open = true;
-  while (!s.out_lines.done() && (out_open || err_open)) {
-    std::vector<pollfd> fds;
-    if (err_open) fds.push_back(pollfd{s.err, POLLIN, 0});
-    if (out_open) fds.push_back(pollfd{s.out, POLLIN, 0});
-    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-    // The standard error first: what was written there before a line of the
-    // standard output belongs to the part of the conversation before it.
-    if (err_open) err_open = s.read_some(s.err, s.err_lines);
-    if (out_open) out_open = s.read_some(s.out, s.out_lines);
-  }
-  bool done = s.out_lines.done();
+  bool err_open = true;
+  bool done = s.hand_over_lines(&err_open);
   // What it wrote on its standard error until it said so.
   while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
   s.out_lines.restart(s.none);
   s.err_lines.restart(s.none);
   echo("Done: ", shown);
   return done;
+}
+
+int session::end(const line_handler& on_line) {
+  impl& s = *impl_;
+  if (s.in >= 0) close(s.in);
+  s.in = -1;
+  s.out_lines.restart(on_line);
+  s.err_lines.restart(on_line);
+  bool err_open = true;
+  s.hand_over_lines(&err_open);
+  return ended_status();
 }
 
 int session::ended_status() {

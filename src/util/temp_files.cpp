@@ -33,16 +33,16 @@ void file_cleanup() {
   unlink_stage_files();
 }
 
-void register_stage_files(const std::vector<std::string>& files) {
-  stage_count = 0;
-  int n = 0;
-  for (const auto& f : files) {
-    if (n == MAX_STAGE_FILES || f.size() >= sizeof stage_paths[0]) continue;
+std::string stage_tmpfname(const std::string& tmpl) {
+  std::string f = phpemu::tmpfname(tmpl);
+  int n = stage_count;
+  if (n < MAX_STAGE_FILES && f.size() < sizeof stage_paths[0]) {
+    // The path is complete before the count shows it to a handler.
     f.copy(stage_paths[n], f.size());
     stage_paths[n][f.size()] = '\0';
-    ++n;
+    stage_count = n + 1;
   }
-  stage_count = n;
+  return f;
 }
 
 void release_stage_files() { stage_count = 0; }

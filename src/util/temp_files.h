@@ -20,9 +20,13 @@ void sig_termination_handler(int signum);
 void sig_broken_pipe_handler(int signum);
 
 // Files that exist only while one stage runs (the translator's work files).
-// They are removed by the termination handler too; the paths are copied into
-// fixed storage so that the handler can read them at any moment.
-void register_stage_files(const std::vector<std::string>& files);
+// They are removed at exit and by the termination handler too; the paths are
+// copied into fixed storage so that the handler can read them at any moment.
+// Makes a temporary file from tmpl and adds it to the stage's files at once,
+// so that no way of ending the run (even a failure to make the next one)
+// leaves it behind.
+std::string stage_tmpfname(const std::string& tmpl);
+// The stage is over: its files are no longer removed by the handlers.
 void release_stage_files();
 
 // Removes the registered files (and the current stage's) using only

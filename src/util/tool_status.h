@@ -3,6 +3,7 @@
 // of the process runner: 0..255, 128 + n for a command ended by signal n.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 // The grounder succeeded: status 0.
@@ -25,3 +26,14 @@ std::string describe_exit_status(int status);
 // Raises the error of a failed tool: "***Error while executing " + tool +
 // ": " + how it ended + ". Aborting.".
 [[noreturn]] void tool_failed(const std::string& tool, int status);
+
+// The error of a failed tool whose exit status is passed on as the run's
+// own (the CR-Prolog solver's): the message, and that status.
+class tool_status_error : public std::runtime_error {
+ public:
+  tool_status_error(const std::string& msg, int status) : std::runtime_error(msg), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,10 +132,57 @@ TEST_F(BasicSolver, MissingOrDyingSolverIsAnError) {
 // The statuses of a solver that finished its search: 10 an answer set, 20
 // none, 30 all of them (the clasp family), 0 any other solver.
 TEST_F(BasicSolver, StatusesOfAFinishedSearchAreNoFailure) {
-  std::string out = dir.write("solver_out", "Answer: 1\na\nSATISFIABLE\n");
-  for (int status : {0, 10, 20, 30}) {
+  std::string one = dir.write("one", "Answer: 1\na\nSATISFIABLE\n");
+  std::string none = dir.write("none", "UNSATISFIABLE\n");
+  for (auto [status, out, found] : std::vector<std::tuple<int, std::string, bool>>{
+           {0, one, true}, {10, one, true}, {30, one, true}, {0, none, false}, {20, none, false}}) {
     p.SOLVER = "cat " + ztest::q(out) + "; exit " + std::to_string(status);
-    EXPECT_TRUE(step(false)) << status;
+    EXPECT_EQ(step(false), found) << status;
+  }
+}
+
+// An output that contradicts itself or the solver's status, or holds an
+// answer set cut short, is no answer: the step ends the run with the
+// solver's error, whether an answer set was read from it or not.
+TEST_F(BasicSolver, OutputAtOddsWithItselfOrTheStatusIsAnError) {
+  const struct {
+    int status;
+    std::string out, why;
+  } cases[] = {
+      {10, "SATISFIABLE\n", "it reported an answer set (exit status 10) but printed none"},
+      {30, "", "it reported an answer set (exit status 30) but printed none"},
+      {0, "clasp version 3.3.5\nSATISFIABLE\n",
+       "it reported an answer set (SATISFIABLE) but printed none"},
+      {0, "OPTIMUM FOUND\n", "it reported an answer set (OPTIMUM FOUND) but printed none"},
+      {0, "UNKNOWN\n", "its search did not finish (UNKNOWN) and found no answer set"},
+      {20, "Answer: 1\na\n",
+       "it reported that there is no answer set (exit status 20) but printed 1 answer set"},
+      {0, "Answer: 1\na\nAnswer: 2\nb\nUNSATISFIABLE\n",
+       "it reported that there is no answer set (UNSATISFIABLE) but printed 2 answer sets"},
+      {10, "Answer: 1\na(1) a(2) p(\nSATISFIABLE\n",
+       "an answer set in its output is cut short (it ends in \"p(\")"},
+      {10, "Answer: 1\nq(\"a b\nSATISFIABLE\n",
+       "an answer set in its output is cut short (it ends in \"q(\"a b\")"},
+      {0, "Answer: 1\na b", "an answer set in its output is cut short (it ends in \"b\")"},
+      {0, "Answer: 1\na\nAnswer: 2\n",
+       "an answer set in its output is cut short (it ends in \"Answer: 2\")"},
+      {0, "Best model: {a, b\n", "an answer set in its output is cut short (it ends in \"b\")"},
+      {0, "{\n", "an answer set in its output is cut short"},
+  };
+  for (const auto& c : cases) {
+    p.SOLVER = "cat " + ztest::q(dir.write("solver_out", c.out)) + "; exit " +
+               std::to_string(c.status);
+    for (bool forced_pure : {false, true}) {
+      try {
+        step(forced_pure);
+        ADD_FAILURE() << "no error for " << c.out;
+      } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "***Error while executing the answer-set solver (" + p.SOLVER + "): " + c.why +
+                      ". Aborting.")
+            << c.out;
+      }
+    }
   }
 }
 

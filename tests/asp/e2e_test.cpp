@@ -250,8 +250,11 @@ TEST(BadInput, SolversThatFail) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "False\n");
   // In the one-answer-set shortcut the grounder's output is piped into the
-  // solver, which must read it all.
-  r = run_clean(zivor("--pure -n 1 --solver 'echo garbage' " + p));
+  // solver, which must read it all. The ground program is larger than a
+  // pipe holds, so that the grounder still writes when the solver has gone.
+  ztest::scratch_dir d;
+  auto large = ztest::q(d.write("large.lp", "p(1..20000).\n"));
+  r = run_clean(zivor("--pure -n 1 --solver 'echo garbage' " + large));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "***Error while executing the answer-set solver (echo garbage): it ended "
                    "before it had read the whole ground program. Aborting.\n");

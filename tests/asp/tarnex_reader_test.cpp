@@ -288,4 +288,74 @@ TEST(TarnexReader, ReadLastAnswerSetKeepsItsAtomsWhole) {
   }
 }
 
+// What a text says besides its atoms, read whole or one answer set at a
+// time: the status lines, and answer sets cut short wherever the text ends.
+TEST(TarnexReader, SummaryOfTheOutput) {
+  const struct {
+    std::string text;
+    int answer_sets;
+    std::string satisfiable;
+    bool unsatisfiable, unknown, cut;
+    std::string cut_at;
+  } cases[] = {
+      {"", 0, "", false, false, false, ""},
+      {"Answer: 1\na b\nSATISFIABLE\n", 1, "SATISFIABLE", false, false, false, ""},
+      {"Answer: 1\n\nOptimization: 0\nOPTIMUM FOUND\n", 1, "OPTIMUM FOUND", false, false, false, ""},
+      {"UNSATISFIABLE\n", 0, "", true, false, false, ""},
+      {"UNKNOWN\n", 0, "", false, true, false, ""},
+      {"Answer: 1\nUNSATISFIABLE\n", 1, "", false, false, false, ""},  // an atom of a bare line
+      {" SATISFIABLE\n", 0, "", false, false, false, ""},
+      // Parentheses split by a blank still pair up; the line is whole.
+      {"Answer: 1\np(a, b) q(\"(\")\n", 1, "", false, false, false, ""},
+      {"Answer: 1\na(1) a(2) p(\nSATISFIABLE\n", 1, "SATISFIABLE", false, false, true, "p("},
+      {"Answer: 1\na(1) p(a, \n", 1, "", false, false, true, "p(a,"},
+      {"Answer: 1\np(\"a) b\n", 1, "", false, false, true, "p(\"a) b"},
+      {"Answer: 1\np(\"a\\\" b)\n", 1, "", false, false, true, "p(\"a\\\" b)"},
+      {"Answer: 1\na b", 1, "", false, false, true, "b"},
+      {"Answer: 1\na b ", 1, "", false, false, true, "b"},
+      {"Answer: 1\n", 0, "", false, false, true, "Answer: 1"},
+      {"Answer: 1\na\nAnswer: 2\n", 1, "", false, false, true, "Answer: 2"},
+      {"Stable Model: a\nStable Model: b", 2, "", false, false, true, "b"},
+      {"{a, b}\n", 1, "", false, false, false, ""},
+      {"{a, b\n", 1, "", false, false, true, "b"},
+      {"Best model: a b\n", 1, "", false, false, true, ""},
+      {"Answer: 1\n" + std::string(25000, 'x') + "(\n", 1, "", false, false, true,
+       std::string(59, 'x') + "("},
+      {"Answer: 1\n" + std::string(25000, 'x') + "\n", 1, "", false, false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 80));
+    FILE* in = std::tmpfile();
+    std::fwrite(c.text.data(), 1, c.text.size(), in);
+    std::rewind(in);
+    std::vector<std::string> atoms;
+    solver_output_summary whole;
+    read_last_answer_set(in, atoms, &whole);
+    std::rewind(in);
+    answer_set_reader reader(in);
+    int read = 0;
+    bool cut_seen_with_its_answer_set = false;
+    while (reader.next(atoms)) {
+      ++read;
+      cut_seen_with_its_answer_set |= reader.summary().cut;
+    }
+    std::fclose(in);
+    for (const solver_output_summary* s : std::vector<const solver_output_summary*>{&whole, &reader.summary()}) {
+      EXPECT_EQ(s->answer_sets, c.answer_sets);
+      EXPECT_EQ(s->satisfiable, c.satisfiable);
+      EXPECT_EQ(s->unsatisfiable, c.unsatisfiable);
+      EXPECT_EQ(s->unknown, c.unknown);
+      EXPECT_EQ(s->cut, c.cut);
+      EXPECT_EQ(s->cut_at, c.cut_at);
+    }
+    EXPECT_EQ(read, c.answer_sets);
+    // A cut answer-set line is known when its answer set is returned; an
+    // answer set announced but missing, at the end.
+    size_t last_answer_line = c.text.rfind("Answer:");
+    bool announced_only = last_answer_line != std::string::npos &&
+                          c.text.find('\n', last_answer_line) + 1 == c.text.size();
+    EXPECT_EQ(cut_seen_with_its_answer_set, c.cut && !announced_only);
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/run.h"
 #include "util/cmdline_params.h"
 #include "util/phpemu.h"
+#include "util/tool_status.h"
 
 namespace {
 
@@ -83,11 +84,24 @@ TEST(CrprologHandOver, DisarmsTheBudgetAndReturnsTheStatus) {
       {
         phpemu::set_cputime_limit(100);
         cmdline_params p = options({"--cputime", "100"});
-        // No sorvane on this PATH: the shell's "not found" status comes back.
-        setenv("PATH", "/nonexistent", 1);
+        ztest::scratch_dir d;
+        std::string bin = d.path() + "/bin";
+        ztest::run("mkdir " + ztest::q(bin));
+        setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
         char argv0[] = "zivor";
+        // No sorvane on this PATH: the error that names it, with status 1.
+        int missing = -1;
+        try {
+          call_crprolog(p, argv0, T);
+        } catch (const tool_status_error& e) {
+          if (std::string(e.what()) == "***Error while executing sorvane: command not found. Aborting.")
+            missing = e.status();
+        }
+        // A sorvane that ends well: its status, 0.
+        d.write("bin/sorvane", "#!/bin/sh\nexit 0\n");
+        ztest::run("chmod +x " + ztest::q(bin + "/sorvane"));
         int status = call_crprolog(p, argv0, T);
-        std::exit(status == 127 && !phpemu::budget_armed() ? 0 : 1);
+        std::exit(missing == 1 && status == 0 && !phpemu::budget_armed() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -33,7 +33,12 @@ class fake_tools {
  public:
   // how: "fail" (exit 3), "segv" or "kill" (killed by the signal), "burn"
   // (uses CPU for ever), "timeout" (a Prolog run that reports its time-out),
-  // "answer" (a solver that prints an answer set, then fails).
+  // "answer" (a solver that prints an answer set, then fails); solvers that
+  // read their input and print what contradicts their status or itself:
+  // "exit10" (nothing, status 10), "satline" (SATISFIABLE, no answer set),
+  // "cut" (an answer-set line that ends inside an atom), "cuteof" (output
+  // that ends inside an answer-set line), "unsat" (an answer set, then
+  // UNSATISFIABLE), "exit20" (an answer set, status 20).
   std::string make(const std::string& name, const std::string& how) {
     static const char* const endings[][2] = {
         {"fail", "exit 3"},
@@ -42,12 +47,22 @@ class fake_tools {
         {"burn", "while :; do :; done"},
         {"timeout", "echo '++failed (TIMEOUT)'"},
         {"answer", "echo 'Answer: 1'; echo 'a b'; exit 3"},
+        {"exit10", "cat > /dev/null; exit 10"},
+        {"satline", "cat > /dev/null; echo SATISFIABLE"},
+        {"cut", "cat > /dev/null; echo 'Answer: 1'; echo 'a(1) a(2) p('; echo SATISFIABLE; exit 10"},
+        {"cuteof", "cat > /dev/null; echo 'Answer: 1'; printf 'a b'; exit 10"},
+        {"unsat", "cat > /dev/null; echo 'Answer: 1'; echo a; echo UNSATISFIABLE"},
+        {"exit20", "cat > /dev/null; echo 'Answer: 1'; echo a; exit 20"},
     };
     std::string ending;
     for (const auto& e : endings)
       if (how == e[0]) ending = e[1];
+    return make_script(name, ending);
+  }
+  // A fake tool that notes its process id and runs the shell text body.
+  std::string make_script(const std::string& name, const std::string& body) {
     std::string path = dir_ + "/" + name;
-    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + ending + "\n") +
+    ztest::run("printf '%s' " + q("#!/bin/sh\necho $$ >> " + q(pids_) + "\n" + body + "\n") +
                " > " + q(path) + " && chmod +x " + q(path));
     return path;
   }
@@ -81,19 +96,19 @@ bool private_tmp_possible() {
 }
 
 // Runs the shell command with program on standard input, in a private /tmp
-// of tmp_size (default: the file system's own) when that is possible; *left
-// receives what the run left in /tmp.
+// mounted with tmp_options (default: none, "size=16k" for a small one) when
+// that is possible; *left receives what the run left in /tmp.
 ztest::result run_isolated(const std::string& command, const std::string& program,
-                           std::set<std::string>* left, const std::string& tmp_size = "") {
+                           std::set<std::string>* left, const std::string& tmp_options = "") {
   if (!private_tmp_possible()) {
     e2e::new_temp_files tmp;
     auto r = ztest::run(command, program);
     *left = tmp.now();
     return r;
   }
-  std::string size = tmp_size.empty() ? "" : "-o size=" + tmp_size + " ";
+  std::string options = tmp_options.empty() ? "" : "-o " + tmp_options + " ";
   auto r = ztest::run("unshare -rm sh -c " +
-                          q("mount -t tmpfs " + size + "none /tmp || exit 99; " + command +
+                          q("mount -t tmpfs " + options + "none /tmp || exit 99; " + command +
                             "; status=$?; ls -A /tmp | sed 's/^/left in tmp: /' >&2; "
                             "exit $status"),
                       program);
@@ -122,7 +137,8 @@ struct fault_case {
   std::string args;      // zivor's arguments; TOOL stands for the fake tool's path
   const char* program;   // the input, on standard input
   int status;            // 1, or 2 for the budget
-  std::string message;   // on standard output (status 1) or error (status 2)
+  std::string message;   // on standard output (status 1) or error (status 2);
+                         // TOOL stands for the fake tool's path
 };
 
 std::string with_tool(std::string args, const std::string& tool) {
@@ -141,7 +157,9 @@ void check_fault(const fault_case& c) {
                             with_tool(c.args, tool),
                         c.program, &left);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
-  EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(c.message)) << r.out << r.err;
+  std::string message = c.message;
+  if (size_t at = message.find("TOOL"); at != std::string::npos) message.replace(at, 4, tool);
+  EXPECT_THAT(c.status == 2 ? r.err : r.out, HasSubstr(message)) << r.out << r.err;
   EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
   if (!c.tool.empty()) {
     EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
@@ -258,6 +276,148 @@ TEST(RunFaults, StreamingSolverFailingAfterAnAnswerSet) {
   EXPECT_THAT(left, testing::IsEmpty());
 }
 
+// A solver whose output contradicts its exit status or itself, or holds an
+// answer set cut short, has not said which answer sets there are: on every
+// road the run ends with its error instead of a verdict or a cut answer set.
+TEST(RunFaults, SolverOutputAtOddsWithItselfIsNoVerdict) {
+  const char* const optimizing = "{a}.\nb :- a.\n#minimize{1:a}.\n";
+  const struct {
+    std::string what, tool, args;
+    const char* program;
+  } roads[] = {
+      {"streaming solver, constraint road", "clasp", "-n 0 --solver TOOL", CONSTRAINT},
+      {"streaming solver, plain road", "clasp", "--pure -n 0 --solver TOOL", PLAIN},
+      {"solver per step, constraint road", "s", "-n 0 --solver TOOL", CONSTRAINT},
+      {"solver per step, plain road", "s", "--pure -n 0 --solver TOOL", PLAIN},
+      {"clasp per step, optimization", "clasp", "-n 0 --solver TOOL", optimizing},
+      {"shortcut", "clasp", "--pure -n 1 --solver TOOL", PLAIN},
+      {"monolithic", "s", "--pure-monolithic --solver TOOL", PLAIN},
+  };
+  const struct {
+    std::string how, why;
+  } outputs[] = {
+      {"exit10", "it reported an answer set (exit status 10) but printed none"},
+      {"satline", "it reported an answer set (SATISFIABLE) but printed none"},
+      {"cut", "an answer set in its output is cut short (it ends in \"p(\")"},
+      {"cuteof", "an answer set in its output is cut short (it ends in \"b\")"},
+      {"unsat", "it reported that there is no answer set (UNSATISFIABLE) but printed 1 answer set"},
+      {"exit20", "it reported that there is no answer set (exit status 20) but printed 1 answer set"},
+  };
+  for (const auto& road : roads)
+    for (const auto& o : outputs)
+      check_fault({road.what + ", " + o.how, road.tool, o.how, road.args, road.program, 1,
+                   SOLVER_ERROR + "TOOL): " + o.why});
+}
+
+// A Prolog system that fails after it gave its answers: the long-lived
+// session when the run ends it, or a process per answer set after it was
+// told to stop. Its answers are no ground for a verdict.
+TEST(RunFaults, PrologSystemFailingAfterItsAnswers) {
+  std::string swipl = ztest::lines(ztest::run("command -v swipl").out).at(0);
+  std::string sicstus = ztest::q(ztest::helpers_dir() + "/sicstus");
+  const struct {
+    std::string what, tool, body, args, message;
+  } cases[] = {
+      {"session, exit status", "swipl", q(swipl) + " \"$@\"; exit 3", "-n 0",
+       "***Error while executing the Prolog session ('swipl' "},
+      {"session, killed", "swipl", q(swipl) + " \"$@\"; kill -SEGV $$", "-n 0",
+       "--session'): killed by signal 11"},
+      {"session, limit reached", "swipl", q(swipl) + " \"$@\"; exit 3", "-n 1",
+       "--session'): exit status 3"},
+      {"process per answer set, told to stop", "p", sicstus + " \"$@\"; exit 3",
+       "-n 1 --cpsolver TOOL", "***The Prolog system ended with exit status 3."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_tools fakes;
+    std::string tool = fakes.make_script(c.tool, c.body);
+    std::set<std::string> left;
+    auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + with_tool(c.args, tool),
+                          CONSTRAINT, &left);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("x=")) << "no answer given before the failure";
+    EXPECT_THAT(r.out, HasSubstr(c.message)) << r.out << r.err;
+    EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+    EXPECT_FALSE(fakes.pids().empty()) << "the fake tool never ran";
+    for (const auto& pid : fakes.pids()) EXPECT_TRUE(e2e::ended_within(pid, 2)) << "left running";
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+}
+
+// sorvane, to which CR-Prolog programs are handed, ends badly: its status is
+// kept where it ended by itself, 1 where it was killed, always with a
+// message that names it, and never with its verdict after it failed.
+TEST(RunFaults, FailingSorvaneGivesNoVerdict) {
+  const char* const cr_program = "r1: a +- .\n:- not a.\n";
+  const std::string answer = "echo 'Answer: 1'; echo 'Stable Model: a '; echo note >&2; ";
+  const struct {
+    std::string what, body, args;
+    int status;
+    std::string message, not_shown;
+  } cases[] = {
+      {"fails after its verdict", answer + "echo True; exit 3", "-n 1", 3,
+       "***Error while executing sorvane: exit status 3. Aborting.", "True"},
+      {"fails after its no-models line", "echo '*** no models found.'; exit 4", "--tarnex -n 0", 4,
+       "***Error while executing sorvane: exit status 4. Aborting.", "no models found"},
+      {"killed", answer + "kill -KILL $$", "-n 0", 1,
+       "***Error while executing sorvane: killed by signal 9 (Killed). Aborting.", "False"},
+      {"crashes", answer + "kill -SEGV $$", "-n 0", 1,
+       "***Error while executing sorvane: killed by signal 11", "False"},
+      {"JSON document", answer + "exit 3", "--outf=2 -n 0", 3,
+       "Error while executing sorvane: exit status 3", "UNSATISFIABLE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_tools fakes;
+    fakes.make_script("sorvane", c.body);
+    std::set<std::string> left;
+    auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + c.args, cr_program, &left);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr(c.message)) << r.out;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr(c.not_shown))) << r.out;
+    if (c.body.rfind(answer, 0) == 0) {
+      EXPECT_THAT(r.out, HasSubstr("Stable Model: a")) << r.out;
+      EXPECT_THAT(r.err, HasSubstr("note")) << "its standard error is passed on";
+    }
+    EXPECT_FALSE(fakes.pids().empty()) << "the fake sorvane never ran";
+    EXPECT_THAT(left, testing::IsEmpty());
+  }
+}
+
+// sorvane's budget ran out (its status 2): the run ends as an exhausted
+// budget ends it, silently or with the time-out message.
+TEST(RunFaults, SorvaneOutOfBudget) {
+  fake_tools fakes;
+  fakes.make_script("sorvane", "exit 2");
+  for (bool message : {false, true}) {
+    auto r = ztest::run(fakes.path_first() + e2e::zivor() + " -q --cputime 30 -n 0 " +
+                            (message ? "--noerror-on-timeout" : ""),
+                        "r1: a +- .\n");
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, message ? "***zivor: timeout while executing sorvane\n" : "");
+  }
+}
+
+// A zivor whose helpers folder lacks sorvane, with none on the PATH.
+TEST(RunFaults, MissingSorvane) {
+  ztest::scratch_dir d;
+  std::string helpers = d.path() + "/libexec/zivor";
+  ASSERT_EQ(ztest::run("mkdir -p " + q(d.path() + "/bin") + " " + q(helpers) + " && cp " +
+                       e2e::zivor() + " " + q(d.path() + "/bin/zivor") + " && for f in " +
+                       q(ztest::helpers_dir()) + "/*; do [ \"${f##*/}\" = sorvane ] || ln -s \"$f\" " +
+                       q(helpers) + "/; done")
+                .status,
+            0);
+  for (const char* args : {"-n 0", "--outf=2"}) {
+    auto r = ztest::run("PATH=/usr/bin:/bin " + q(d.path() + "/bin/zivor") + " -q " + args,
+                        "r1: a +- .\n");
+    EXPECT_EQ(r.status, 1) << args << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Error while executing sorvane: command not found")) << args;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("True"))) << args;
+  }
+}
+
 // Every file that a run writes may meet a full disk: the run ends with the
 // write error naming the file, never with a verdict drawn from a file cut
 // short, and leaves nothing in /tmp.
@@ -285,13 +445,41 @@ TEST(RunFaults, FullTmpAtEveryStage) {
     SCOPED_TRACE(c.what);
     // The program comes on standard input: the rest of /tmp is out of sight.
     std::set<std::string> left;
-    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "16k");
+    auto r = run_isolated(e2e::zivor() + " -q " + c.args, c.program, &left, "size=16k");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("***Unable to write file /tmp/")) << r.out;
     EXPECT_THAT(r.out, HasSubstr("(No space left on device)")) << r.out;
     EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
     EXPECT_THAT(left, testing::IsEmpty());
   }
+}
+
+// A /tmp with no file left to make: whichever temporary file cannot be
+// made, of the run or of a translation, the run ends with the message and
+// leaves none of those it made behind.
+TEST(RunFaults, NoInodeLeftInTmp) {
+  if (!private_tmp_possible())
+    GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
+  std::set<std::string> failed_templates;
+  // The run makes 8 files of its own, then 3 for each translation; the root
+  // of the file system takes one.
+  for (int inodes = 2; inodes <= 11; ++inodes) {
+    for (const char* args : {"-n 0", "--no-quick-trans -n 0"}) {
+      SCOPED_TRACE(std::to_string(inodes) + " inodes, " + args);
+      std::set<std::string> left;
+      auto r = run_isolated(e2e::zivor() + " -q " + args, CONSTRAINT, &left,
+                            "nr_inodes=" + std::to_string(inodes));
+      EXPECT_EQ(r.status, 1) << r.out << r.err;
+      const std::string message = "Unable to create temporary file from template \"/tmp/";
+      EXPECT_THAT(r.err, HasSubstr(message)) << r.err;
+      if (size_t at = r.err.find(message); at != std::string::npos)
+        failed_templates.insert(r.err.substr(at + message.size(), 5));
+      EXPECT_FALSE(has_verdict_line(r.out)) << r.out;
+      EXPECT_THAT(left, testing::IsEmpty());
+    }
+  }
+  // Each of the translation's files was the one that could not be made.
+  for (const char* t : {"trn-1", "trn-2", "trn-4"}) EXPECT_EQ(failed_templates.count(t), 1u) << t;
 }
 
 }  // namespace
