@@ -191,6 +191,11 @@ void statement_reader::read_weight(statement_text& st) {
       if (!read_string(st)) return;
       continue;
     }
+    // A comment inside the brackets is one for the grounder too.
+    if (comment_length(0) > 0) {
+      take_comment(&st.text, &st);
+      continue;
+    }
     take(&st.text);
     if (c == '[') ++depth;
     if (c == ']' && --depth == 0) return;
