@@ -9,6 +9,7 @@
 #include "asp/asp_solver.h"
 #include "asp/cmodels_adaptor.h"
 #include "asp/denials.h"
+#include "asp/projection.h"
 #include "asp/streamed_solver.h"
 #include "util/files.h"
 
@@ -29,7 +30,7 @@ class solver_per_step : public answer_set_source {
     return call_basic_solver(p_, TFILE1_, ASP_MOD_, atoms);
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
-    append_denial(atoms, PARSED_, PREV_, full_model);
+    append_denial(atoms, PARSED_, PREV_, full_model, p_.pure);
   }
   void exclude_core(const std::vector<std::string>& core) override {
     output_file out(PREV_, output_file::append);
@@ -68,6 +69,14 @@ class linked_solver : public answer_set_source {
     return call_cmodels(TFILE1_, atoms);
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
+    // Under a projection the denial speaks of the projected atoms (and the
+    // constraint part) only, not of every atom the solver gave.
+    if (program_projects(PARSED_)) {
+      denial_body d = answer_set_denial(PARSED_, atoms, full_model, p_.pure);
+      if (!per_step_) add_denial_cmodels(d);
+      if (keeps_denials()) keep(d);
+      return;
+    }
     if (!per_step_) append_denial_cmodels(PARSED_, full_model);
     if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
@@ -142,8 +151,10 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
   if (p.use_cmodels)
     return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
                                            resumes_inside_answer_sets);
+  // A run that streams answer sets would list every answer set of a
+  // projection; one step per answer set lets the denial exclude them all.
   if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED) &&
-      !resumes_inside_answer_sets)
+      !resumes_inside_answer_sets && !program_projects(PARSED))
     return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
                                              p.save_search_state || !p.pure);
   return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);

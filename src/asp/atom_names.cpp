@@ -31,6 +31,7 @@ std::unordered_map<int, lpatom*> names;
 std::vector<int> named_numbers;  // the keys of names, increasing
 std::vector<std::vector<lpatom*>> names_hash;
 std::string loaded_from;  // the file the table was read from, once read
+unsigned generation = 0;
 
 // Splits a file into lines, reading it in large blocks. A line that does not
 // fit into one block is gathered in a string of its own.
@@ -102,6 +103,25 @@ int compute_hash_value(std::string name) {
 
 int lpatom::compute_hash_value() const { return ::compute_hash_value(name); }
 
+namespace {
+
+void enter(int index, const std::string& name) {
+  atoms.push_back(lpatom{index, name});
+  lpatom* a = &atoms.back();
+  names[index] = a;
+  size_t hash = static_cast<size_t>(a->compute_hash_value());
+  if (names_hash.size() < hash + 1) names_hash.resize(hash + 1);
+  names_hash[hash].push_back(a);
+}
+
+void list_named_numbers() {
+  for (const auto& entry : names) named_numbers.push_back(entry.first);
+  std::sort(named_numbers.begin(), named_numbers.end());
+  ++generation;
+}
+
+}  // namespace
+
 bool add_name(std::string line) {
   size_t blank = line.find(' ');
   if (blank == std::string::npos) return false;
@@ -113,14 +133,18 @@ bool add_name(std::string line) {
   if (number_text.empty() || *end != '\0' || errno == ERANGE || number < 1 ||
       number > LPARSE_MAX_ATOM || name.empty())
     return false;
-  int index = static_cast<int>(number);
-  atoms.push_back(lpatom{index, name});
-  lpatom* a = &atoms.back();
-  names[index] = a;
-  size_t hash = static_cast<size_t>(a->compute_hash_value());
-  if (names_hash.size() < hash + 1) names_hash.resize(hash + 1);
-  names_hash[hash].push_back(a);
+  enter(static_cast<int>(number), name);
   return true;
+}
+
+void use_symbol_table(const std::vector<std::pair<int, std::string>>& table) {
+  clear_names_table();
+  for (const auto& [number, text] : table) {
+    std::string name = phpemu::trim(text);
+    if (!name.empty()) enter(number, name);
+  }
+  list_named_numbers();
+  loaded_from = "the symbol table read by the linked solver";
 }
 
 // The table is read once: the ground program does not change during a run
@@ -143,14 +167,13 @@ void ensure_names_loaded(std::string PARSED) {
       std::string shown(line.substr(0, 80));
       if (line.size() > 80) shown += "...";
       clear_names_table();
-      throw std::runtime_error("***Line " + std::to_string(number) + " of the ground program " +
-                               PARSED + " is not a symbol-table line: \"" + shown +
+      throw std::runtime_error("***Line " + std::to_string(number) +
+                               " of the ground program is not a symbol-table line: \"" + shown +
                                "\" (an atom number from 1 to " + std::to_string(LPARSE_MAX_ATOM) +
                                ", a blank and the atom's name are expected). Aborting.");
     }
   }
-  for (const auto& entry : names) named_numbers.push_back(entry.first);
-  std::sort(named_numbers.begin(), named_numbers.end());
+  list_named_numbers();
   loaded_from = PARSED;
 }
 
@@ -171,7 +194,10 @@ int retrieve_id(std::string PARSED, std::string atom) {
 
 const std::vector<int>& named_atom_numbers() { return named_numbers; }
 
+unsigned names_table_generation() { return generation; }
+
 void clear_names_table() {
+  ++generation;
   names.clear();
   named_numbers.clear();
   names_hash.clear();

@@ -50,6 +50,8 @@ bool clingo_backend_rule(clingo_backend* backend, bool choice, const clingo_atom
 bool clingo_backend_weight_rule(clingo_backend* backend, bool choice, const clingo_atom_t* head,
                                 size_t head_size, clingo_weight_t lower_bound,
                                 const clingo_weighted_literal_t* body, size_t body_size);
+// type: one of clingo_const::external_*.
+bool clingo_backend_external(clingo_backend* backend, clingo_atom_t atom, int type);
 bool clingo_backend_minimize(clingo_backend* backend, clingo_weight_t priority,
                              const clingo_weighted_literal_t* literals, size_t size);
 
@@ -72,4 +74,8 @@ bool clingo_solve_control_add_clause(clingo_solve_control* control,
 namespace clingo_const {
 constexpr clingo_solve_mode_bitset_t solve_mode_yield = 2;
 constexpr clingo_solve_result_bitset_t result_exhausted = 4;
+constexpr int external_free = 0;
+constexpr int external_true = 1;
+constexpr int external_false = 2;
+constexpr int external_release = 3;
 }  // namespace clingo_const

@@ -27,9 +27,12 @@ void load_program(const std::string& INPUT) {
   if (!in) open_err(INPUT);
   bool ok = ctable.read(in);
   std::fclose(in);
+  // The ground program comes from the grounder, or was checked with the
+  // user's file names (pre-grounded input): INPUT, a work file, is not named.
   if (!ok)
-    throw std::runtime_error("***Unable to load the ground program " + INPUT + ": " +
+    throw std::runtime_error("***The linked answer-set solver cannot read the ground program: " +
                              ctable.error() + ". Aborting.");
+  use_symbol_table(ctable.take_symbol_table());
   ctable.setSolver(MINISAT);
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
   ctable.Initialize(answerset_lits.data(), num_atoms);

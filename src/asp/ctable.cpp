@@ -26,6 +26,17 @@ class loader {
     atom_of_.assign(atoms_.size(), 0);
     for (clingo_atom_t& a : atom_of_)
       if (!clingo_backend_add_atom(backend_, nullptr, &a)) return false;
+    // The library's program makes atoms of its own (for disjunctions) after
+    // the highest atom it has seen in a rule it kept. An atom of ours above
+    // that one (say, the head of a rule with a body that never holds) would
+    // then share its number with such an atom, and its answer-set value and
+    // denials would be another atom's. Declaring our highest atom an input
+    // that is false keeps every number of ours apart: it changes no answer
+    // set, since a rule for the atom takes precedence and an atom without
+    // one is false, and a later #external line for it overrides this one.
+    if (!atom_of_.empty() &&
+        !clingo_backend_external(backend_, atom_of_.back(), clingo_const::external_false))
+      return false;
     int priority = 0;  // a later minimize statement takes precedence
     for (const lparse_rule& r : prog.rules)
       if (!add(r, r.type == lparse_rule_type::minimize ? priority++ : 0)) return false;
@@ -69,6 +80,18 @@ class loader {
     return wb;
   }
 
+  static int external_type(external_value v) {
+    switch (v) {
+      case external_value::assigned_true:
+        return clingo_const::external_true;
+      case external_value::free:
+        return clingo_const::external_free;
+      case external_value::assigned_false:
+        break;
+    }
+    return clingo_const::external_false;
+  }
+
   bool deny(const std::vector<clingo_literal_t>& b) {
     return clingo_backend_rule(backend_, false, nullptr, 0, b.data(), b.size());
   }
@@ -93,6 +116,15 @@ class loader {
         std::vector<clingo_weighted_literal_t> wb = weighted_body(r);
         return clingo_backend_minimize(backend_, priority, wb.data(), wb.size());
       }
+      // An input atom: the library's program builder gives it the meaning
+      // clasp gives the same line (a rule for the atom takes precedence, a
+      // release is final).
+      case lparse_rule_type::clasp_assign_external:
+        return clingo_backend_external(backend_, h[0], external_type(r.value));
+      case lparse_rule_type::clasp_release_external:
+        return clingo_backend_external(backend_, h[0], clingo_const::external_release);
+      case lparse_rule_type::clasp_increment:  // refused by the reader
+        break;
     }
     return false;
   }
@@ -117,7 +149,7 @@ bool Ctable::read(FILE* in) {
   lparse_program prog;
   try {
     prog = read_lparse_program(in);
-  } catch (const std::runtime_error& e) {
+  } catch (const lparse_error& e) {
     error_ = e.what();
     return false;
   }
@@ -142,6 +174,7 @@ bool Ctable::read(FILE* in) {
     atom_of_.clear();
     return false;
   }
+  names_ = std::move(prog.names);
   optimizing_ = std::any_of(prog.rules.begin(), prog.rules.end(), [](const lparse_rule& r) {
     return r.type == lparse_rule_type::minimize;
   });

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asp/clingo_api.h"
@@ -30,6 +31,9 @@ class Ctable {
   // library refuses it; error() then says why and nothing is loaded.
   bool read(FILE* in);
   const std::string& error() const { return error_; }
+  // The symbol table of the program loaded, handed over once (the entries
+  // are moved out).
+  std::vector<std::pair<int, std::string>> take_symbol_table() { return std::move(names_); }
 
   // ZCHAFF, MINISAT and MINISAT1 are kept, any other value becomes MINISAT.
   void setSolver(SolverType type);
@@ -68,5 +72,6 @@ class Ctable {
   clingo_control* control_ = nullptr;
   clingo_solve_handle* handle_ = nullptr;
   const clingo_model* model_ = nullptr;  // the answer set returned last
+  std::vector<std::pair<int, std::string>> names_;
   std::string error_;
 };

@@ -4,6 +4,7 @@
 #include "asp/denials.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,18 +14,22 @@
 
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
+#include "asp/projection.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 
 namespace {
 
+// Which atoms a denial speaks of, by name; every named one when null.
+using atom_filter = std::function<bool(const std::string&)>;
+
 // Atom numbers of the atoms the denial holds true, in answer-set order;
 // taken receives each of them.
 std::vector<int> positive_literals(const std::string& PARSED, const std::vector<std::string>& atoms,
-                                   const constraint_part* part, std::unordered_set<int>& taken) {
+                                   const atom_filter& speaks_of, std::unordered_set<int>& taken) {
   std::vector<int> bodyPos;
   for (const auto& atom : atoms) {
-    if (atom.empty() || (part && !part->contains(atom))) continue;
+    if (atom.empty() || (speaks_of && !speaks_of(atom))) continue;
     int id = retrieve_id(PARSED, atom);
     if (id < 0) {
       // Without its number the answer set cannot be excluded; going on would
@@ -42,22 +47,32 @@ std::vector<int> positive_literals(const std::string& PARSED, const std::vector<
 }  // namespace
 
 denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::string>& atoms,
-                              bool full_model) {
+                              bool full_model, bool pure) {
   ensure_names_loaded(PARSED);
   // Without a solution, every answer set with the same constraint problem
   // is excluded: the same atoms of its constraint part, true and false.
+  // Under a projection, an answer set dealt with stands for every one with
+  // the same projected atoms, and (unless the constraint part plays no role)
+  // the same constraint problem, whose solutions are the same.
   std::optional<constraint_part> part;
-  if (!full_model) part.emplace(atoms);
+  if (!full_model || (program_projects(PARSED) && !pure)) part.emplace(atoms);
+  atom_filter speaks_of;
+  if (full_model && program_projects(PARSED))
+    speaks_of = [&](const std::string& name) {
+      return is_projected_atom(PARSED, name) || (part && part->contains(name));
+    };
+  else if (part)
+    speaks_of = [&](const std::string& name) { return part->contains(name); };
   std::unordered_set<int> taken;
   denial_body d;
-  d.pos = positive_literals(PARSED, atoms, part ? &*part : nullptr, taken);
+  d.pos = positive_literals(PARSED, atoms, speaks_of, taken);
   // Only named atoms enter as false: the solver shows no unnamed atom, so an
   // unnamed atom may well be true in this answer set, and a denial that
   // required it false would not exclude the answer set.
   for (int a : named_atom_numbers()) {
     if (taken.count(a)) continue;
     std::string name = retrieve_name(PARSED, a);
-    if (part ? part->contains(name) : !name.empty()) d.neg.push_back(a);
+    if (speaks_of ? speaks_of(name) : !name.empty()) d.neg.push_back(a);
   }
   return d;
 }
@@ -66,7 +81,7 @@ denial_body core_denial(const std::string& PARSED, const std::vector<std::string
   ensure_names_loaded(PARSED);
   std::unordered_set<int> taken;
   denial_body d;
-  d.pos = positive_literals(PARSED, core, nullptr, taken);
+  d.pos = positive_literals(PARSED, core, atom_filter(), taken);
   return d;
 }
 
@@ -87,9 +102,9 @@ std::string denial_line(const denial_body& d) {
 }
 
 void append_denial(const std::vector<std::string>& atoms, std::string PARSED, std::string DEST,
-                   bool full_model) {
+                   bool full_model, bool pure) {
   output_file out(DEST, output_file::append);
-  out.put(denial_line(answer_set_denial(PARSED, atoms, full_model)));
+  out.put(denial_line(answer_set_denial(PARSED, atoms, full_model, pure)));
   out.close();
 }
 

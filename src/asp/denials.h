@@ -17,10 +17,13 @@ struct denial_body {
 // The denial of the answer set with these atoms (PARSED is the ground program,
 // for the name table): with full_model it excludes exactly this answer set
 // (its atoms true, every other named atom false), otherwise every answer set
-// with the same constraint part. An atom outside the symbol table raises an
-// error: the answer set could not be excluded.
+// with the same constraint part. In a program with #project directives,
+// full_model excludes every answer set with the same projected atoms and,
+// unless pure (the constraint part is not solved), the same constraint part.
+// An atom outside the symbol table raises an error: the answer set could not
+// be excluded.
 denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::string>& atoms,
-                              bool full_model);
+                              bool full_model, bool pure = false);
 // The denial that excludes every answer set holding all the given atoms.
 denial_body core_denial(const std::string& PARSED, const std::vector<std::string>& core);
 
@@ -29,7 +32,7 @@ std::string denial_line(const denial_body& d);
 
 // Appends the line of answer_set_denial to the denials file DEST.
 void append_denial(const std::vector<std::string>& atoms, std::string PARSED, std::string DEST,
-                   bool full_model);
+                   bool full_model, bool pure = false);
 
 // Denial lines held back from the denials file DEST until written: a run that
 // reads its answer sets from one solver run needs them only for a saved search

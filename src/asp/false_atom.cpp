@@ -21,13 +21,7 @@ std::string atom_list(const std::vector<int>& atoms) {
 void ensure_false_atom(const std::string& PARSED) {
   std::string text;
   if (!read_whole_file(PARSED, text)) open_err(PARSED);
-  lparse_program prog;
-  try {
-    prog = read_lparse_program(text);
-  } catch (const std::runtime_error&) {
-    return;  // the solver reports what it cannot read in its own words
-  }
-  if (!prog.has_compute) return;
+  lparse_program prog = read_lparse_program(text);
   const std::vector<int>& b_minus = prog.must_be_false;
   if (std::find(b_minus.begin(), b_minus.end(), 1) != b_minus.end()) return;
   if (std::binary_search(prog.atoms.begin(), prog.atoms.end(), 1))

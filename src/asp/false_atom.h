@@ -9,5 +9,5 @@
 // ground program given as it is may not: one that does not use atom 1 at all
 // gets atom 1 added to its B- list in PARSED; one that uses atom 1 as an atom
 // of its own cannot take denials and is refused with an error. A program
-// that cannot be read, or has no compute statement, is left to the solver.
+// that cannot be read raises lparse_error and is left unchanged.
 void ensure_false_atom(const std::string& PARSED);

@@ -15,10 +15,12 @@
 #include "asp/answer_set_files.h"
 #include "asp/asp_solver.h"
 #include "asp/false_atom.h"
+#include "asp/lparse_program.h"
 #include "asp/solver_output_check.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
 #include "output/model_output.h"
+#include "preparse/plain_program.h"
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
@@ -47,6 +49,26 @@ void copy_pre_grounded(const std::vector<std::string>& FILES, const std::string&
   out.close();
 }
 
+// Makes atom 1 the false atom of the pre-grounded program PARSED. One that
+// cannot be read is refused here, with its place in the user's input, when
+// the linked solver is to read it; an external solver reports it itself.
+void prepare_pre_grounded(const cmdline_params& p, const std::vector<std::string>& FILES,
+                          const std::string& PARSED) {
+  try {
+    ensure_false_atom(PARSED);
+  } catch (const lparse_error& e) {
+    if (!p.use_cmodels) return;
+    std::string place = "standard input:" + std::to_string(e.line());
+    if (!FILES.empty()) {
+      map_concatenated_inputs(FILES);
+      if (auto at = grounder_input_origin(e.line(), 0))
+        place = at->file + ":" + std::to_string(at->line);
+    }
+    throw std::runtime_error("***" + place + ": error: the ground program cannot be read: " +
+                             e.reason() + ". Aborting.");
+  }
+}
+
 // Checks an input file before any road reads it, so that every road
 // reports it in the same words: the open error for a file that cannot be
 // opened, the read error (with the reason) for one that can be opened but
@@ -69,11 +91,13 @@ void check_input_file(const std::string& file) {
 }
 
 // Grounder and solver in one pipeline for the single answer set wanted;
-// each one's status is looked at.
+// each one's status is looked at. With no files, the program is read from
+// standard input, or from its copy `stdin_copy` when one was made.
 [[noreturn]] void shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
-                           const run_files& f, run_state& s) {
+                           const std::string& stdin_copy, const run_files& f, run_state& s) {
   std::string file_list;
   for (const auto& file : FILES) file_list += file_word(file) + " ";
+  if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
   json_document::begin_call();
   phpemu::output_files to;
   to.out = f.ASP_MOD;
@@ -104,6 +128,17 @@ void check_input_file(const std::string& file) {
   s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
   throw shortcut_exception("");
+}
+
+// Whether one of the files may hold a directive that the grounder's output
+// cannot carry.
+bool plain_directives_in(const std::vector<std::string>& files) {
+  for (const auto& file : files) {
+    std::string text;
+    if (!read_whole_file(file, text)) open_err(file);
+    if (may_hold_grounder_directives(text)) return true;
+  }
+  return false;
 }
 
 // TFILE1 becomes the input files (or standard input) one after the other.
@@ -171,13 +206,26 @@ void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILE
   for (const auto& file : FILES) check_input_file(file);
   if (p.PRE_GROUNDED) {
     copy_pre_grounded(FILES, f.PARSED);
-    ensure_false_atom(f.PARSED);
+    prepare_pre_grounded(p, FILES, f.PARSED);
     return;
   }
-  if (p.pure && p.NMODELS == 1 && !p.use_cmodels) shortcut(p, FILES, f, s);
+  bool concatenated = false;
+  if (p.pure && p.NMODELS == 1 && !p.use_cmodels) {
+    if (p.pure_monolithic) shortcut(p, FILES, "", f, s);  // the solver reads the program itself
+    // Standard input is read once, into the copy that the roads go on with.
+    if (FILES.empty()) {
+      concatenate_plain(FILES, f.TFILE1);
+      concatenated = true;
+    }
+    // A program with a directive that the grounder's output cannot carry
+    // takes the plain road, which rewrites or refuses it.
+    if (!plain_directives_in(concatenated ? std::vector<std::string>{f.TFILE1} : FILES))
+      shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s);
+  }
   if (p.pure) {
-    concatenate_plain(FILES, f.TFILE1);
+    if (!concatenated) concatenate_plain(FILES, f.TFILE1);
     map_concatenated_inputs(FILES);
+    prepare_plain_program(f.TFILE1);
   } else
     preparse(p, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
   ground(p, f);

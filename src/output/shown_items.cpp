@@ -13,6 +13,12 @@ bool is_grounder_bookkeeping(const std::string& signature) {
   return signature == "_heuristic/4" || signature == "_atom/1" || signature == "_edge/2";
 }
 
+// The markers that carry #project directives (util/show_markers.h).
+bool is_projection_marker(const std::string& signature) {
+  return signature == std::string(show_markers::projected) + "/1" ||
+         signature == std::string(show_markers::holds) + "/1";
+}
+
 }  // namespace
 
 std::vector<std::string> printed_items(const std::vector<std::string>& atoms) {
@@ -34,6 +40,7 @@ std::vector<std::string> printed_items(const std::vector<std::string>& atoms) {
     if (signature == term)
       items.push_back(parts[i].args[0]);
     else if (signature != hides && signature != shows && !is_grounder_bookkeeping(signature) &&
+             !is_projection_marker(signature) &&
              (!hiding || selected.count(signature)))
       items.push_back(atoms[i]);
   }

@@ -7,7 +7,7 @@
 
 // The items to print for the atoms of one answer set, in their order:
 // - the grounder's own bookkeeping atoms (_atom/1, _heuristic/4, _edge/2)
-//   and the pre-parser's show markers are never printed;
+//   and the pre-parser's show and projection markers are never printed;
 // - a shown term zivor__term(t) is printed as t;
 // - when the answer set holds the marker of a program that hides atoms, only
 //   the atoms of the signatures its zivor__show markers select are printed;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "preparse/constraint_origin.h"
+#include "preparse/grounder_directives.h"
 #include "preparse/preparse.h"
 #include "preparse/program_output.h"
 #include "preparse/show_directives.h"
@@ -53,18 +54,36 @@ void rewrite_shows(node* program, show_choice& choice) {
   }
 }
 
+// Refuses, with their places, the directives whose meaning the grounder's
+// output would lose (grounder_directives.h).
+void check_directives(const node* program) {
+  for (const node* n = program->next.get(); n; n = n->next.get()) {
+    const rule* r = n->data.get();
+    if (r->type != RULE_DIRECTIVE) continue;
+    std::string why = unsupported_directive(r->system_directive);
+    if (!why.empty()) report_error(r->file, text_position{r->line, r->col}, why);
+  }
+}
+
+// #project statements become the marker terms that carry them to the solve
+// loop. Done after the #show rewriting, which would take the markers for
+// shown terms of the user's.
+void rewrite_projections(node* program) {
+  for (node* n = program->next.get(); n; n = n->next.get()) {
+    rule* r = n->data.get();
+    if (r->type != RULE_DIRECTIVE) continue;
+    if (auto markers = projection_markers(r->system_directive)) {
+      r->system_directive = r->source = *markers;
+      r->spans.clear();
+    }
+  }
+}
+
 // A write that failed (a full disk) must not leave the grounder a program
 // cut short: it ends the run with the write error.
 void check_written(FILE* fp, const std::string& name) {
   errno = 0;
   if (std::fflush(fp) != 0 || std::ferror(fp)) write_err(name, errno ? errno : EIO);
-}
-
-// The last line of a run stopped by errors in the program (each already
-// reported with its place).
-std::string errors_summary(int errors) {
-  return "*** " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
-         " in the program: it was not run.";
 }
 
 std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
@@ -77,6 +96,11 @@ std::unique_ptr<node> parse_inputs(const std::vector<std::string>& flist,
 }
 
 }  // namespace
+
+std::string errors_summary(int errors) {
+  return "*** " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+         " in the program: it was not run.";
+}
 
 void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list,
                     std::string ofile, std::string efile, bool* is_crprolog) {
@@ -91,9 +115,11 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     *is_crprolog = false;
     for (node* n = program->next.get(); n; n = n->next.get())
       process_constraints_in_rule(n->data.get(), is_crprolog);
+    check_directives(program.get());
     if (parse_errors() > 0) throw std::runtime_error(errors_summary(parse_errors()));
     show_choice choice;
     rewrite_shows(program.get(), choice);
+    rewrite_projections(program.get());
     write_mapped_program(program.get(), show_marker_facts(choice), out.get());
     check_written(out.get(), ofile);
   }

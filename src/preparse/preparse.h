@@ -17,6 +17,9 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
                     std::string ofile, std::string efile, bool* is_crprolog);
 void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list,
                     std::string ofile, std::string efile);
+// The last line of a run stopped by errors in the program (each already
+// reported with its place).
+std::string errors_summary(int errors);
 // Encodes the constraint term a in place (constraint_encoding.cpp).
 void process_constraints(item* a);
 // Encodes the constraint atoms, lists and numbers of the rule in place and

@@ -1,24 +1,10 @@
 #include "preparse/program_output.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "preparse/source_map.h"
 #include "ruleparser/parser.h"
 #include "util/files.h"
-
-namespace {
-
-// "#project" is refused by the grounder when it writes the lparse/smodels
-// format; the solver projects only when asked to, which zivor never does,
-// so leaving it out keeps the answer sets the same text gives otherwise.
-bool for_the_grounder(const rule* r) {
-  if (r->type != RULE_DIRECTIVE) return true;
-  const std::string& d = r->system_directive;
-  return !(d.compare(0, 8, "#project") == 0 && (d.size() == 8 || !std::isalnum(static_cast<unsigned char>(d[8]))));
-}
-
-}  // namespace
 
 void write_mapped_program(const node* program, const std::string& preamble, FILE* fp) {
   forget_grounder_input_map();
@@ -30,7 +16,6 @@ void write_mapped_program(const node* program, const std::string& preamble, FILE
   }
   std::vector<print_anchor> anchors;
   for (const node* n = program->next.get(); n; n = n->next.get()) {
-    if (!for_the_grounder(n->data.get())) continue;
     anchors.clear();
     const std::string text = rule_text(n->data.get(), &anchors);
     const char* at = text.data();

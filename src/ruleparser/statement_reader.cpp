@@ -10,7 +10,8 @@ bool is_layout_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 }  // namespace
 
-statement_reader::statement_reader(FILE* fp, int file) : fp_(fp), file_(file) {}
+statement_reader::statement_reader(FILE* fp, int file, bool report)
+    : fp_(fp), file_(file), report_(report) {}
 
 int statement_reader::peek(size_t k) {
   while (ahead_.size() - ahead_start_ <= k && !at_eof_) {
@@ -101,7 +102,7 @@ size_t statement_reader::layout_length(size_t from) {
 }
 
 void statement_reader::error(text_position at, const std::string& message, statement_text& st) {
-  report_error(file_, at, message);
+  if (report_) report_error(file_, at, message);
   st.complete = false;
 }
 
@@ -136,7 +137,7 @@ void statement_reader::take_comment(std::string* into, statement_text* st) {
       take(into);
   }
   if (closed) return;
-  report_error(file_, at, "unterminated comment");
+  if (report_) report_error(file_, at, "unterminated comment");
   if (st) st->complete = false;
 }
 
@@ -188,6 +189,11 @@ void statement_reader::read_weight(statement_text& st) {
     }
     if (c == '"') {
       if (!read_string(st)) return;
+      continue;
+    }
+    // A comment inside the brackets is one for the grounder too.
+    if (comment_length(0) > 0) {
+      take_comment(&st.text, &st);
       continue;
     }
     take(&st.text);

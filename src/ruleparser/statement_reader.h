@@ -19,8 +19,9 @@ struct statement_text {
 
 class statement_reader {
  public:
-  // Reads fp, which is source_files[file].
-  statement_reader(FILE* fp, int file);
+  // Reads fp, which is source_files[file]. Lexical errors are reported
+  // unless report is false (the statement is then only marked incomplete).
+  statement_reader(FILE* fp, int file, bool report = true);
   // The next statement; false at the end of the input.
   bool next(statement_text& st);
 
@@ -39,6 +40,7 @@ class statement_reader {
 
   FILE* fp_;
   int file_;
+  bool report_;
   std::string ahead_;  // characters read and not taken yet
   size_t ahead_start_ = 0;
   bool at_eof_ = false;

@@ -15,4 +15,14 @@ constexpr const char* shows = "zivor__show";
 // that t is printed as it is and never taken for an atom.
 constexpr const char* term = "zivor__term";
 
+// "#project t : body." (or "#project p/n.") becomes two shown terms, which
+// the grounder's lparse/smodels output carries where #project cannot go:
+// zivor__project(t) (its name in the symbol table says that t is projected:
+// the grounder names it for every t the condition may select, as it would
+// project them) and zivor__holds(t) (true in an answer set exactly when t
+// is; named when t may be true). Answer sets that agree on the projected
+// atoms count as one.
+constexpr const char* projected = "zivor__project";
+constexpr const char* holds = "zivor__holds";
+
 }  // namespace show_markers

@@ -50,7 +50,7 @@ TEST_F(AtomNames, EmptyRulesSectionAndMissingClosingLine) {
 // number that wraps around, a line without name taken for number 0).
 TEST_F(AtomNames, MalformedSymbolTableLinesAreRefused) {
   for (const char* line : {"-3 neg", "0 zero", "999999999999 huge", "4294967297 wrapped",
-                           "1073741824 beyond", "noblank", "x b", "7 ", "3x c"}) {
+                           "268435456 beyond", "noblank", "x b", "7 ", "3x c"}) {
     clear_names_table();
     auto f = dir.write("p.sm", std::string("1 2 0 0\n0\n2 a\n") + line + "\n0\n");
     try {
@@ -58,8 +58,8 @@ TEST_F(AtomNames, MalformedSymbolTableLinesAreRefused) {
       ADD_FAILURE() << "accepted: " << line;
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()),
-                "***Line 4 of the ground program " + f + " is not a symbol-table line: \"" + line +
-                    "\" (an atom number from 1 to 1073741823, a blank and the atom's name are "
+                std::string("***Line 4 of the ground program is not a symbol-table line: \"") + line +
+                    "\" (an atom number from 1 to 268435455, a blank and the atom's name are "
                     "expected). Aborting.");
     }
   }
@@ -68,11 +68,11 @@ TEST_F(AtomNames, MalformedSymbolTableLinesAreRefused) {
 // Atom numbers need not be dense: the largest one allowed costs no more
 // room than a small one.
 TEST_F(AtomNames, HugeAtomNumbersTakeNoRoom) {
-  auto f = dir.write("p.sm", "1 1073741823 0 0\n0\n1073741823 top\n300000000 mid\n0\n");
-  EXPECT_EQ(retrieve_name(f, 1073741823), "top");
-  EXPECT_EQ(retrieve_id(f, "mid"), 300000000);
+  auto f = dir.write("p.sm", "1 268435455 0 0\n0\n268435455 top\n200000000 mid\n0\n");
+  EXPECT_EQ(retrieve_name(f, 268435455), "top");
+  EXPECT_EQ(retrieve_id(f, "mid"), 200000000);
   EXPECT_EQ(retrieve_name(f, 2147483647), "");
-  EXPECT_EQ(named_atom_numbers(), (std::vector<int>{300000000, 1073741823}));
+  EXPECT_EQ(named_atom_numbers(), (std::vector<int>{200000000, 268435455}));
 }
 
 TEST_F(AtomNames, HashIsTheByteSumModulo1000) {

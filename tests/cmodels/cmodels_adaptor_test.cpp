@@ -165,8 +165,8 @@ TEST(CmodelsAdaptor, UnreadableInputUnwritableOutputAndMalformedProgramAreErrors
             "exception: ***Unable to open file " + unwritable + ". Aborting.");
   std::string bad = dir.write("bad", "1 2 0 0\n4 1 0\n0\n");
   EXPECT_EQ(isolated([&] { return std::to_string(call(bad, true, 1).found); }),
-            "exception: ***Unable to load the ground program " + bad +
-                ": line 2: unknown rule type 4. Aborting.");
+            "exception: ***The linked answer-set solver cannot read the ground program: line 2: "
+            "unknown rule type 4 (1, 2, 3, 5, 6, 8, 91 and 92 are known). Aborting.");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ std::vector<std::string> corpus() {
 
 std::set<answer_set> as_set(const answer_sets& sets) { return {sets.begin(), sets.end()}; }
 
-ztest::result zivor(const std::string& args) {
-  return ztest::run(q(ztest::zivor()) + " --cmodels " + args);
+ztest::result zivor(const std::string& args, const std::string& stdin_text = "") {
+  return ztest::run(q(ztest::zivor()) + " --cmodels " + args, stdin_text);
 }
 
 std::string last_line(const std::string& out) {
@@ -92,6 +92,45 @@ TEST(CmodelsRun, OutputStylesAndPreGroundedInput) {
   r = zivor("--pure -n 0 --pre-grounded " + q(ground));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ztest::numbered_listing(r.out), expected);
+}
+
+// A ground program that clasp would not take ends the run with status 1 and a
+// message that names the place in the user's input (a file or standard
+// input), never a work file; nothing is printed as an answer.
+TEST(CmodelsRun, MalformedPreGroundedProgramsAreRefusedWithTheirPlace) {
+  ztest::scratch_dir dir;
+  std::string good = "1 2 0 0\n0\n2 p\n0\nB+\n0\nB-\n1\n0\n1\n";
+  struct bad_case {
+    std::string text, place, reason;
+  } cases[] = {
+      {"1 2 0 0\n0\n2 p\n0\n", ":5:", "the compute statement (\"B+\" alone on its line) expected"},
+      {good.substr(0, good.size() / 2), ":4:", "the compute statement (\"B+\" alone on its line) expected"},
+      {good.substr(0, 12), ":3:", "the name of atom 2 does not end with a line end"},
+      {"1 2 0 0\n0\n2 p\n0\nB+\n0\n1\n0\n1\n", ":7:", "\"B-\" alone on its line expected"},
+      {"1 2 0 0\n0\n2 p\n0\nB+\n0\nB-\n1\n0\n99999999999999999999\n", ":10:",
+       "the number of answer sets wanted (0 to 4294967295) expected"},
+      {std::string("1 2 0 0\n0\n2 p") + '\0' + "q\n0\nB+\n0\nB-\n1\n0\n1\n", ":3:",
+       "the name of atom 2 holds a NUL byte"},
+  };
+  for (const auto& c : cases) {
+    std::string file = dir.write("bad.sm", c.text);
+    for (bool from_stdin : {false, true}) {
+      ztest::result r = from_stdin ? zivor("-q --pure --pre-grounded", c.text)
+                                   : zivor("-q --pure --pre-grounded " + q(file));
+      std::string where = (from_stdin ? "standard input" : file) + c.place + " error: ";
+      EXPECT_EQ(r.status, 1) << c.text;
+      EXPECT_EQ(r.out.find("***" + where), 0u) << r.out;
+      EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("tzivor"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Stable Model"), std::string::npos) << r.out;
+    }
+  }
+  // A second file is named with its own lines.
+  std::string first = dir.write("first.sm", good);
+  std::string second = dir.write("second.sm", "\n x\n");
+  ztest::result r = zivor("-q --pure --pre-grounded " + q(first) + " " + q(second));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.find("***" + second + ":2: error: "), 0u) << r.out;
 }
 
 TEST(CmodelsRun, StopsAfterTheRequestedNumberWithTrue) {

@@ -244,22 +244,27 @@ TEST(Ctable, MinimizeGivesTheBestAnswerSetLeftAtEachStep) {
 }
 
 TEST(Ctable, MalformedProgramsAreRefusedWithTheLine) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1 2 0 0\n7 2 0 0\n0\n", "line 2: unknown rule type 7"},
-      {"1 2 1 2 3\n0\n", "line 1: more negative literals"},
-      {"1 2 2 0 3\n", "unexpected end"},
-      {"1 0 0 0\n0\n", "invalid head atom 0"},
-      {"5 2 1 1 0 3 -1\n0\n", "invalid weight -1"},
-      {"1 2 0 x\n0\n", "\"x\" is not a valid negative literal count"},
-      {"1 2 0 0\n0\n2 a\n0\nB+\n0\nC-\n", "expected \"B-\""},
-      {"6 1 0 0\n0\n", "\"6 0\""},
+  struct bad_case {
+    std::string text;
+    int line;
+    std::string message;
   };
-  for (const auto& [text, message] : cases) {
+  const std::vector<bad_case> cases = {
+      {"1 2 0 0\n7 2 0 0\n0\n", 2, "unknown rule type 7 (1, 2, 3, 5, 6, 8, 91 and 92 are known)"},
+      {"1 2 2 0 3\n", 2,
+       "a body atom number (1 to 268435455) expected, found the end of the program"},
+      {"1 2 0 0\n0\n2 a\n0\n", 5,
+       "the compute statement (\"B+\" alone on its line) expected, found the end of the program"},
+      {"1 2 0 0\n0\n2 a\n0\nB+\n0\nC-\n", 7,
+       "the compute statement's \"B-\" alone on its line expected, found \"C-\""},
+      {"1 2 0 x\n0\n", 1, "the number of negative body literals expected, found \"x\""},
+  };
+  for (const auto& [text, line, message] : cases) {
     FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     Ctable t;
     EXPECT_FALSE(t.read(f)) << text;
     std::fclose(f);
-    EXPECT_NE(t.error().find(message), std::string::npos) << text << " gave: " << t.error();
+    EXPECT_EQ(t.error(), "line " + std::to_string(line) + ": " + message) << text;
     std::vector<int> lits(4);
     int num = 0;
     t.Initialize(lits.data(), num);

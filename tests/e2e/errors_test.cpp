@@ -131,11 +131,11 @@ TEST(RunErrors, PreGroundedProgramWithoutTheFalseAtom) {
   }
 }
 
-// Atom numbers need not be dense: atom 300000000 in a file of 46 bytes
+// Atom numbers need not be dense: atom 200000000 in a file of 46 bytes
 // takes no more memory than atom 3.
 TEST(RunErrors, HugeAtomNumberInATinyGroundProgram) {
   ztest::scratch_dir d;
-  auto f = d.write("huge.sm", "1 300000000 0 0\n0\n300000000 a\n0\nB+\n0\nB-\n1\n0\n1\n");
+  auto f = d.write("huge.sm", "1 200000000 0 0\n0\n200000000 a\n0\nB+\n0\nB-\n1\n0\n1\n");
   for (const char* mode : {"--pure -n 0", "-n 0"}) {
     auto r = ztest::run("ulimit -v 400000; " + e2e::zivor() + " -q --cmodels --pre-grounded " +
                         mode + " " + q(f));

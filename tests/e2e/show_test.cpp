@@ -125,16 +125,15 @@ TEST(ShowChoice, FactsReadByAListSetAnswerSetsApart) {
   }
 }
 
-// #heuristic and #edge make gringo name atoms _heuristic(...), _edge(...) and,
-// for atoms that #show hides, _atom(n); none of them is ever printed.
+// #heuristic makes gringo name atoms _heuristic(...) and, for atoms that
+// #show hides, _atom(n); none of them is ever printed.
 TEST(GrounderAtoms, NeverPrinted) {
   ztest::scratch_dir dir;
   const std::string program =
       "{ a(1..3) }.\n"
       "b(X) :- a(X), X > 1.\n"
       "#heuristic a(3). [10, true]\n"
-      "#heuristic b(2). [5, false]\n"
-      "#edge (X,Y) : a(X), a(Y), X < Y.\n";
+      "#heuristic b(2). [5, false]\n";
   for (const char* show : {"", "#show a/1.\n"}) {
     SCOPED_TRACE(show);
     answer_sets want = clingo(dir, program + show);

@@ -80,7 +80,6 @@ void check_false_atom(const lparse_program& before, const std::string& text) {
     if (!known(before, 1)) broken("false atom refused for a program without atom 1", text);
     return;
   }
-  if (!before.has_compute) return;
   std::string after_text;
   if (!read_whole_file(work_file, after_text)) broken("rewritten program unreadable", text);
   lparse_program after = read_lparse_program(after_text);

@@ -136,7 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"a :- &diff { x - y } <= [2]. % theory atom", "a :- &diff { x - y } <= extlist(2).\n\n"},
         rewrite_case{"#script (python)\nx = [1.5, 5000000000]\n#end.", "#script (python)\nx = [1.5, 5000000000]\n#end.\n\n"},
         rewrite_case{":~ p(X), q(X) ; r. [X@1, 1000000000]", ":~ p(X), q(X) ; r. [X@1, 1000000000]\n\n"},
-        rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.", "a.\n\n#projection.\n\n"}),
+        // a comment inside the weight's brackets, "]" and all
+        rewrite_case{":~ a. [2@1 % not ] here\n]\nb.", " :~\n  a. [2@1 % not ] here\n]\n\nb.\n\n"},
+        // #project as the marker terms that carry it through the grounder
+        rewrite_case{"a.\n#project a/0.\n#project b : c.\n#projection.",
+                     "a.\n\n"
+                     "#show zivor__project(a) : a. #show zivor__holds(a) : a.\n\n"
+                     "#show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
+                     "#projection.\n\n"}),
     ztest::named_by([](const rewrite_case& c) { return c.text; }));
 
 // Numbers the grounder cannot hold, anywhere but in constraints, are refused

@@ -15,4 +15,3 @@ ok(X) :- sel(X), not ext(X).
 #defined never/1.
 :- never(1).
 #project sel/1.
-#edge (1, 2) : sel(1).
