@@ -122,6 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
                     show_case{"#show p/1.\n#show t(X) : q(X).\n", {"p(1)", "t(2)"}},
                     show_case{"#show.\n#show cspvar/3.\n#show p(X) : p(X).\n",
                               {"cspvar(x,0,3)", "cspvar(y,0,3)", "p(1)"}}),
-    ztest::named_by([](const show_case& c) { return c.shows; }));
+    ztest::named_by([](const show_case& c) { return *c.shows ? c.shows : "no show lines"; }));
 
 }  // namespace
