@@ -19,12 +19,17 @@ class ground_atom_index {
     size_t node;               // in tree()
     const std::string* name;   // the atom's text
   };
-  // The atoms name(A1, ..., An) with n = arity, at least 1.
-  const std::vector<atom>& with_predicate(const std::string& name, size_t arity);
+  // The atoms name(A1, ..., An) with n = arity, at least 1; nothing when a
+  // name that begins with "name(" cannot be read, which might be one of them.
+  const std::vector<atom>* with_predicate(const std::string& name, size_t arity);
   const terms::term_tree& tree() const { return tree_; }
 
  private:
   std::vector<std::string> names_;
   terms::term_tree tree_;
-  std::map<std::pair<std::string, size_t>, std::vector<atom>> read_;
+  struct predicate {
+    std::vector<atom> atoms;
+    bool all_read = true;
+  };
+  std::map<std::pair<std::string, size_t>, predicate> read_;
 };

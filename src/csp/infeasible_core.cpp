@@ -125,19 +125,10 @@ class core_literals {
  public:
   core_literals(const std::vector<std::string>& atoms, ground_atom_index& ground,
                 const std::map<std::string, std::vector<std::string>>& ground_declarations)
-      : atoms_(atoms), ground_(ground), ground_declarations_(ground_declarations) {
-    for (size_t i = 0; i < atoms.size(); ++i) {
-      size_t n = read_whole_term(atoms[i], t_);
-      nodes_.push_back(n);
-      in_answer_set_.insert(atoms[i]);
-      if (n == NOT_READ) continue;
-      by_key_.emplace(key(t_, n), i);
-      if (t_.is(n, "cspvar", 3)) declared_[key(t_, t_[n].args[0])].push_back(i);
-    }
-  }
+      : atoms_(atoms), ground_(ground), ground_declarations_(ground_declarations) {}
 
   std::optional<atom_literals> of(const std::vector<std::string>& core) {
-    if (core.empty() || !domain() || !labeling_options()) return std::nullopt;
+    if (core.empty() || !read_answer_set() || !domain() || !labeling_options()) return std::nullopt;
     for (const std::string& text : core) {
       term_tree ct;
       size_t c = read_whole_term(text, ct);
@@ -154,6 +145,20 @@ class core_literals {
   }
 
  private:
+  // An atom that is not read might be a fact or a declaration that the
+  // translators see.
+  bool read_answer_set() {
+    for (size_t i = 0; i < atoms_.size(); ++i) {
+      size_t n = read_whole_term(atoms_[i], t_);
+      if (n == NOT_READ) return false;
+      nodes_.push_back(n);
+      in_answer_set_.insert(atoms_[i]);
+      by_key_.emplace(key(t_, n), i);
+      if (t_.is(n, "cspvar", 3)) declared_[key(t_, t_[n].args[0])].push_back(i);
+    }
+    return true;
+  }
+
   // The index of the answer set's atom equal to the term at n in tree.
   size_t answer_set_atom(const term_tree& tree, size_t n) const {
     auto found = by_key_.find(key(tree, n));
@@ -163,7 +168,7 @@ class core_literals {
   bool domain() {
     std::set<size_t> named;
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i] != NOT_READ && t_.is(nodes_[i], "cspdomain", 1)) named.insert(i);
+      if (t_.is(nodes_[i], "cspdomain", 1)) named.insert(i);
     if (named.size() > 1) return false;
     std::string domain = "fd";
     if (!named.empty()) {
@@ -172,8 +177,10 @@ class core_literals {
       domain = t_[d].text;
       if (domain != "fd") true_.insert(*named.begin());
     }
+    const auto* ground_domains = ground_.with_predicate("cspdomain", 1);
+    if (!ground_domains) return false;
     const term_tree& g = ground_.tree();
-    for (const auto& a : ground_.with_predicate("cspdomain", 1)) {
+    for (const auto& a : *ground_domains) {
       bool same = domain == "fd" ? is_atom(g, g[a.node].args[0], "fd") : in_answer_set_.count(*a.name);
       if (!same) false_.insert(*a.name);
     }
@@ -182,7 +189,7 @@ class core_literals {
 
   bool labeling_options() const {
     for (size_t n : nodes_)
-      if (n != NOT_READ && t_.is(n, "label_option", 1) && !keeps_search_complete(t_, t_[n].args[0]))
+      if (t_.is(n, "label_option", 1) && !keeps_search_complete(t_, t_[n].args[0]))
         return false;
     return true;
   }
@@ -244,7 +251,7 @@ class core_literals {
       variables.insert(name);
       true_.insert(decls.begin(), decls.end());
     }
-    for (const auto& a : ground_.with_predicate("cspvar", 3)) {
+    for (const auto& a : *ground_.with_predicate("cspvar", 3)) {
       size_t name = g[a.node].args[0];
       if (!matches(g, name, t_, p)) continue;
       bool kept = !variables.empty() && (monotone || variables.count(key(g, name)));
@@ -252,10 +259,12 @@ class core_literals {
     }
     if (!variables.empty()) return true;
     for (size_t i = 0; i < nodes_.size(); ++i)
-      if (nodes_[i] != NOT_READ && matches(t_, nodes_[i], t_, p)) true_.insert(i);
-    if (!monotone)
-      for (const auto& a : ground_.with_predicate(p.name, p.arity))
-        if (!in_answer_set_.count(*a.name) && matches(g, a.node, t_, p)) false_.insert(*a.name);
+      if (matches(t_, nodes_[i], t_, p)) true_.insert(i);
+    if (monotone) return true;
+    const auto* facts = ground_.with_predicate(p.name, p.arity);
+    if (!facts) return false;
+    for (const auto& a : *facts)
+      if (!in_answer_set_.count(*a.name) && matches(g, a.node, t_, p)) false_.insert(*a.name);
     return true;
   }
 
@@ -263,7 +272,7 @@ class core_literals {
   ground_atom_index& ground_;
   const std::map<std::string, std::vector<std::string>>& ground_declarations_;
   term_tree t_;
-  std::vector<size_t> nodes_;  // the node of each atom; NOT_READ for one not read
+  std::vector<size_t> nodes_;  // the node of each atom
   std::set<std::string> in_answer_set_;
   std::map<std::string, size_t> by_key_;                 // atom -> its index
   std::map<std::string, std::vector<size_t>> declared_;  // name -> its cspvar atoms
@@ -278,9 +287,11 @@ infeasible_cores::infeasible_cores(std::vector<std::string> ground_atoms)
 
 std::optional<atom_literals> infeasible_cores::denial(const std::vector<std::string>& atoms,
                                                       const std::vector<std::string>& core) {
+  const auto* declarations = ground_.with_predicate("cspvar", 3);
+  if (!declarations) return std::nullopt;
   if (!declarations_read_) {
     const term_tree& g = ground_.tree();
-    for (const auto& a : ground_.with_predicate("cspvar", 3))
+    for (const auto& a : *declarations)
       ground_declarations_[key(g, g[a.node].args[0])].push_back(*a.name);
     declarations_read_ = true;
   }

@@ -27,9 +27,11 @@ class infeasible_cores {
   // no solution either.
   //
   // Nothing when that cannot be said: a text that is no required/1 atom of
-  // the answer set, a domain that is not read as one, a labeling option
-  // that may leave solutions unfound (the problem need not be infeasible),
-  // or a list pattern that the translators read differently.
+  // the answer set, an atom that is not read as a term (it may be a fact or
+  // a declaration for the translators), a domain that is not read as one, a
+  // labeling option that may leave solutions unfound (the problem need not
+  // be infeasible), or a list pattern that the translators read in
+  // different ways.
   std::optional<atom_literals> denial(const std::vector<std::string>& atoms,
                                       const std::vector<std::string>& core);
 

@@ -129,6 +129,7 @@ struct fallback_case {
   const char* name;
   atoms answer_set;
   atoms core;
+  atoms elsewhere = {};
 };
 
 const fallback_case FALLBACKS[] = {
@@ -153,11 +154,19 @@ const fallback_case FALLBACKS[] = {
     {"a list item that is no fact",
      {"cspvar(x,0,1)", "required(all_different(extlist(x,k(1))))"},
      {"required(all_different(extlist(x,k(1))))"}},
+    {"an atom of the answer set that is not read", {"cspvar(x,0,3)", TWO_X, "p(("}, {TWO_X}},
+    {"a declaration of the ground program that is not read",
+     {"cspvar(x,0,3)", TWO_X},
+     {TWO_X},
+     {"cspvar(y,0,"}},
+    {"a fact of a pattern that is not read", {"v(1,5)", SUM}, {SUM}, {"v(2,"}},
 };
 
 TEST(InfeasibleCore, NoCoreDenialWhereItsMeaningIsUnsure) {
   for (const fallback_case& c : FALLBACKS) {
-    infeasible_cores cores(c.answer_set);
+    atoms ground = c.answer_set;
+    ground.insert(ground.end(), c.elsewhere.begin(), c.elsewhere.end());
+    infeasible_cores cores(ground);
     EXPECT_FALSE(cores.denial(c.answer_set, c.core).has_value()) << c.name;
   }
 }
