@@ -141,12 +141,7 @@ class part_writer {
       default: return operand();
     }
   }
-  // A disequality over q or r may leave a residual constraint that a run per
-  // solution does not read back as the solution it recorded.
-  std::string relation() {
-    if (linear_) return one_of<std::string>({"==", "<=", ">=", "<", ">"});
-    return one_of<std::string>({"==", "!=", "<=", ">=", "<", ">"});
-  }
+  std::string relation() { return one_of<std::string>({"==", "!=", "<=", ">=", "<", ">"}); }
   std::string ext_list() {
     std::string l = "[";
     int n = pick(1, 3);
