@@ -25,7 +25,7 @@ class streamed_solver : public answer_set_source {
                   bool record_denials);
   bool next(std::vector<std::string>& atoms) override;
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
-  void exclude_core(const std::vector<std::string>& core) override;
+  void exclude_core(const atom_literals& core) override;
   void write_denials() override { held_.write(); }
 
  private:
