@@ -148,7 +148,7 @@ void check_fault(const fault_case& c) {
   SCOPED_TRACE(c.what);
   fake_tools fakes;
   std::string tool = c.tool.empty() ? "" : fakes.make(c.tool, c.how);
-  std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 2 " : "";
+  std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 1 " : "";
   std::set<std::string> left;
   auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + budget +
                             with_tool(c.args, tool),
