@@ -128,6 +128,8 @@ void expect_same_on_every_path(const std::string& file, const std::string& mode,
 
 }  // namespace
 
+// Every program listed on every path; limits, budgets and saved searches on
+// every path for a third of them.
 TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
   std::mt19937 rng(20261216);
   ztest::scratch_dir d;
@@ -137,7 +139,7 @@ TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
     // against the path that asks for one answer set at a time.
     auto r = solve("--pure -n 0 " + q(file));
     EXPECT_EQ(r.solutions, ztest::clingo_answer_sets(file)) << ztest::read_file(file);
-    expect_same_on_every_path(file, "--pure ");
+    expect_same_on_every_path(file, "--pure ", i % 3 == 0);
   }
 }
 
