@@ -44,7 +44,8 @@ class solver_per_step : public answer_set_source {
 };
 
 // The linked solver: the ground program is loaded once (with the denials of
-// a loaded search state), and denials become clauses of its search. Where a
+// a loaded search state) and enumerated in one search; denials beyond the
+// answer sets dealt with become clauses of that search. Where a
 // search state is saved or resumed inside the constraint solutions of an
 // answer set, each step loads the program with the denials so far again
 // instead: a resumed run starts with the first answer set of that program,
@@ -77,7 +78,10 @@ class linked_solver : public answer_set_source {
       if (keeps_denials()) keep(d);
       return;
     }
-    if (!per_step_) append_denial_cmodels(PARSED_, full_model);
+    // The search itself never returns an answer set with the same named
+    // atoms again.
+    if (!per_step_ && !(full_model && cmodels_repeats_no_answer_set()))
+      append_denial_cmodels(PARSED_, full_model);
     if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
   void exclude_core(const std::vector<std::string>& core) override {

@@ -52,6 +52,9 @@ bool clingo_backend_weight_rule(clingo_backend* backend, bool choice, const clin
                                 const clingo_weighted_literal_t* body, size_t body_size);
 // type: one of clingo_const::external_*.
 bool clingo_backend_external(clingo_backend* backend, clingo_atom_t atom, int type);
+// Enumeration tells answer sets apart by these atoms only (with the option
+// --project).
+bool clingo_backend_project(clingo_backend* backend, const clingo_atom_t* atoms, size_t size);
 bool clingo_backend_minimize(clingo_backend* backend, clingo_weight_t priority,
                              const clingo_weighted_literal_t* literals, size_t size);
 

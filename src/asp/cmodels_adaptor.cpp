@@ -67,6 +67,8 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
   return true;
 }
 
+bool cmodels_repeats_no_answer_set() { return loaded && loaded->repeats_no_answer_set(); }
+
 void reload_cmodels() {
   loaded.reset();
   program_is_already_inconsistent = false;

@@ -16,5 +16,8 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms);
 // again and searches it from the start.
 void reload_cmodels();
 void append_denial_cmodels(std::string PARSED, bool full_model);
+// Whether the loaded program's search never returns an answer set with the
+// named atoms of one returned before: one dealt with then needs no denial.
+bool cmodels_repeats_no_answer_set();
 // Adds the denial as a clause of the search.
 void add_denial_cmodels(const denial_body& d);

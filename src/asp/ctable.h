@@ -2,11 +2,13 @@
 // loaded once into the clingo library, answer sets returned one per call, and
 // denials added between calls.
 //
-// Enumeration runs in one open solve of the library. Each denial is added as
-// a clause to that solve (it excludes every later answer set that satisfies
-// its body), so the solver never starts over and never repeats an answer set.
-// A program with optimization statements is searched anew at every step
-// instead, and the step's answer set is the optimal one among those left.
+// Enumeration runs in one open solve of the library, projected on the named
+// atoms: it never returns an answer set twice, nor two that differ only in
+// atoms without a name, so an answer set dealt with needs no denial. A denial
+// that excludes more (every answer set with a given constraint part) is
+// added as a clause to that solve, so the solver never starts over. A program
+// with optimization statements is searched anew at every step instead, and
+// the step's answer set is the optimal one among those left.
 #pragma once
 
 #include <cstdio>
@@ -52,6 +54,9 @@ class Ctable {
   // Forbids every later answer set in which all literals hold (2a: atom a
   // true, 2a+1: atom a false). False when no answer set can be left.
   bool addDenial(int* lits, int n);
+  // Whether the search never returns an answer set again, nor one with the
+  // same named atoms: false for a program that optimizes.
+  bool repeats_no_answer_set() const { return !optimizing_; }
 
  private:
   enum class phase { empty, loaded, searching, finished };

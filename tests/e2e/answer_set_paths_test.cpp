@@ -137,6 +137,25 @@ TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
   }
 }
 
+// #show lines that hide atoms: answer sets that differ only in hidden atoms
+// print once on every path, as clingo's projection on the shown atoms.
+TEST(AnswerSetPaths, RandomProgramsWithHiddenAtomsPrintOnce) {
+  std::mt19937 rng(1217);
+  ztest::scratch_dir d;
+  int merged = 0;
+  for (int i = 0; i < 8; ++i) {
+    std::string prog = random_plain_program(rng);
+    for (int a = 0; a < 6; ++a)
+      if (rng() % 2) prog += "#show a" + std::to_string(a) + "/0.\n";
+    auto file = d.write("h" + std::to_string(i) + ".lp", prog);
+    auto expected = ztest::clingo_answer_sets(file, "--project=show");
+    EXPECT_EQ(solve("--pure -n 0 " + q(file)).solutions, expected) << prog;
+    merged += ztest::clingo_answer_sets(file).size() > expected.size();
+    expect_same_on_every_path(file, "--pure ");
+  }
+  EXPECT_GT(merged, 2);  // programs where hiding merges answer sets
+}
+
 TEST(AnswerSetPaths, RandomConstraintPrograms) {
   std::mt19937 rng(1216);
   ztest::scratch_dir d;
