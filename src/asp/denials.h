@@ -27,6 +27,11 @@ denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::
 // The denial that excludes every answer set holding all the given atoms.
 denial_body core_denial(const std::string& PARSED, const std::vector<std::string>& core);
 
+// Whether one of the denials holds in the answer set of these atoms (PARSED
+// is the ground program, for the name table).
+bool excluded_by(const std::vector<denial_body>& denials, const std::string& PARSED,
+                 const std::vector<std::string>& atoms);
+
 // "1 1 <total> <negative count> <negative atoms> <positive atoms>" and a line feed.
 std::string denial_line(const denial_body& d);
 
