@@ -68,6 +68,9 @@ bool clingo_solve_handle_resume(clingo_solve_handle* handle);
 bool clingo_solve_handle_close(clingo_solve_handle* handle);
 
 bool clingo_model_is_true(const clingo_model* model, clingo_literal_t literal, bool* result);
+// The costs of a model of a program that optimizes, highest priority first.
+bool clingo_model_cost_size(const clingo_model* model, size_t* size);
+bool clingo_model_cost(const clingo_model* model, int64_t* costs, size_t size);
 bool clingo_model_context(const clingo_model* model, clingo_solve_control** control);
 bool clingo_solve_control_add_clause(clingo_solve_control* control,
                                      const clingo_literal_t* clause, size_t size);

@@ -173,6 +173,9 @@ bool Ctable::read(FILE* in) {
   // answer set then standing for all with its named atoms (by a denial).
   std::vector<const char*> args = {"--models=0", "--eq=0"};
   std::vector<int> named;
+  // Every answer set, whatever its cost: a bound no cost reaches keeps the
+  // library from warning that an enumeration without one ignores the costs.
+  if (optimizing_ && with_costs_) args.push_back("--opt-mode=enum,4611686018427387903");
   if (!optimizing_) {
     args.push_back("--project=project");
     for (const auto& [number, name] : prog.names)
@@ -211,7 +214,7 @@ void Ctable::Solve(int* lits, int& num) { next_answer_set(lits, num); }
 void Ctable::next_answer_set(int* lits, int& num) {
   num = -1;
   if (phase_ == phase::empty || phase_ == phase::finished) return;
-  if (optimizing_) return best_answer_set(lits, num);
+  if (optimizing_ && !with_costs_) return best_answer_set(lits, num);
   if (phase_ == phase::loaded) {
     check(clingo_control_solve(control_, clingo_const::solve_mode_yield, nullptr, 0, nullptr,
                                nullptr, &handle_),
@@ -241,6 +244,15 @@ int Ctable::read_model(int* lits) {
     if (is_true) lits[num++] = atoms_[i];
   }
   return num;
+}
+
+std::vector<long long> Ctable::costs() {
+  size_t n = 0;
+  if (!model_) return {};
+  check(clingo_model_cost_size(model_, &n), "cannot read the costs");
+  std::vector<int64_t> c(n);
+  check(clingo_model_cost(model_, c.data(), n), "cannot read the costs");
+  return std::vector<long long>(c.begin(), c.end());
 }
 
 int Ctable::index_of(int atom) const {

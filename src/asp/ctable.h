@@ -29,6 +29,15 @@ class Ctable {
   Ctable(const Ctable&) = delete;
   Ctable& operator=(const Ctable&) = delete;
 
+  // Asked before read: a program that optimizes is enumerated in one search
+  // like any other, every answer set with its costs (answer sets that differ
+  // in unnamed atoms only told apart, as their costs may differ), instead of
+  // the best answer set left at each step.
+  void enumerate_with_costs() { with_costs_ = true; }
+  // The costs of the answer set returned last, highest priority first
+  // (empty for a program that does not optimize).
+  std::vector<long long> costs();
+
   // Loads the program read from in. False when the text is malformed or the
   // library refuses it; error() then says why and nothing is loaded.
   bool read(FILE* in);
@@ -72,6 +81,7 @@ class Ctable {
   phase phase_ = phase::empty;
   SolverType solver_ = MINISAT;
   bool optimizing_ = false;  // the program has optimization statements
+  bool with_costs_ = false;
   std::vector<int> atoms_;  // the program's atom numbers, increasing
   std::vector<clingo_atom_t> atom_of_;  // the library atom of each of atoms_
   clingo_control* control_ = nullptr;
