@@ -35,7 +35,7 @@ class solver_per_step : public answer_set_source {
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
     append_denial(atoms, PARSED_, PREV_, full_model, p_.pure);
   }
-  void exclude_core(const std::vector<std::string>& core) override {
+  void exclude_core(const atom_literals& core) override {
     output_file out(PREV_, output_file::append);
     out.put(denial_line(core_denial(PARSED_, core)));
     out.close();
@@ -87,7 +87,7 @@ class linked_solver : public answer_set_source {
       append_denial_cmodels(PARSED_, full_model);
     if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
-  void exclude_core(const std::vector<std::string>& core) override {
+  void exclude_core(const atom_literals& core) override {
     denial_body d = core_denial(PARSED_, core);
     if (!per_step_) add_denial_cmodels(d);
     if (keeps_denials()) keep(d);

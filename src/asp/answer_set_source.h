@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asp/denials.h"
 #include "util/cmdline_params.h"
 
 class answer_set_source {
@@ -20,9 +21,10 @@ class answer_set_source {
   // is excluded whole (something of it was printed), otherwise with every
   // answer set of the same constraint part (its problem has no solution).
   virtual void exclude(const std::vector<std::string>& atoms, bool full_model) = 0;
-  // Excludes every answer set that holds all of these atoms (an infeasible
-  // part of a constraint problem): no answer set printed so far comes back.
-  virtual void exclude_core(const std::vector<std::string>& core) = 0;
+  // Excludes every answer set that holds the true atoms of core and none of
+  // its false ones (an infeasible part of a constraint problem with what
+  // gives it its meaning): no answer set printed so far comes back.
+  virtual void exclude_core(const atom_literals& core) = 0;
   // Writes the denial lines held back to the denials file.
   virtual void write_denials() {}
 };

@@ -184,6 +184,14 @@ const std::vector<int>& named_atom_numbers() { return named_numbers; }
 
 unsigned names_table_generation() { return generation; }
 
+std::vector<std::string> named_atom_names(std::string PARSED) {
+  ensure_names_loaded(PARSED);
+  std::vector<std::string> out;
+  out.reserve(named_numbers.size());
+  for (int a : named_numbers) out.push_back(names.at(a)->name);
+  return out;
+}
+
 void clear_names_table() {
   ++generation;
   names.clear();

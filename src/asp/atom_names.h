@@ -23,6 +23,8 @@ std::string retrieve_name(std::string PARSED, int id);
 int retrieve_id(std::string PARSED, std::string atom);
 // The numbers of the named atoms, increasing.
 const std::vector<int>& named_atom_numbers();
+// Their names, in the same order.
+std::vector<std::string> named_atom_names(std::string PARSED);
 // Forgets the table, so that the next call reads a ground program again.
 void clear_names_table();
 // Changes whenever the table is filled or forgotten, for what is worked out

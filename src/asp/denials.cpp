@@ -3,6 +3,7 @@
 // whole or by its constraint part, or every answer set holding a set of atoms.
 #include "asp/denials.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -77,11 +78,17 @@ denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::
   return d;
 }
 
-denial_body core_denial(const std::string& PARSED, const std::vector<std::string>& core) {
+denial_body core_denial(const std::string& PARSED, const atom_literals& core) {
   ensure_names_loaded(PARSED);
   std::unordered_set<int> taken;
   denial_body d;
-  d.pos = positive_literals(PARSED, core, atom_filter(), taken);
+  d.pos = positive_literals(PARSED, core.true_atoms, atom_filter(), taken);
+  for (const auto& atom : core.false_atoms) {
+    int id = retrieve_id(PARSED, atom);
+    if (id > 0 && !taken.count(id)) d.neg.push_back(id);
+  }
+  std::sort(d.neg.begin(), d.neg.end());
+  d.neg.erase(std::unique(d.neg.begin(), d.neg.end()), d.neg.end());
   return d;
 }
 

@@ -24,8 +24,15 @@ struct denial_body {
 // be excluded.
 denial_body answer_set_denial(const std::string& PARSED, const std::vector<std::string>& atoms,
                               bool full_model, bool pure = false);
-// The denial that excludes every answer set holding all the given atoms.
-denial_body core_denial(const std::string& PARSED, const std::vector<std::string>& core);
+// Atoms by name that a denial holds true and atoms that it holds false.
+struct atom_literals {
+  std::vector<std::string> true_atoms;
+  std::vector<std::string> false_atoms;
+};
+// The denial that excludes every answer set holding all the true atoms and
+// none of the false ones. A false atom that the ground program does not
+// have is never true: it needs no literal.
+denial_body core_denial(const std::string& PARSED, const atom_literals& core);
 
 // Whether one of the denials holds in the answer set of these atoms (PARSED
 // is the ground program, for the name table).

@@ -62,7 +62,7 @@ void ranked_solver::exclude(const std::vector<std::string>& atoms, bool full_mod
   held_.add(d);
 }
 
-void ranked_solver::exclude_core(const std::vector<std::string>& core) {
+void ranked_solver::exclude_core(const atom_literals& core) {
   denial_body d = core_denial(PARSED_, core);
   excluded_.push_back(d);
   held_.add(d);

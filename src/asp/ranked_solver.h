@@ -28,7 +28,7 @@ class ranked_solver : public answer_set_source {
                 enumeration run);
   bool next(std::vector<std::string>& atoms) override;
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
-  void exclude_core(const std::vector<std::string>& core) override;
+  void exclude_core(const atom_literals& core) override;
   void write_denials() override { held_.write(); }
 
  private:

@@ -88,7 +88,7 @@ void streamed_solver::exclude(const std::vector<std::string>& atoms, bool full_m
 
 // A core can exclude answer sets of many other constraint parts: rather than
 // read and pass over all of them, the solver starts again with the denials.
-void streamed_solver::exclude_core(const std::vector<std::string>& core) {
+void streamed_solver::exclude_core(const atom_literals& core) {
   pass_over(core_denial(PARSED_, core));
   // Without the denials of what was printed a new run could repeat it.
   if (!record_denials_ || !run_ || exhausted_) return;

@@ -27,7 +27,7 @@ class streamed_solver : public answer_set_source {
                   bool record_denials, std::string enumeration = "-n 0 --project");
   bool next(std::vector<std::string>& atoms) override;
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
-  void exclude_core(const std::vector<std::string>& core) override;
+  void exclude_core(const atom_literals& core) override;
   void write_denials() override { held_.write(); }
   // What the solver's output said so far (all of it once next() returned
   // false).

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "asp/answer_set_files.h"
 #include "asp/answer_set_source.h"
+#include "asp/atom_names.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
 #include "csp/infeasible_core.h"
@@ -81,11 +83,15 @@ namespace {
 
 // Excludes what the loop is done with: an answer set whose constraint
 // problem has no solution goes with every answer set that holds an
-// infeasible core of it, when one was found.
-void exclude_answer_set(answer_set_source& source, const std::vector<std::string>& atoms,
-                        bool some_solution_found, const std::vector<std::string>& core) {
-  if (!some_solution_found) {
-    if (auto denial = core_denial_atoms(atoms, core)) {
+// infeasible core of it with the same meaning, when one was found. The
+// ground program's atoms are read with the first core.
+void exclude_answer_set(const run_files& f, answer_set_source& source,
+                        std::optional<infeasible_cores>& cores,
+                        const std::vector<std::string>& atoms, bool some_solution_found,
+                        const std::vector<std::string>& core) {
+  if (!some_solution_found && !core.empty()) {
+    if (!cores) cores.emplace(named_atom_names(f.PARSED));
+    if (auto denial = cores->denial(atoms, core)) {
       source.exclude_core(*denial);
       return;
     }
@@ -96,6 +102,7 @@ void exclude_answer_set(answer_set_source& source, const std::vector<std::string
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s,
                        answer_set_source& source) {
+  std::optional<infeasible_cores> cores;
   std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
@@ -126,7 +133,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
     // A saved search state must not offer again an answer set that is done
     // with; one cut short inside its constraint problem resumes from CP_SOLS.
     if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
-      exclude_answer_set(source, atoms, some_solution_found, core);
+      exclude_answer_set(f, source, cores, atoms, some_solution_found, core);
     if (limit_reached) return;
   }
 }

@@ -251,7 +251,11 @@ constraint_error(Error, Source) :-
    Point is Vars, and the variables that it leaves free keep their
    constraints.  Over the reals, where every step of the solver rounds,
    Point is a point of the optimum with a value for each variable (see
-   optimum_point/2). */
+   optimum_point/2).  The trials of a core ask only whether the
+   constraints have a solution: an optimum not reached would make a part
+   that has solutions look infeasible, and report an error. */
+optimise_objectives(_, _, Vars, Vars) :-
+	core_trial, !.
 optimise_objectives(Domain, Objectives, Vars, Point) :-
 	optimise_each(Objectives, Domain),
 	(   Domain == r, Objectives \== []

@@ -85,7 +85,7 @@ TEST_F(StreamedSolver, CoreStartsTheRunAnewWithoutRepeats) {
     }
     if (seen.size() == 3 && !core_added) {
       source.exclude(atoms, true);
-      source.exclude_core({"a", "b"});
+      source.exclude_core({{"a", "b"}, {}});
       core_added = true;
     } else {
       source.exclude(atoms, true);

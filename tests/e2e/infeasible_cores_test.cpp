@@ -77,7 +77,7 @@ const program_case CASES[] = {
      {"p"},
      0},
     // A sum over a list pattern may have a solution with more variables: its
-    // cores are not used, every answer set is solved.
+    // cores exclude only answer sets with exactly the same variables.
     {"sum over a pattern",
      "cspdomain(fd).\n{ p(1..3) }.\ncspvar(v(I), 0, 1) :- p(I).\n"
      "required(sum([v/1], ==, 2)).\n",
@@ -150,6 +150,64 @@ TEST(InfeasibleCores, SavedSearchResumes) {
       auto more = projected(ztest::numbered_listing(rest.out), c.kept);
       got.insert(more.begin(), more.end());
       EXPECT_EQ(got, expected) << source << k;
+    }
+  }
+}
+
+// Answer sets that hold the atoms of a core but give them another meaning
+// are solved: each of these programs has an answer set whose problem fails
+// on an infeasible core, and one that holds the same atoms and has the
+// solutions listed.
+namespace {
+
+struct meaning_case {
+  const char* name;
+  const char* program;
+  std::vector<std::set<std::string>> solutions;
+};
+
+const meaning_case MEANINGS[] = {
+    {"a domain given implicitly",
+     "{ rat }.\ncspdomain(q) :- rat.\ncspvar(x,0,3).\nrequired(2*x == 1).\n#show rat/0.\n",
+     {{"rat", "x=rat(1,2)"}}},
+    {"a list pattern that reads facts or variables",
+     "{ usevars }.\nv(1,5). v(2,5).\ncspvar(v(1,a),0,1) :- usevars.\n"
+     "cspvar(v(2,a),0,1) :- usevars.\nrequired(all_different([v/2])).\n#show usevars/0.\n",
+     {{"usevars", "v(1,a)=0", "v(2,a)=1"}, {"usevars", "v(1,a)=1", "v(2,a)=0"}}},
+    {"an item of a list that is a constant or a variable",
+     "{ var }.\nk(1).\ncspvar(k(1),0,1) :- var.\ncspvar(x,0,1).\n"
+     "required(sum([x, k(1)], ==, 0)).\n#show var/0.\n",
+     {{"var", "x=0", "k(1)=0"}}},
+    {"a list pattern that reads more facts",
+     "{ more }.\nv(1,1). v(2,1).\nv(3,1) :- more.\nrequired(sum([v/2], ==, 3)).\n"
+     "cspvar(x,0,1).\n#show more/0.\n",
+     {{"more", "x=0"}, {"more", "x=1"}}},
+    {"a variable declared twice",
+     "{ wide }.\ncspvar(x,0,3).\ncspvar(x,0,1) :- not wide.\nrequired(x >= 2).\n"
+     "#show wide/0.\n",
+     {{"wide", "x=2"}, {"wide", "x=3"}}},
+    // The trials of the core leave the objective out: x < 5 alone has
+    // solutions, though its maximum is never reached.
+    {"an objective over the reals",
+     "{ opt }.\ncspdomain(r). cspvar(x,0,10).\nrequired(x < 5).\n"
+     "required(x > 7) :- not opt.\nrequired(x > 1) :- opt.\n"
+     "label_option(maximize(x)) :- not opt.\n#show opt/0.\n",
+     {{"opt", "x>1.0", "x<5.0"}}},
+};
+
+}  // namespace
+
+TEST(InfeasibleCores, AnswerSetsWhereTheCoreMeansSomethingElseAreSolved) {
+  ztest::scratch_dir d;
+  for (const meaning_case& c : MEANINGS) {
+    std::string file = d.write("casp.lp", c.program);
+    ztest::answer_sets expected(c.solutions.begin(), c.solutions.end());
+    auto plain = e2e::run_zivor("-q -n 0 --prolog-run-per-solution " + q(file));
+    EXPECT_EQ(ztest::numbered_listing(plain.out), expected) << c.name << plain.out;
+    for (const std::string road : {"", "--cmodels ", "--solver 'clasp --models=1' "}) {
+      auto r = e2e::run_zivor("-q -n 0 " + road + q(file));
+      ASSERT_EQ(r.status, 0) << c.name << " " << road << r.out << r.err;
+      EXPECT_EQ(ztest::numbered_listing(r.out), expected) << c.name << " " << road << r.out;
     }
   }
 }
