@@ -170,8 +170,9 @@ std::vector<std::vector<int>> costs(const objective& o, const std::vector<ztest:
 
 // A program that optimizes: every path prints the same solutions best first
 // (the costs never decrease, and are those of a solver run per answer set,
-// which gives the best one left at each step); -n 2 prints the two best; a
-// run saved after -n 2 and resumed prints the rest.
+// which gives the best one left at each step), also under a generous CPU
+// budget; -n 2 prints the two best; a run saved after -n 2 and resumed
+// prints the rest.
 void expect_best_first_on_every_path(const std::string& file, const std::string& mode,
                                      const objective& o) {
   SCOPED_TRACE(ztest::read_file(file));
@@ -185,6 +186,8 @@ void expect_best_first_on_every_path(const std::string& file, const std::string&
     auto got = solve_in_order(mode + "-n 0 " + p.options + q(file));
     EXPECT_EQ(ztest::answer_sets(got.begin(), got.end()), all_set);
     EXPECT_EQ(costs(o, got), all_costs);
+    EXPECT_EQ(costs(o, solve_in_order(mode + "-n 0 --cputime 100 " + p.options + q(file))),
+              all_costs);
     auto two = solve_in_order(mode + "-n 2 " + p.options + q(file));
     auto best_two = std::vector<std::vector<int>>(
         all_costs.begin(), all_costs.begin() + std::min<size_t>(2, all_costs.size()));
@@ -230,6 +233,24 @@ TEST(AnswerSetPaths, RandomConstraintProgramsThatOptimizeBestFirst) {
     auto file = d.write("co" + std::to_string(i) + ".lp",
                         random_constraint_program(rng) + o.statement());
     expect_best_first_on_every_path(file, "", o);
+  }
+}
+
+// Answer sets that differ only in a hidden atom count once, with the best
+// cost among them: {} costs 0 (h may be false), {b} 1 (b needs h), {a} and
+// {a, b} 3 (a brings h).
+TEST(AnswerSetPaths, HiddenAtomsCountOnceWithTheirBestCost) {
+  ztest::scratch_dir d;
+  auto file = d.write("hc.lp",
+                      "{a;b;h}.\nh :- a.\n:- b, not h.\n#minimize{1:h; 2:a}.\n"
+                      "#show a/0.\n#show b/0.\n");
+  for (const auto& p : OPTIMIZING_PATHS) {
+    SCOPED_TRACE(p.name);
+    auto all = solve_in_order("--pure -n 0 " + p.options + q(file));
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0], ztest::answer_set{});
+    EXPECT_EQ(all[1], ztest::answer_set{"b"});
+    EXPECT_EQ(all[2].count("a") + all[3].count("a"), 2u);
   }
 }
 
