@@ -10,14 +10,17 @@
 #include "asp/cmodels_adaptor.h"
 #include "asp/denials.h"
 #include "asp/projection.h"
+#include "asp/ranked_solver.h"
 #include "asp/streamed_solver.h"
 #include "util/files.h"
 
 namespace {
 
 // One solver run per answer set, on the denials so far merged in front of
-// the ground program: for programs that optimize (each step gives the best
-// answer set left) and for solvers that cannot be asked for all answer sets.
+// the ground program: for solvers that cannot be asked for all answer sets,
+// and where a search state is saved or resumed inside the constraint
+// solutions of an answer set. In a program that optimizes each step gives
+// the best answer set left.
 class solver_per_step : public answer_set_source {
  public:
   solver_per_step(const cmdline_params& p, const std::string& PARSED,
@@ -44,7 +47,8 @@ class solver_per_step : public answer_set_source {
 };
 
 // The linked solver: the ground program is loaded once (with the denials of
-// a loaded search state), and denials become clauses of its search. Where a
+// a loaded search state) and enumerated in one search; denials beyond the
+// answer sets dealt with become clauses of that search. Where a
 // search state is saved or resumed inside the constraint solutions of an
 // answer set, each step loads the program with the denials so far again
 // instead: a resumed run starts with the first answer set of that program,
@@ -77,7 +81,10 @@ class linked_solver : public answer_set_source {
       if (keeps_denials()) keep(d);
       return;
     }
-    if (!per_step_) append_denial_cmodels(PARSED_, full_model);
+    // The search itself never returns an answer set with the same named
+    // atoms again.
+    if (!per_step_ && !(full_model && cmodels_repeats_no_answer_set()))
+      append_denial_cmodels(PARSED_, full_model);
     if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
   void exclude_core(const atom_literals& core) override {
@@ -148,6 +155,18 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
   // program with the saved denials, which is the one a run per step found,
   // not necessarily the one a streaming run was at.
   bool resumes_inside_answer_sets = !p.pure && (p.save_search_state || p.load_search_state);
+  // A program that optimizes is enumerated once with costs and its answer
+  // sets ranked, where answer sets are told apart by atoms that do not
+  // depend on the answer set (not so for a projection that keeps the
+  // constraint part).
+  bool ranks = !resumes_inside_answer_sets && (p.pure || !program_projects(PARSED)) &&
+               has_optimization(PARSED);
+  if (ranks && p.use_cmodels)
+    return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                           linked_ranking(PARSED, PREV_ASP_MODELS, TFILE1));
+  if (ranks && solver_streams_answer_sets(p.SOLVER))
+    return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                           external_ranking(p, PARSED, PREV_ASP_MODELS));
   if (p.use_cmodels)
     return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
                                            resumes_inside_answer_sets);

@@ -100,6 +100,16 @@ bool denial_body::holds_in(const std::unordered_set<int>& answer_set) const {
   return true;
 }
 
+bool excluded_by(const std::vector<denial_body>& denials, const std::string& PARSED,
+                 const std::vector<std::string>& atoms) {
+  if (denials.empty()) return false;
+  std::unordered_set<int> ids;
+  for (const auto& atom : atoms) ids.insert(retrieve_id(PARSED, atom));
+  for (const auto& d : denials)
+    if (d.holds_in(ids)) return true;
+  return false;
+}
+
 std::string denial_line(const denial_body& d) {
   std::string line = "1 1 " + std::to_string(d.pos.size() + d.neg.size()) + " " +
                      std::to_string(d.neg.size());
