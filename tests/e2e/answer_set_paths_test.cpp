@@ -312,8 +312,10 @@ TEST(AnswerSetPaths, RandomProgramsWithHiddenAtomsPrintOnce) {
     auto file = d.write("h" + std::to_string(i) + ".lp", prog);
     auto expected = ztest::clingo_answer_sets(file, "--project=show");
     EXPECT_EQ(solve("--pure -n 0 " + q(file)).solutions, expected) << prog;
-    merged += ztest::clingo_answer_sets(file).size() > expected.size();
-    expect_same_on_every_path(file, "--pure ");
+    bool merges = ztest::clingo_answer_sets(file).size() > expected.size();
+    merged += merges;
+    // Limits and saved searches on every path where hiding merges answer sets.
+    expect_same_on_every_path(file, "--pure ", merges);
   }
   EXPECT_GT(merged, 2);  // programs where hiding merges answer sets
 }
