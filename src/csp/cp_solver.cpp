@@ -16,6 +16,7 @@
 #include "csp/run_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/prolog_syntax.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
@@ -32,10 +33,8 @@ namespace {
   bool told = print_run_messages(TFILE1, TFILE2);
   if (status != 0 && (!told || phpemu::signal_of_status(status) != 0))
     std::printf("***The Prolog system ended with %s.\n", describe_exit_status(status).c_str());
-  std::fputs("***(zivor --show-encoding-only prints the program)\n", stdout);
-  std::fflush(stdout);
-  rm_all_files(ALL_FILES);
-  std::exit(1);
+  throw run_error(run_error_kind::failure,
+                  "***(zivor --show-encoding-only prints the program)", 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
 
@@ -160,7 +161,7 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
                            ". Aborting.");
 }
 
-// Runs the quick translator; its failure ends the run.
+// Runs the quick translator; its failure ends the run (a run_error).
 void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
                        translation_output& out) {
   in.close();
@@ -175,10 +176,8 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
     print_run_messages(w.out, w.err);
-    std::printf("***Error while executing pelvane! (code=%d)\n", status);
-    std::fflush(stdout);
-    unlink_registered_files();
-    std::exit(1);
+    throw run_error(run_error_kind::failure,
+                    "***Error while executing pelvane! (code=" + std::to_string(status) + ")", 1);
   }
   out.copy(w.out);
 }
@@ -244,8 +243,8 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
     else
       translate_by_prolog(CPSOLVER, w, in, *out);
     out->close();
-  } catch (const phpemu::timeout_error&) {
-    throw;  // the budget ends the run, not the translation alone
+  } catch (const run_error&) {
+    throw;  // the budget, the machine or the quick translator end the run
   } catch (const std::runtime_error& e) {
     // A failed translation has shown its messages already.
     if (*e.what()) std::printf("%s\n", e.what());

@@ -1,6 +1,11 @@
-// zivor: start-up (temporary files, options, banner, budget), then the
-// input roads and the solve loop inside one guarded region.
+// zivor: start-up (temporary files, options, banner, budget), the input
+// roads and the solve loop, and the one ending of every run: a failure
+// raised anywhere below arrives here as an exception, is reported, and the
+// run ends with its status.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -13,8 +18,8 @@
 #include "util/files.h"
 #include "util/json_document.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/temp_files.h"
-#include "util/tool_status.h"
 
 namespace {
 
@@ -37,17 +42,16 @@ run_files make_temp_files() {
   return f;
 }
 
-}  // namespace
+// With --outf=2 (seen so far) standard output becomes the JSON document.
+void open_json_output(const cmdline_params& p) {
+  if (p.OUTF != 2 || json_document::active()) return;
+  json_document::start(std::string("zivor version ") + ZIVOR_VERSION);
+  set_output_closers(json_document::close_interrupted, json_document::close_time_limit);
+}
 
-int main(int argc, char** argv) {
-  append_helpers_dir_to_path();
-  // The registry is filled while the handlers are already in place; its
-  // room is reserved first so that a handler never sees it reallocate.
-  ALL_FILES.reserve(8);
-  setup_termination_traps();
+// Reads the options, then carries out the run; returns its exit status.
+int run(cmdline_params& p, int argc, char** argv) {
   const run_files f = make_temp_files();
-
-  cmdline_params p;
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
   for (const auto& entry : p.processCmdLine(argc, argv)) {
@@ -55,6 +59,16 @@ int main(int argc, char** argv) {
     FILES.push_back(marked ? entry.substr(3) : entry);
     PURE_FILES.push_back(!marked);
   }
+  open_json_output(p);
+  if (p.asked == cmdline_params::info_request::usage) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (p.asked == cmdline_params::info_request::version) {
+    std::printf("zivor version %s\n", ZIVOR_VERSION);
+    return 0;
+  }
+  phpemu::set_cppsystem_debug(p.DEBUG_EXEC);
   json_document::set_input(FILES);
 
   if (!p.QUIET) std::cerr << "zivor version " << ZIVOR_VERSION << "..." << std::endl;
@@ -64,26 +78,73 @@ int main(int argc, char** argv) {
   }
 
   run_state s;
-  try {
-    try {
-      prepare_input(p, FILES, PURE_FILES, f, s, argv[0]);
-      solve_loop(p, f, s);
-    } catch (const shortcut_exception&) {
-    }
-    end_of_run_report(p, f, s);
-  } catch (const phpemu::timeout_error& e) {
-    std::fflush(stdout);
-    std::cerr << e.what() << std::endl;
-    end_run(2);
-  } catch (const tool_status_error& e) {
-    std::printf("%s\n", e.what());
-    end_run(e.status());
-  } catch (const std::runtime_error& e) {
-    std::printf("%s\n", e.what());
-    end_run(1);
-  } catch (const std::exception& e) {
+  input_outcome input = prepare_input(p, FILES, PURE_FILES, f, s, argv[0]);
+  if (input.what == input_outcome::finished) return input.status;
+  if (input.what == input_outcome::ground_program) solve_loop(p, f, s);
+  end_of_run_report(p, f, s);
+  return 0;
+}
+
+// Reports a failure: a run_error's message on standard output (the run's
+// report, or the JSON document's error) or on standard error, anything
+// else on standard output. Returns the run's exit status.
+int report_failure(const cmdline_params& p, const std::exception& e) {
+  std::string message = e.what();
+  bool on_standard_error = false;
+  int status = 1;
+  if (const auto* r = dynamic_cast<const run_error*>(&e)) {
+    on_standard_error = r->on_standard_error();
+    status = r->status();
+  } else if (!dynamic_cast<const std::runtime_error*>(&e)) {
     // Anything else (out of memory, ...) still ends the run cleanly.
-    std::printf("*** Error: %s\n", e.what());
-    end_run(1);
+    message = "*** Error: " + message;
   }
+  if (on_standard_error) {
+    std::fflush(stdout);
+    if (!message.empty()) std::cerr << message << std::endl;
+    return status;
+  }
+  try {
+    // An option error after --outf=2 is the JSON document's error.
+    open_json_output(p);
+  } catch (const run_error& setup) {
+    std::cerr << setup.what() << std::endl;
+    return setup.status();
+  }
+  if (!message.empty()) std::printf("%s\n", message.c_str());
+  return status;
+}
+
+// The one end of a run. What could not be printed (a full disk, a closed
+// pipe) makes the run a failure, whatever it found; the temporary files go.
+[[noreturn]] void end_run(int status) {
+  errno = 0;
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    // The reason is known when this last flush failed, not when an earlier
+    // one did.
+    std::string reason = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
+    std::fprintf(stderr, "***Unable to write the standard output%s. Aborting.\n", reason.c_str());
+    status = 1;
+  }
+  status = json_document::finish(status);
+  rm_all_files(ALL_FILES);
+  std::exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  append_helpers_dir_to_path();
+  // The registry is filled while the handlers are already in place; its
+  // room is reserved first so that a handler never sees it reallocate.
+  ALL_FILES.reserve(8);
+  setup_termination_traps();
+  cmdline_params p;
+  int status;
+  try {
+    status = run(p, argc, argv);
+  } catch (const std::exception& e) {
+    status = report_failure(p, e);
+  }
+  end_run(status);
 }

@@ -20,31 +20,29 @@ struct run_files {
   std::string CP_SOLS;          // the constraint solutions printed for an answer set
 };
 
-// Thrown to leave input preparation at once for the end-of-run report.
-class shortcut_exception : public std::runtime_error {
- public:
-  explicit shortcut_exception(const std::string& msg) : std::runtime_error(msg) {}
-};
-
 struct run_state {
   int MODELS = 0;                // solutions printed so far
   bool alg_result = true;        // false once no answer set is left
   bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
 };
 
+// How input preparation left the run.
+struct input_outcome {
+  enum { ground_program, answered, finished } what;
+  int status = 0;  // finished: the run's exit status
+};
+
 // Input preparation: turns the input files into the ground program in
-// PARSED, or ends the run itself (pre-parse only, CR-Prolog hand-over,
-// grounder failure). The shortcut road leaves with a shortcut_exception.
-void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
-                   const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
-                   char* argv0);
+// PARSED (ground_program), finds the one answer set wanted on the shortcut
+// road (answered: the end-of-run report follows), or finishes the run
+// (pre-parse only, CR-Prolog hand-over). A grounder failure raises a
+// run_error.
+input_outcome prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
+                            const std::vector<bool>& PURE_FILES, const run_files& f,
+                            run_state& s, char* argv0);
 
 // The answer-set loop with its constraint-solution loops.
 void solve_loop(const cmdline_params& p, const run_files& f, run_state& s);
 
-// "True"/"False" or the no-models line, the search-state file, clean-up, status 0.
-[[noreturn]] void end_of_run_report(const cmdline_params& p, const run_files& f,
-                                    const run_state& s);
-
-// Removes the temporary files and ends the process with status.
-[[noreturn]] void end_run(int status);
+// "True"/"False" or the no-models line, and the search-state file.
+void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s);

@@ -24,7 +24,7 @@
 #include "util/files.h"
 #include "util/json_document.h"
 #include "util/phpemu.h"
-#include "util/temp_files.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -120,7 +120,9 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       warn_about_labeling_atoms(atoms);
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
-      if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS)) end_run(1);
+      // A failed translation has printed its report.
+      if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS))
+        throw run_error(run_error_kind::failure, "", 1);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
@@ -160,20 +162,4 @@ void end_of_run_report(const cmdline_params& p, const run_files& f, const run_st
     std::printf("%s\n", s.alg_result ? "True" : "False");
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
-  end_run(0);
-}
-
-void end_run(int status) {
-  // What could not be printed (a full disk, a closed pipe) makes the run a
-  // failure, whatever it found.
-  errno = 0;
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
-    // The reason is known when this last flush failed, not when an earlier
-    // one did.
-    std::string reason = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
-    std::fprintf(stderr, "***Unable to write the standard output%s. Aborting.\n", reason.c_str());
-    status = 1;
-  }
-  rm_all_files(ALL_FILES);
-  std::exit(status);
 }

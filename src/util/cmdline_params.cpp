@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/json_document.h"
-#include "util/phpemu.h"
+#include "util/run_error.h"
 
 const char* const PURE_FILE_MARKER = "^&^";
 
@@ -64,9 +63,11 @@ int to_int(const char* s) {
   return static_cast<int>(v);
 }
 
+// A failed check: its lines make the message of the command-line error.
 [[noreturn]] void fail_check(std::initializer_list<std::string> lines) {
-  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
-  std::exit(1);
+  std::string message;
+  for (const std::string& l : lines) message += (message.empty() ? "" : "\n") + l;
+  throw run_error(run_error_kind::command_line, message, 1);
 }
 
 // The number of solutions: digits only, 0 meaning all; a larger number than
@@ -92,7 +93,7 @@ const option_spec OPTIONS[] = {
     {"-n", true, [](cmdline_params& p, const char* v) { p.NMODELS = number_of_solutions(v); }},
     {"-a", false, [](cmdline_params& p, const char*) { p.AFLAG = "-a"; }},
     {"-q", false, [](cmdline_params& p, const char*) { p.QUIET = true; }},
-    {"--debug-exec", false, [](cmdline_params&, const char*) { phpemu::set_cppsystem_debug(true); }},
+    {"--debug-exec", false, [](cmdline_params& p, const char*) { p.DEBUG_EXEC = true; }},
     {"--debug-times", false, [](cmdline_params& p, const char*) { p.DEBUG_TIMES = true; }},
     {"--show-grounder-stderr", false,
      [](cmdline_params& p, const char*) { p.SHOW_GROUNDER_STDERR = true; }},
@@ -165,17 +166,14 @@ bool is_bprolog_option(const std::string& a) { return a.compare(0, 9, "--bprolog
 // "--outf" takes its value in the same argument ("--outf=2") or in the next.
 bool is_outf_option(const std::string& a) { return a == "--outf" || a.compare(0, 7, "--outf=") == 0; }
 
-// The output format: 0 (text) or 2 (JSON). The JSON document starts at
-// once, so that every later message of the run, option errors included, is
-// part of it; once started it stays.
+// The output format: 0 (text) or 2 (JSON). Once 2 is seen it stays, so
+// that every later message of the run, option errors included, is part of
+// the JSON document.
 void set_output_format(cmdline_params& p, const std::string& value) {
   if (value != "0" && value != "2")
     fail_check({"Error: --outf takes 0 (text output) or 2 (JSON output), not '" + value + "'.",
                 "*** Aborting."});
-  if (value == "2") {
-    p.OUTF = 2;
-    json_document::start(std::string("zivor version ") + ZIVOR_VERSION);
-  }
+  if (value == "2") p.OUTF = 2;
 }
 
 // Whether an argument of the file list is one of the options: written after
@@ -186,24 +184,27 @@ bool is_option(const std::string& a) {
          a == "--version";
 }
 
-[[noreturn]] void print_usage() {
-  for (const char* line : USAGE) std::printf("%s\n", line);
-  std::exit(0);
-}
-
 }  // namespace
+
+std::string usage_text() {
+  std::string text;
+  for (const char* line : USAGE) text += std::string(line) + "\n";
+  return text;
+}
 
 const char* const ZIVOR_VERSION = "1.6.20b30";
 
 std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) print_usage();
+  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
+    asked = info_request::usage;
+    return {};
+  }
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--help") print_usage();
-    if (a == "--version") {
-      std::printf("zivor version %s\n", ZIVOR_VERSION);
-      std::exit(0);
+    if (a == "--help" || a == "--version") {
+      asked = a == "--help" ? info_request::usage : info_request::version;
+      return {};
     }
     if (is_bprolog_option(a)) {
       CPSOLVER_TYPE = 2;

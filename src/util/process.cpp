@@ -27,6 +27,7 @@
 #include "util/files.h"
 #include "util/line_reader.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 
 namespace phpemu {
 
@@ -786,9 +787,8 @@ std::string tmpfname(std::string tmpl) {
   buf.push_back('\0');
   int fd = mkstemp(buf.data());
   if (fd < 0) {
-    std::fprintf(stderr, "Unable to create temporary file from template \"%s\"...\n",
-                 tmpl.c_str());
-    std::exit(1);
+    throw run_error(run_error_kind::system,
+                    "Unable to create temporary file from template \"" + tmpl + "\"...", 1);
   }
   close(fd);
   return std::string(buf.data());

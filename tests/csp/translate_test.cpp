@@ -14,6 +14,7 @@
 #include "csp/translate.h"
 #include "prolog/prolog_texts.h"
 #include "support/run.h"
+#include "support/run_errors.h"
 #include "util/phpemu.h"
 
 namespace {
@@ -292,19 +293,16 @@ TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
 
 TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
   std::string bad = dir.write("bad", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n");
-  std::string report = dir.path() + "/report";
-  EXPECT_EXIT(
-      {
-        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
-        translate("sicstus", 0, bad, true, pl_trans);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  testing::internal::CaptureStdout();
+  auto e = ztest::raised([&] { translate("sicstus", 0, bad, true, pl_trans); });
+  std::string report = testing::internal::GetCapturedStdout();
   const std::string messages =
       "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
       "***in constraint: required(zivor__gt(x,foo))\n";
-  EXPECT_EQ(ztest::read_file(report),
-            messages + "***Error while executing pelvane! (code=1)\n");
+  EXPECT_EQ(report, messages);
+  ASSERT_TRUE(e) << "the run was not ended";
+  EXPECT_STREQ(e->what(), "***Error while executing pelvane! (code=1)");
+  EXPECT_EQ(e->status(), 1);
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
   EXPECT_EQ(r.status, 1);

@@ -93,7 +93,7 @@ TEST(CrprologHandOver, DisarmsTheBudgetAndReturnsTheStatus) {
         int missing = -1;
         try {
           call_crprolog(p, argv0, T);
-        } catch (const tool_status_error& e) {
+        } catch (const run_error& e) {
           if (std::string(e.what()) == "***Error while executing sorvane: command not found. Aborting.")
             missing = e.status();
         }
