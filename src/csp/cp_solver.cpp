@@ -51,14 +51,6 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
   return prolog_run_result::error;
 }
 
-bool streams_solutions(const cmdline_params& p) {
-  return !p.prolog_run_per_solution && !p.append_csp_choices;
-}
-
-bool finds_cores(const cmdline_params& p) {
-  return streams_solutions(p) && !p.save_csp_choices && !p.load_csp_choices;
-}
-
 namespace {
 
 // What follows a run, or a solution of a run, whose output is in CSP_MOD:
@@ -113,14 +105,6 @@ std::string session_shown;
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
-// Whether the programs run one after another in the Prolog session. The
-// CPU budget is kept by limits on each run's process, and the choice-stack
-// options write files from labeling hooks: those take a process per run.
-bool runs_in_session(const cmdline_params& p) {
-  return p.cputime_limit < 1 && !p.save_csp_choices && !p.load_csp_choices &&
-         prolog_session_command(p).has_value();
-}
-
 // Runs PL_TRANS in the session, started when there is none, handing the
 // lines of the run to on_line; returns the status of the run.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
@@ -163,10 +147,14 @@ void end_prolog_session() {
                            describe_exit_status(status) + ". Aborting.");
 }
 
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
+                                             const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
-  bool in_session = runs_in_session(p);
+  bool in_session = runner == solution_runner::prolog_session;
+  if (in_session && !prolog_session_command(p))
+    throw run_error(run_error_kind::internal,
+                    "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
   // The output since the last solution.
   run_output output;
   bool stopped = false;

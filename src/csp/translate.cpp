@@ -182,7 +182,8 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   out.copy(w.out);
 }
 
-void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file& fp) {
+void write_tail(const cmdline_params& p, const solution_plan& plan, const std::string& CP_SOLS,
+                output_file& fp) {
   if (p.load_csp_choices) {
     fp.put("lorv_prolog_stack_load(yes).\n");
     fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
@@ -206,8 +207,8 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
     solver = "sicstus";
   else if (p.CPSOLVER_TYPE == 2)
     solver = "bprolog";
-  std::string batch = streams_solutions(p) ? "batch_all" : "batch";
-  std::string args = solver + (finds_cores(p) ? ", core" : "");
+  std::string batch = plan.streams() ? "batch_all" : "batch";
+  std::string args = solver + (plan.cores ? ", core" : "");
   if (p.cputime_limit < 1)
     fp.put("?- " + batch + "(" + args + ").\n");
   else
@@ -263,7 +264,7 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool qu
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFILE1,
+bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
                       std::string CP_SOLS, std::string PL_TRANS) {
   if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
@@ -276,7 +277,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     }
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
-    write_tail(p, CP_SOLS, fp);
+    write_tail(p, plan, CP_SOLS, fp);
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
@@ -286,7 +287,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);
-    write_tail(p, CP_SOLS, fp);
+    write_tail(p, plan, CP_SOLS, fp);
     fp.close();
   }
   if (p.load_search_state && !search_state_csp_appended) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,9 +158,9 @@ void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1
 // Pre-parses into TFILE1; finishes the run for --preparse-only and
 // CR-Prolog (whose answers, for the JSON document, sorvane writes into
 // TFILE2).
-input_outcome preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
-                       const std::vector<bool>& PURE_FILES, const std::string& TFILE1,
-                       const std::string& TFILE2, char* argv0) {
+input_outcome preparse(const cmdline_params& p, run_plan& plan,
+                       const std::vector<std::string>& FILES, const std::vector<bool>& PURE_FILES,
+                       const std::string& TFILE1, const std::string& TFILE2, char* argv0) {
   bool is_crprolog = false;
   zivor_preparse(FILES, PURE_FILES, TFILE1, "-", &is_crprolog);
   if (p.PREPARSE_ONLY) {
@@ -167,6 +168,8 @@ input_outcome preparse(const cmdline_params& p, const std::vector<std::string>& 
     return {input_outcome::finished, 0};
   }
   if (is_crprolog) {
+    take_crprolog_road(plan);
+    if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << std::flush;
     json_document::begin_call();
     return {input_outcome::finished, p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
                                                  : call_crprolog(p, argv0, TFILE1)};
@@ -202,34 +205,37 @@ void ground(const cmdline_params& p, const run_files& f) {
 
 }  // namespace
 
-input_outcome prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
+input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
+                            const std::vector<std::string>& FILES,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
                             run_state& s, char* argv0) {
   for (const auto& file : FILES) check_input_file(file);
-  if (p.PRE_GROUNDED) {
+  if (plan.road.value == input_road::pre_grounded) {
     copy_pre_grounded(FILES, f.PARSED);
     prepare_pre_grounded(p, FILES, f.PARSED);
     return {input_outcome::ground_program};
   }
+  if (plan.road.value == input_road::solver_reads_program) return shortcut(p, FILES, "", f, s);
   bool concatenated = false;
-  if (p.pure && p.NMODELS == 1 && !p.use_cmodels) {
-    if (p.pure_monolithic) return shortcut(p, FILES, "", f, s);  // the solver reads the program
+  if (plan.road.value == input_road::shortcut) {
     // Standard input is read once, into the copy that the roads go on with.
     if (FILES.empty()) {
       concatenate_plain(FILES, f.TFILE1);
       concatenated = true;
     }
-    // A program with a directive that the grounder's output cannot carry
-    // takes the plain road, which rewrites or refuses it.
     if (!plain_directives_in(concatenated ? std::vector<std::string>{f.TFILE1} : FILES))
       return shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s);
+    // A program with a directive that the grounder's output cannot carry
+    // takes the plain road, which rewrites or refuses it.
+    take_plain_road_for_directives(plan, p);
+    if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << describe_source(plan) << std::flush;
   }
-  if (p.pure) {
+  if (plan.road.value == input_road::plain) {
     if (!concatenated) concatenate_plain(FILES, f.TFILE1);
     map_concatenated_inputs(FILES);
     prepare_plain_program(f.TFILE1);
   } else {
-    input_outcome preparsed = preparse(p, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
+    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
     if (preparsed.what == input_outcome::finished) return preparsed;
   }
   ground(p, f);

@@ -77,10 +77,12 @@ int run(cmdline_params& p, int argc, char** argv) {
     phpemu::set_error_on_timeout(p.error_on_timeout);
   }
 
+  run_plan plan = make_run_plan(p);
+  if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
   run_state s;
-  input_outcome input = prepare_input(p, FILES, PURE_FILES, f, s, argv[0]);
+  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, argv[0]);
   if (input.what == input_outcome::finished) return input.status;
-  if (input.what == input_outcome::ground_program) solve_loop(p, f, s);
+  if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s);
   end_of_run_report(p, f, s);
   return 0;
 }

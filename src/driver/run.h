@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_plan.h"
 #include "util/cmdline_params.h"
 
 // The eight temporary files of a run.
@@ -32,17 +33,20 @@ struct input_outcome {
   int status = 0;  // finished: the run's exit status
 };
 
-// Input preparation: turns the input files into the ground program in
-// PARSED (ground_program), finds the one answer set wanted on the shortcut
-// road (answered: the end-of-run report follows), or finishes the run
-// (pre-parse only, CR-Prolog hand-over). A grounder failure raises a
-// run_error.
-input_outcome prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
+// Input preparation on the plan's road: turns the input files into the
+// ground program in PARSED (ground_program), finds the one answer set
+// wanted on the shortcut road (answered: the end-of-run report follows), or
+// finishes the run (pre-parse only, CR-Prolog hand-over). The road changes
+// when the input asks for another (a directive the shortcut cannot carry,
+// consistency-restoring rules). A grounder failure raises a run_error.
+input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
+                            const std::vector<std::string>& FILES,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
                             run_state& s, char* argv0);
 
-// The answer-set loop with its constraint-solution loops.
-void solve_loop(const cmdline_params& p, const run_files& f, run_state& s);
+// The answer-set loop with its constraint-solution loops; the answer-set
+// source is settled here on the ground program when the plan waits for it.
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s);
 
 // "True"/"False" or the no-models line, and the search-state file.
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s);

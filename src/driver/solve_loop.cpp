@@ -35,18 +35,18 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // Prints the solutions of the answer set in ASP_MOD whose constraint problem
 // was translated into PL_TRANS; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
-bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s,
-                          std::vector<std::string>& core) {
+bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                          run_state& s, std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
   if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
-  if (p.run_asp_only) {
+  if (plan.use.value == answer_set_use::asp_only) {
     output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
     output_extended_aset_footer(p);
     s.MODELS++;
     s.csp_state_valid = false;
     return false;
   }
-  if (p.show_encoding_only) {
+  if (plan.use.value == answer_set_use::encodings) {
     std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
     std::fflush(stdout);
     myreadfile(f.PL_TRANS, stdout);
@@ -63,8 +63,9 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
     s.MODELS++;
     return more_wanted(p, s);
   };
-  if (streams_solutions(p)) {
-    core = stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
+  if (plan.solutions().streams()) {
+    core = stream_cp_solutions(p, plan.runner.value, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD,
+                               print_solution);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
@@ -100,8 +101,8 @@ void exclude_answer_set(const run_files& f, answer_set_source& source,
 }
 
 // The passes of the loop, on answer sets from source.
-void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s,
-                       answer_set_source& source) {
+void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                       run_state& s, answer_set_source& source) {
   std::optional<infeasible_cores> cores;
   std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
@@ -112,7 +113,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
     }
     bool some_solution_found;
     std::vector<std::string> core;
-    if (p.pure || !has_constraint_problem(atoms)) {
+    if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
       output_pure_atoms(p, atoms, s.MODELS);
       some_solution_found = true;
       s.MODELS++;
@@ -121,7 +122,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
       // A failed translation has printed its report.
-      if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS))
+      if (!translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS))
         throw run_error(run_error_kind::failure, "", 1);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
@@ -129,7 +130,7 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, f, s, core) || solutions_passed_over;
+      some_solution_found = constraint_solutions(p, plan, f, s, core) || solutions_passed_over;
     }
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
@@ -142,13 +143,17 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
 
 }  // namespace
 
-void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s) {
   json_document::begin_call();
+  if (plan.source_needs_ground_program) {
+    decide_answer_set_source(plan, summarize_ground_program(f.PARSED));
+    if (p.DEBUG_EXEC) std::cerr << describe_source(plan) << std::flush;
+  }
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
-  std::unique_ptr<answer_set_source> source =
-      open_answer_set_source(p, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
-  answer_set_passes(p, f, s, *source);
+  std::unique_ptr<answer_set_source> source = open_answer_set_source(
+      p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
+  answer_set_passes(p, plan, f, s, *source);
   end_prolog_session();
   source->write_denials();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "prolog/prolog_texts.h"
+#include "driver/run_plan.h"
 #include "prolog_run.h"
 #include "support/run_errors.h"
 #include "util/phpemu.h"
@@ -432,10 +433,12 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<std::string> streamed(const work_files& w, int type, size_t wanted = 0) {
   std::vector<std::string> got;
   cmdline_params p = front_end(type);
-  stream_cp_solutions(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
-    got.push_back(ztest::read_file(w.CSP_MOD));
-    return wanted == 0 || got.size() < wanted;
-  });
+  // The runner that the plan chooses for these options.
+  stream_cp_solutions(p, make_run_plan(p).runner.value, w.PL_TRANS, w.TFILE1, w.TFILE2,
+                      w.CSP_MOD, [&] {
+                        got.push_back(ztest::read_file(w.CSP_MOD));
+                        return wanted == 0 || got.size() < wanted;
+                      });
   return got;
 }
 
@@ -485,10 +488,11 @@ TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
   write_program(w, "solve([(x, 1)]).\nsolve(_) :- throw(broken).", "batch_all(sicstus)");
   std::string got;
   failure_report([&] {
-    stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
-      got += ztest::read_file(w.CSP_MOD);
-      return true;
-    });
+    stream_cp_solutions(front_end(0), make_run_plan(front_end(0)).runner.value, w.PL_TRANS,
+                        w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
+                          got += ztest::read_file(w.CSP_MOD);
+                          return true;
+                        });
   });
   EXPECT_EQ(got.rfind("++x=1", 0), 0u) << got;
   write_program(w, "solve([(x, 1)]).\nsolve(_) :- repeat, fail.", "batch_all_to(sicstus, 300)");
@@ -496,8 +500,8 @@ TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
     phpemu::set_error_on_timeout(error_on_timeout);
     int reported = 0;
     auto e = ztest::raised([&] {
-      stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD,
-                          [&] { return ++reported > 0; });
+      stream_cp_solutions(front_end(0), make_run_plan(front_end(0)).runner.value, w.PL_TRANS,
+                          w.TFILE1, w.TFILE2, w.CSP_MOD, [&] { return ++reported > 0; });
     });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), run_error_kind::time_limit);
