@@ -8,12 +8,15 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "csp/constraint_places.h"
 #include "driver/helpers_path.h"
 #include "driver/run.h"
+#include "preparse/constraint_origin.h"
 #include "util/cmdline_params.h"
 #include "util/files.h"
 #include "util/json_document.h"
@@ -40,6 +43,14 @@ run_files make_temp_files() {
   f.TFILE2 = temp_file("/tzivor-6-XXXXXX");
   f.CP_SOLS = temp_file("/tzivor-7-XXXXXX");
   return f;
+}
+
+// The places of the constraints, as the pre-parser recorded them, for the
+// reports of the constraint layer.
+std::optional<constraint_place> preparsed_constraint_place(const std::string& ground_atom) {
+  auto origin = find_constraint_origin(ground_atom);
+  if (!origin) return std::nullopt;
+  return constraint_place{origin->file, origin->line, origin->column, origin->text};
 }
 
 // With --outf=2 (seen so far) standard output becomes the JSON document.
@@ -141,6 +152,7 @@ int main(int argc, char** argv) {
   // room is reserved first so that a handler never sees it reallocate.
   ALL_FILES.reserve(8);
   setup_termination_traps();
+  set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;
   int status;
   try {
