@@ -65,7 +65,7 @@ int run(cmdline_params& p, int argc, char** argv) {
   const run_files f = make_temp_files();
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
-  for (const auto& entry : p.processCmdLine(argc, argv)) {
+  for (const auto& entry : read_command_line(p, argc, argv)) {
     bool marked = startsWith(entry, PURE_FILE_MARKER);
     FILES.push_back(marked ? entry.substr(3) : entry);
     PURE_FILES.push_back(!marked);

@@ -194,28 +194,29 @@ std::string usage_text() {
 
 const char* const ZIVOR_VERSION = "1.6.20b30";
 
-std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
+std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
-    asked = info_request::usage;
+    p.asked = cmdline_params::info_request::usage;
     return {};
   }
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "--version") {
-      asked = a == "--help" ? info_request::usage : info_request::version;
+      p.asked = a == "--help" ? cmdline_params::info_request::usage
+                              : cmdline_params::info_request::version;
       return {};
     }
     if (is_bprolog_option(a)) {
-      CPSOLVER_TYPE = 2;
+      p.CPSOLVER_TYPE = 2;
       size_t colon = a.find(':');
-      if (colon != std::string::npos) bprolog_stack_size = to_int(a.c_str() + colon + 1);
+      if (colon != std::string::npos) p.bprolog_stack_size = to_int(a.c_str() + colon + 1);
       continue;
     }
     if (is_outf_option(a)) {
       if (a == "--outf" && i + 1 >= argc)
         fail_check({"Error: option --outf requires a value.", "*** Aborting."});
-      set_output_format(*this, a == "--outf" ? argv[++i] : a.substr(7));
+      set_output_format(p, a == "--outf" ? argv[++i] : a.substr(7));
       continue;
     }
     const option_spec* o = find_option(a);
@@ -226,26 +227,27 @@ std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
         fail_check({"Error: option " + a + " requires a value.", "*** Aborting."});
       value = argv[++i];
     }
-    o->apply(*this, value);
+    o->apply(p, value);
   }
 
-  if (SOLVER.empty()) SOLVER = use_cmodels ? "cmodels" : "clasp";
-  if (CPSOLVER.empty()) {
-    CPSOLVER = (CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
-    cpsolver_by_default = true;
+  if (p.SOLVER.empty()) p.SOLVER = p.use_cmodels ? "cmodels" : "clasp";
+  if (p.CPSOLVER.empty()) {
+    p.CPSOLVER = (p.CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
+    p.cpsolver_by_default = true;
   }
 
-  if (separate_translation && (load_csp_choices || save_csp_choices || append_csp_choices))
+  if (p.separate_translation &&
+      (p.load_csp_choices || p.save_csp_choices || p.append_csp_choices))
     fail_check({"Error: --no-separate-translation-step MUST be specified",
                 "       together with --load-csp-choices, --save-csp-choices and "
                 "--append-csp-choices.",
                 "*** Aborting."});
-  if (save_csp_choices && append_csp_choices)
+  if (p.save_csp_choices && p.append_csp_choices)
     fail_check({"Error: --save-csp-choices and --append-csp-choices cannot ",
                 "be specified together.", "*** Aborting."});
-  if (merged_csp_choices && !load_csp_choices)
+  if (p.merged_csp_choices && !p.load_csp_choices)
     fail_check({"Error: --merged-csp-choices requires --load-csp-choices.", "*** Aborting."});
-  if (OUTF == 2 && (TARNEX || !AFLAG.empty()))
+  if (p.OUTF == 2 && (p.TARNEX || !p.AFLAG.empty()))
     fail_check({"Error: --outf=2 cannot be combined with --tarnex or -a: the JSON document "
                 "has a form of its own.",
                 "*** Aborting."});

@@ -56,14 +56,14 @@ class cmdline_params {
   cmdline_params() = default;
   cmdline_params(const cmdline_params&) = default;
   ~cmdline_params() = default;
-
-  // Reads argv[1..argc-1] into the fields and returns the input file list.
-  // "-h" (alone), "--help" and "--version" stop the scan and set asked.
-  // A failed check raises a command_line run_error (status 1): a bad number
-  // of solutions, an option without its value, options that do not go
-  // together, an option after the files. The fields read before it stay set.
-  std::vector<std::string> processCmdLine(int argc, char** argv);
 };
+
+// Reads argv[1..argc-1] into the fields of p and returns the input file
+// list. "-h" (alone), "--help" and "--version" stop the scan and set asked.
+// A failed check raises a command_line run_error (status 1): a bad number
+// of solutions, an option without its value, options that do not go
+// together, an option after the files. The fields read before it stay set.
+std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** argv);
 
 // The version of zivor, as the banner and --version show it.
 extern const char* const ZIVOR_VERSION;

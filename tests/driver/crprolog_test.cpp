@@ -19,7 +19,7 @@ cmdline_params options(std::vector<std::string> args) {
   for (auto& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
   cmdline_params p;
-  p.processCmdLine(static_cast<int>(args.size()), argv.data());
+  read_command_line(p, static_cast<int>(args.size()), argv.data());
   return p;
 }
 

@@ -20,7 +20,7 @@ cmdline_params options(std::initializer_list<const char*> args) {
   for (auto& s : store) argv.push_back(s.data());
   argv.push_back(nullptr);
   cmdline_params p;
-  p.processCmdLine(static_cast<int>(store.size()), argv.data());
+  read_command_line(p, static_cast<int>(store.size()), argv.data());
   return p;
 }
 

@@ -15,14 +15,14 @@ namespace {
 
 using strings = std::vector<std::string>;
 
-// Calls processCmdLine on "zivor" followed by args.
+// Calls read_command_line on "zivor" followed by args.
 strings parse(cmdline_params& p, std::initializer_list<const char*> args) {
   std::vector<std::string> store{"zivor"};
   store.insert(store.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : store) argv.push_back(s.data());
   argv.push_back(nullptr);
-  return p.processCmdLine(static_cast<int>(store.size()), argv.data());
+  return read_command_line(p, static_cast<int>(store.size()), argv.data());
 }
 
 // The message of the command-line error that the scan raises, with a line
