@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "asp/ground_terms.h"
+#include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
 #include "util/tool_status.h"

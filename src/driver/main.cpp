@@ -15,11 +15,11 @@
 
 #include "csp/constraint_places.h"
 #include "driver/helpers_path.h"
+#include "driver/options.h"
 #include "driver/run.h"
+#include "output/json_document.h"
 #include "preparse/constraint_origin.h"
-#include "util/cmdline_params.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
 #include "util/temp_files.h"

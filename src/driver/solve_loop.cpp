@@ -20,9 +20,9 @@
 #include "csp/labeling_warnings.h"
 #include "csp/translate.h"
 #include "driver/run.h"
+#include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
 

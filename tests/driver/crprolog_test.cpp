@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "driver/crprolog.h"
+#include "driver/options.h"
 #include "support/run.h"
-#include "util/cmdline_params.h"
 #include "util/phpemu.h"
 #include "util/tool_status.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "asp/helpers_on_path.h"
+#include "driver/options.h"
 #include "driver/run_plan.h"
 #include "support/run.h"
-#include "util/cmdline_params.h"
 
 namespace {
 

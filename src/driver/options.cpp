@@ -1,5 +1,5 @@
 // Command-line options: scan, solver defaults, checks between options, file list.
-#include "util/cmdline_params.h"
+#include "driver/options.h"
 
 #include <climits>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/run_errors.h"
-#include "util/cmdline_params.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // uses only async-signal-safe calls (write, pread, times, clock_gettime), so
 // that the termination handler and the budget alarm can close it too; the
 // one writer below serves both the normal and the signal path.
-#include "util/json_document.h"
+#include "output/json_document.h"
 
 #include <fcntl.h>
 #include <signal.h>

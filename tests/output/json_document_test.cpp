@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/json_document.h"
+#include "output/json_document.h"
 
 TEST(JsonDocument, QuotedEscapesWhatJsonRequires) {
   struct {
