@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_lines.h"
 #include "driver/crprolog.h"
 #include "driver/options.h"
 #include "support/run.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-cmdline_params options(std::vector<std::string> args) {
-  args.insert(args.begin(), "zivor");
-  std::vector<char*> argv;
-  for (auto& s : args) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  cmdline_params p;
-  read_command_line(p, static_cast<int>(args.size()), argv.data());
-  return p;
-}
+using drivertest::options;
 
 const std::string T = "/tmp/tzivor-2-Ab3xYz";
 

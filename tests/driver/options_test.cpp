@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_lines.h"
 #include "driver/options.h"
 #include "support/run_errors.h"
 
@@ -17,12 +18,7 @@ using strings = std::vector<std::string>;
 
 // Calls read_command_line on "zivor" followed by args.
 strings parse(cmdline_params& p, std::initializer_list<const char*> args) {
-  std::vector<std::string> store{"zivor"};
-  store.insert(store.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : store) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  return read_command_line(p, static_cast<int>(store.size()), argv.data());
+  return drivertest::parse(p, strings(args.begin(), args.end()));
 }
 
 // The message of the command-line error that the scan raises, with a line

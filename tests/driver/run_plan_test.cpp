@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asp/helpers_on_path.h"
+#include "driver/command_lines.h"
 #include "driver/options.h"
 #include "driver/run_plan.h"
 #include "support/run.h"
@@ -14,14 +15,7 @@
 namespace {
 
 cmdline_params options(std::initializer_list<const char*> args) {
-  std::vector<std::string> store{"zivor"};
-  store.insert(store.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : store) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  cmdline_params p;
-  read_command_line(p, static_cast<int>(store.size()), argv.data());
-  return p;
+  return drivertest::options(std::vector<std::string>(args.begin(), args.end()));
 }
 
 using road = input_road;
