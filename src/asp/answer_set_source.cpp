@@ -10,6 +10,7 @@
 #include "asp/cmodels_adaptor.h"
 #include "asp/denials.h"
 #include "asp/projection.h"
+#include "asp/ranked_solver.h"
 #include "asp/streamed_solver.h"
 #include "util/files.h"
 #include "util/run_error.h"
@@ -17,8 +18,10 @@
 namespace {
 
 // One solver run per answer set, on the denials so far merged in front of
-// the ground program: for programs that optimize (each step gives the best
-// answer set left) and for solvers that cannot be asked for all answer sets.
+// the ground program: for solvers that cannot be asked for all answer sets,
+// and where a search state is saved or resumed inside the constraint
+// solutions of an answer set. In a program that optimizes each step gives
+// the best answer set left.
 class solver_per_step : public answer_set_source {
  public:
   solver_per_step(const cmdline_params& p, const std::string& PARSED,
@@ -45,7 +48,8 @@ class solver_per_step : public answer_set_source {
 };
 
 // The linked solver: the ground program is loaded once (with the denials of
-// a loaded search state), and denials become clauses of its search. Where a
+// a loaded search state) and enumerated in one search; denials beyond the
+// answer sets dealt with become clauses of that search. Where a
 // search state is saved or resumed inside the constraint solutions of an
 // answer set, each step loads the program with the denials so far again
 // instead: a resumed run starts with the first answer set of that program,
@@ -78,7 +82,10 @@ class linked_solver : public answer_set_source {
       if (keeps_denials()) keep(d);
       return;
     }
-    if (!per_step_) append_denial_cmodels(PARSED_, full_model);
+    // The search itself never returns an answer set with the same named
+    // atoms again.
+    if (!per_step_ && !(full_model && cmodels_repeats_no_answer_set()))
+      append_denial_cmodels(PARSED_, full_model);
     if (keeps_denials()) keep(answer_set_denial(PARSED_, atoms, full_model));
   }
   void exclude_core(const atom_literals& core) override {
@@ -139,9 +146,15 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
     case answer_set_source_kind::linked_per_step:
       return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
                                              kind == answer_set_source_kind::linked_per_step);
+    case answer_set_source_kind::linked_ranked:
+      return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                             linked_ranking(PARSED, PREV_ASP_MODELS, TFILE1));
     case answer_set_source_kind::streamed:
       return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
                                                p.save_search_state || !p.pure);
+    case answer_set_source_kind::ranked:
+      return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                             external_ranking(p, PARSED, PREV_ASP_MODELS));
     case answer_set_source_kind::per_step:
       return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);
     case answer_set_source_kind::one_pipeline: break;

@@ -35,11 +35,17 @@ enum class answer_set_source_kind {
   // shortcut road's, with no source object.
   one_pipeline,
   streamed,  // one run of the external solver that streams every answer set
+  // One run of the external solver that streams every answer set with its
+  // costs; they are handed out best first (a program that optimizes).
+  ranked,
   per_step,  // a run of the external solver per answer set, with the denials so far
   linked,    // the linked solver, the program loaded once
   // The linked solver, the program with the denials so far loaded at each
   // step (a search state saved or resumed inside an answer set's solutions).
   linked_per_step,
+  // The linked solver, every answer set enumerated once with its costs and
+  // handed out best first (a program that optimizes).
+  linked_ranked,
 };
 
 // The source of this kind (other than one_pipeline). The denials file

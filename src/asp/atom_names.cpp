@@ -1,5 +1,5 @@
 // Table of ground atom names from the symbol table of an lparse/smodels file:
-// number to name through a vector, name to number through a byte-sum hash.
+// number to name and name to number through hash maps.
 #include "asp/atom_names.h"
 
 #include <algorithm>
@@ -22,14 +22,15 @@
 namespace {
 
 constexpr size_t BLOCK_SIZE = 102400;
-constexpr int HASH_BUCKETS = 1000;
 
 std::deque<lpatom> atoms;  // owns every entry; deque keeps their addresses
 // Number to entry. Atom numbers need not be dense, so nothing is sized by
 // the highest one.
 std::unordered_map<int, lpatom*> names;
 std::vector<int> named_numbers;  // the keys of names, increasing
-std::vector<std::vector<lpatom*>> names_hash;
+// Name to number. A name entered twice keeps its first number, and a number
+// entered again under another name is still found under the first one too.
+std::unordered_map<std::string, int> numbers;
 std::string loaded_from;  // the file the table was read from, once read
 unsigned generation = 0;
 
@@ -95,23 +96,13 @@ class block_line_reader {
 
 }  // namespace
 
-int compute_hash_value(std::string name) {
-  int hash = 0;
-  for (unsigned char c : name) hash = (hash + c) % HASH_BUCKETS;
-  return hash;
-}
-
-int lpatom::compute_hash_value() const { return ::compute_hash_value(name); }
-
 namespace {
 
 void enter(int index, const std::string& name) {
   atoms.push_back(lpatom{index, name});
   lpatom* a = &atoms.back();
   names[index] = a;
-  size_t hash = static_cast<size_t>(a->compute_hash_value());
-  if (names_hash.size() < hash + 1) names_hash.resize(hash + 1);
-  names_hash[hash].push_back(a);
+  numbers.emplace(name, index);
 }
 
 void list_named_numbers() {
@@ -185,11 +176,8 @@ std::string retrieve_name(std::string PARSED, int id) {
 
 int retrieve_id(std::string PARSED, std::string atom) {
   ensure_names_loaded(PARSED);
-  size_t hash = static_cast<size_t>(compute_hash_value(atom));
-  if (hash >= names_hash.size()) return -1;
-  for (const lpatom* a : names_hash[hash])
-    if (a && a->name == atom) return a->index;
-  return -1;
+  auto it = numbers.find(atom);
+  return it == numbers.end() ? -1 : it->second;
 }
 
 const std::vector<int>& named_atom_numbers() { return named_numbers; }
@@ -208,7 +196,7 @@ void clear_names_table() {
   ++generation;
   names.clear();
   named_numbers.clear();
-  names_hash.clear();
+  numbers.clear();
   atoms.clear();
   loaded_from.clear();
 }

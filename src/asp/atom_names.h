@@ -8,10 +8,8 @@
 struct lpatom {
   int index;
   std::string name;
-  int compute_hash_value() const;
 };
 
-int compute_hash_value(std::string name);
 void ensure_names_loaded(std::string PARSED);
 // Enters one symbol-table line "number name"; false for a line of another
 // form (no name, a number outside 1..LPARSE_MAX_ATOM), which makes the

@@ -52,6 +52,9 @@ bool clingo_backend_weight_rule(clingo_backend* backend, bool choice, const clin
                                 const clingo_weighted_literal_t* body, size_t body_size);
 // type: one of clingo_const::external_*.
 bool clingo_backend_external(clingo_backend* backend, clingo_atom_t atom, int type);
+// Enumeration tells answer sets apart by these atoms only (with the option
+// --project).
+bool clingo_backend_project(clingo_backend* backend, const clingo_atom_t* atoms, size_t size);
 bool clingo_backend_minimize(clingo_backend* backend, clingo_weight_t priority,
                              const clingo_weighted_literal_t* literals, size_t size);
 
@@ -65,6 +68,9 @@ bool clingo_solve_handle_resume(clingo_solve_handle* handle);
 bool clingo_solve_handle_close(clingo_solve_handle* handle);
 
 bool clingo_model_is_true(const clingo_model* model, clingo_literal_t literal, bool* result);
+// The costs of a model of a program that optimizes, highest priority first.
+bool clingo_model_cost_size(const clingo_model* model, size_t* size);
+bool clingo_model_cost(const clingo_model* model, int64_t* costs, size_t size);
 bool clingo_model_context(const clingo_model* model, clingo_solve_control** control);
 bool clingo_solve_control_add_clause(clingo_solve_control* control,
                                      const clingo_literal_t* clause, size_t size);

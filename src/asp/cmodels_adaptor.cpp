@@ -21,8 +21,8 @@ std::vector<int> answerset_lits;
 int num_atoms = 0;
 bool program_is_already_inconsistent = false;
 
-void load_program(const std::string& INPUT) {
-  Ctable& ctable = loaded.emplace();
+// Reads INPUT into ctable and makes its symbol table the name table.
+void read_program(Ctable& ctable, const std::string& INPUT) {
   FILE* in = std::fopen(INPUT.c_str(), "r");
   if (!in) open_err(INPUT);
   bool ok = ctable.read(in);
@@ -33,6 +33,11 @@ void load_program(const std::string& INPUT) {
     throw std::runtime_error("***The linked answer-set solver cannot read the ground program: " +
                              ctable.error() + ". Aborting.");
   use_symbol_table(ctable.take_symbol_table());
+}
+
+void load_program(const std::string& INPUT) {
+  Ctable& ctable = loaded.emplace();
+  read_program(ctable, INPUT);
   ctable.setSolver(MINISAT);
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
   ctable.Initialize(answerset_lits.data(), num_atoms);
@@ -65,6 +70,27 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
     if (!name.empty()) atoms.push_back(name);
   }
   return true;
+}
+
+bool cmodels_repeats_no_answer_set() { return loaded && loaded->repeats_no_answer_set(); }
+
+void enumerate_cmodels_with_costs(
+    const std::string& INPUT,
+    const std::function<void(std::vector<std::string>&, std::vector<long long>)>& sink) {
+  Ctable ctable;
+  ctable.enumerate_with_costs();
+  read_program(ctable, INPUT);
+  std::vector<int> lits(ctable.getNumberGroundedAtoms());
+  std::vector<std::string> atoms;
+  int num = 0;
+  for (ctable.Initialize(lits.data(), num); num >= 0; ctable.Solve(lits.data(), num)) {
+    atoms.clear();
+    for (int i = 0; i < num; ++i) {
+      std::string name = retrieve_name(INPUT, lits[i]);
+      if (!name.empty()) atoms.push_back(std::move(name));
+    }
+    sink(atoms, ctable.costs());
+  }
 }
 
 void reload_cmodels() {

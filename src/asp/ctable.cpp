@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "asp/lparse_program.h"
+#include "util/phpemu.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ class loader {
          std::vector<clingo_atom_t>& atom_of)
       : backend_(backend), atoms_(atoms), atom_of_(atom_of) {}
 
-  // False on the first call the library refuses.
-  bool load(const lparse_program& prog) {
+  // False on the first call the library refuses. Enumeration tells answer
+  // sets apart by the atoms of projected only, when given.
+  bool load(const lparse_program& prog, const std::vector<int>* projected) {
     if (!clingo_backend_begin(backend_)) return false;
     atom_of_.assign(atoms_.size(), 0);
     for (clingo_atom_t& a : atom_of_)
@@ -44,6 +46,11 @@ class loader {
       if (!deny({literal(a, false)})) return false;
     for (int a : prog.must_be_false)
       if (!deny({literal(a, true)})) return false;
+    if (projected) {
+      std::vector<clingo_atom_t> p;
+      for (int a : *projected) p.push_back(library_atom(a));
+      if (!clingo_backend_project(backend_, p.data(), p.size())) return false;
+    }
     return clingo_backend_end(backend_);
   }
 
@@ -153,20 +160,36 @@ bool Ctable::read(FILE* in) {
     error_ = e.what();
     return false;
   }
+  optimizing_ = std::any_of(prog.rules.begin(), prog.rules.end(), [](const lparse_rule& r) {
+    return r.type == lparse_rule_type::minimize;
+  });
   // Enumerate every answer set in one solve. Without equivalence
   // preprocessing every atom keeps a variable of its own: a denial clause
   // over two atoms merged into one variable would repeat that variable,
   // which the library does not expect and which loses answer sets.
-  const char* const args[] = {"--models=0", "--eq=0"};
+  // Answer sets are told apart by their named atoms, as they are shown:
+  // the search never returns two that differ in unnamed atoms only. A
+  // program that optimizes is searched anew at every step, each step's best
+  // answer set then standing for all with its named atoms (by a denial).
+  std::vector<const char*> args = {"--models=0", "--eq=0"};
+  std::vector<int> named;
+  // Every answer set, whatever its cost: a bound no cost reaches keeps the
+  // library from warning that an enumeration without one ignores the costs.
+  if (optimizing_ && with_costs_) args.push_back("--opt-mode=enum,4611686018427387903");
+  if (!optimizing_) {
+    args.push_back("--project=project");
+    for (const auto& [number, name] : prog.names)
+      if (!phpemu::trim(name).empty()) named.push_back(number);
+  }
   clingo_backend* backend = nullptr;
-  if (!clingo_control_new(args, 2, nullptr, nullptr, 20, &control_)) {
+  if (!clingo_control_new(args.data(), args.size(), nullptr, nullptr, 20, &control_)) {
     error_ = library_message("cannot start the solver");
     control_ = nullptr;
     return false;
   }
   atoms_ = prog.atoms;
   if (!clingo_control_backend(control_, &backend) ||
-      !loader(backend, atoms_, atom_of_).load(prog)) {
+      !loader(backend, atoms_, atom_of_).load(prog, optimizing_ ? nullptr : &named)) {
     error_ = library_message("the solver refused the program");
     clingo_control_free(control_);
     control_ = nullptr;
@@ -175,9 +198,6 @@ bool Ctable::read(FILE* in) {
     return false;
   }
   names_ = std::move(prog.names);
-  optimizing_ = std::any_of(prog.rules.begin(), prog.rules.end(), [](const lparse_rule& r) {
-    return r.type == lparse_rule_type::minimize;
-  });
   phase_ = phase::loaded;
   return true;
 }
@@ -194,7 +214,7 @@ void Ctable::Solve(int* lits, int& num) { next_answer_set(lits, num); }
 void Ctable::next_answer_set(int* lits, int& num) {
   num = -1;
   if (phase_ == phase::empty || phase_ == phase::finished) return;
-  if (optimizing_) return best_answer_set(lits, num);
+  if (optimizing_ && !with_costs_) return best_answer_set(lits, num);
   if (phase_ == phase::loaded) {
     check(clingo_control_solve(control_, clingo_const::solve_mode_yield, nullptr, 0, nullptr,
                                nullptr, &handle_),
@@ -224,6 +244,15 @@ int Ctable::read_model(int* lits) {
     if (is_true) lits[num++] = atoms_[i];
   }
   return num;
+}
+
+std::vector<long long> Ctable::costs() {
+  size_t n = 0;
+  if (!model_) return {};
+  check(clingo_model_cost_size(model_, &n), "cannot read the costs");
+  std::vector<int64_t> c(n);
+  check(clingo_model_cost(model_, c.data(), n), "cannot read the costs");
+  return std::vector<long long>(c.begin(), c.end());
 }
 
 int Ctable::index_of(int atom) const {

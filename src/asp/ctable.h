@@ -2,11 +2,13 @@
 // loaded once into the clingo library, answer sets returned one per call, and
 // denials added between calls.
 //
-// Enumeration runs in one open solve of the library. Each denial is added as
-// a clause to that solve (it excludes every later answer set that satisfies
-// its body), so the solver never starts over and never repeats an answer set.
-// A program with optimization statements is searched anew at every step
-// instead, and the step's answer set is the optimal one among those left.
+// Enumeration runs in one open solve of the library, projected on the named
+// atoms: it never returns an answer set twice, nor two that differ only in
+// atoms without a name, so an answer set dealt with needs no denial. A denial
+// that excludes more (every answer set with a given constraint part) is
+// added as a clause to that solve, so the solver never starts over. A program
+// with optimization statements is searched anew at every step instead, and
+// the step's answer set is the optimal one among those left.
 #pragma once
 
 #include <cstdio>
@@ -26,6 +28,15 @@ class Ctable {
   ~Ctable();
   Ctable(const Ctable&) = delete;
   Ctable& operator=(const Ctable&) = delete;
+
+  // Asked before read: a program that optimizes is enumerated in one search
+  // like any other, every answer set with its costs (answer sets that differ
+  // in unnamed atoms only told apart, as their costs may differ), instead of
+  // the best answer set left at each step.
+  void enumerate_with_costs() { with_costs_ = true; }
+  // The costs of the answer set returned last, highest priority first
+  // (empty for a program that does not optimize).
+  std::vector<long long> costs();
 
   // Loads the program read from in. False when the text is malformed or the
   // library refuses it; error() then says why and nothing is loaded.
@@ -52,6 +63,9 @@ class Ctable {
   // Forbids every later answer set in which all literals hold (2a: atom a
   // true, 2a+1: atom a false). False when no answer set can be left.
   bool addDenial(int* lits, int n);
+  // Whether the search never returns an answer set again, nor one with the
+  // same named atoms: false for a program that optimizes.
+  bool repeats_no_answer_set() const { return !optimizing_; }
 
  private:
   enum class phase { empty, loaded, searching, finished };
@@ -67,6 +81,7 @@ class Ctable {
   phase phase_ = phase::empty;
   SolverType solver_ = MINISAT;
   bool optimizing_ = false;  // the program has optimization statements
+  bool with_costs_ = false;
   std::vector<int> atoms_;  // the program's atom numbers, increasing
   std::vector<clingo_atom_t> atom_of_;  // the library atom of each of atoms_
   clingo_control* control_ = nullptr;

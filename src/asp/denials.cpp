@@ -102,6 +102,16 @@ bool denial_body::holds_in(const std::unordered_set<int>& answer_set) const {
   return true;
 }
 
+bool excluded_by(const std::vector<denial_body>& denials, const std::string& PARSED,
+                 const std::vector<std::string>& atoms) {
+  if (denials.empty()) return false;
+  std::unordered_set<int> ids;
+  for (const auto& atom : atoms) ids.insert(retrieve_id(PARSED, atom));
+  for (const auto& d : denials)
+    if (d.holds_in(ids)) return true;
+  return false;
+}
+
 // A basic rule whose head is the false atom.
 std::string denial_line(const denial_body& d) {
   std::string line = std::to_string(static_cast<int>(lparse_rule_type::basic)) + " " +

@@ -34,6 +34,11 @@ struct atom_literals {
 // have is never true: it needs no literal.
 denial_body core_denial(const std::string& PARSED, const atom_literals& core);
 
+// Whether one of the denials holds in the answer set of these atoms (PARSED
+// is the ground program, for the name table).
+bool excluded_by(const std::vector<denial_body>& denials, const std::string& PARSED,
+                 const std::vector<std::string>& atoms);
+
 // "1 1 <total> <negative count> <negative atoms> <positive atoms>" and a line feed.
 std::string denial_line(const denial_body& d);
 

@@ -12,11 +12,13 @@
 #include "util/tool_status.h"
 
 streamed_solver::streamed_solver(const cmdline_params& p, std::string PARSED,
-                                 std::string PREV_ASP_MODELS, bool record_denials)
+                                 std::string PREV_ASP_MODELS, bool record_denials,
+                                 std::string enumeration)
     : p_(p),
       PARSED_(std::move(PARSED)),
       PREV_ASP_MODELS_(std::move(PREV_ASP_MODELS)),
       record_denials_(record_denials),
+      enumeration_(std::move(enumeration)),
       held_(PREV_ASP_MODELS_) {}
 
 // The solver reads the denials followed by the ground program. It lists
@@ -25,7 +27,7 @@ streamed_solver::streamed_solver(const cmdline_params& p, std::string PARSED,
 void streamed_solver::start() {
   held_.write();
   run_ = std::make_unique<phpemu::streamed_pipeline>(std::vector<std::string>{
-      "cat \"" + PREV_ASP_MODELS_ + "\" \"" + PARSED_ + "\"", p_.SOLVER + " -n 0 --project"});
+      "cat \"" + PREV_ASP_MODELS_ + "\" \"" + PARSED_ + "\"", p_.SOLVER + " " + enumeration_});
   reader_ = std::make_unique<answer_set_reader>(run_->out());
 }
 
@@ -34,7 +36,8 @@ void streamed_solver::start() {
 // what it printed is no reason to say that no answer set is left. Returns
 // only when all is well, which a cut answer set never is.
 void streamed_solver::finish() {
-  solver_output_summary said = reader_->summary();
+  said_ = reader_->summary();
+  const solver_output_summary& said = said_;
   bool output_ended = std::feof(run_->out()) || std::ferror(run_->out());
   reader_.reset();
   exhausted_ = true;
@@ -68,12 +71,7 @@ bool streamed_solver::next(std::vector<std::string>& atoms) {
 }
 
 bool streamed_solver::passed_over(const std::vector<std::string>& atoms) const {
-  if (excluded_.empty()) return false;
-  std::unordered_set<int> ids;
-  for (const auto& atom : atoms) ids.insert(retrieve_id(PARSED_, atom));
-  for (const auto& d : excluded_)
-    if (d.holds_in(ids)) return true;
-  return false;
+  return excluded_by(excluded_, PARSED_, atoms);
 }
 
 void streamed_solver::pass_over(denial_body d) {

@@ -5,6 +5,8 @@
 #include "asp/tarnex_reader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,9 +255,28 @@ bool scan_answer_set(FILE* fpi, char* buf, char* p, bool read_more, int form,
   }
 }
 
+// The costs of an "Optimization:" line; false for a line that holds
+// anything but integers after its label.
+bool read_costs(const char* l, std::vector<long long>& costs) {
+  costs.clear();
+  const char* p = l + std::strlen("Optimization:");
+  for (;;) {
+    while (*p == ' ') ++p;
+    if (!*p) return true;
+    char* end = nullptr;
+    errno = 0;
+    long long c = std::strtoll(p, &end, 10);
+    if (end == p || errno == ERANGE || (*end && *end != ' ')) return false;
+    costs.push_back(c);
+    p = end;
+  }
+}
+
 // Notes a status line of the clasp family.
 void note_status_line(const char* l, solver_output_summary& s) {
-  if (std::strcmp(l, "SATISFIABLE") == 0 || std::strcmp(l, "OPTIMUM FOUND") == 0)
+  if (has_prefix(l, "Optimization:")) {
+    if (read_costs(l, s.costs)) s.costs_of = s.answer_sets;
+  } else if (std::strcmp(l, "SATISFIABLE") == 0 || std::strcmp(l, "OPTIMUM FOUND") == 0)
     s.satisfiable = l;
   else if (std::strcmp(l, "UNSATISFIABLE") == 0)
     s.unsatisfiable = true;

@@ -15,6 +15,11 @@ struct solver_output_summary {
   std::string satisfiable;     // "SATISFIABLE" or "OPTIMUM FOUND", when printed
   bool unsatisfiable = false;  // "UNSATISFIABLE"
   bool unknown = false;        // "UNKNOWN": the search did not finish
+  // The numbers of the last "Optimization:" line (the costs of an answer
+  // set, highest priority first), and the number of answer sets read when
+  // it came: the costs belong to that answer set. 0 before any such line.
+  std::vector<long long> costs;
+  int costs_of = 0;
   // An answer set was cut short: its line ends inside an atom (with a
   // parenthesis or a string open, or a DLV-form list without its "}"), or
   // the text ends in it without its line feed, or after an "Answer:" line

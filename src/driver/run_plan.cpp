@@ -44,7 +44,10 @@ plan_choice<answer_set_source_kind> choose_source(const cmdline_params& p, input
     if (resumes_inside_answer_sets(p))
       return {answer_set_source_kind::linked_per_step,
               std::string("--cmodels, and ") + RESUMES + ": the program is loaded at each step"};
-    return {answer_set_source_kind::linked, "--cmodels: the linked solver searches in this process"};
+    needs_ground_program = true;
+    return {answer_set_source_kind::linked,
+            "--cmodels: the linked solver searches in this process, its answer sets ranked if "
+            "the ground program optimizes"};
   }
   if (!solver_streams_answer_sets(p.SOLVER))
     return {answer_set_source_kind::per_step,
@@ -52,8 +55,8 @@ plan_choice<answer_set_source_kind> choose_source(const cmdline_params& p, input
   if (resumes_inside_answer_sets(p)) return {answer_set_source_kind::per_step, RESUMES};
   needs_ground_program = true;
   return {answer_set_source_kind::streamed,
-          "clasp gives every answer set in one run, unless the ground program optimizes or "
-          "projects"};
+          "clasp gives every answer set in one run, ranked if the ground program optimizes, "
+          "unless it projects"};
 }
 
 plan_choice<answer_set_use> choose_use(const cmdline_params& p) {
@@ -155,9 +158,25 @@ void take_crprolog_road(run_plan& plan) {
 void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground) {
   if (!plan.source_needs_ground_program) return;
   plan.source_needs_ground_program = false;
-  if (ground.optimizes)
+  bool linked = plan.source.value == answer_set_source_kind::linked;
+  // Answer sets are ranked from one enumeration where they are told apart by
+  // atoms that do not depend on the answer set: not so for a projection
+  // that keeps the constraint part.
+  bool ranks = ground.optimizes &&
+               (plan.use.value == answer_set_use::atoms_only || !ground.projects);
+  if (ranks)
+    plan.source = {linked ? answer_set_source_kind::linked_ranked : answer_set_source_kind::ranked,
+                   "the ground program optimizes: every answer set is enumerated once with its "
+                   "costs and handed out best first"};
+  else if (linked)
+    plan.source = {answer_set_source_kind::linked,
+                   ground.optimizes ? "the linked solver gives the best answer set left at each "
+                                      "step of a program that optimizes and projects"
+                                    : "the linked solver searches in this process"};
+  else if (ground.optimizes)
     plan.source = {answer_set_source_kind::per_step,
-                   "the ground program optimizes: each step gives the best answer set left"};
+                   "the ground program optimizes and projects its constraint parts: each step "
+                   "gives the best answer set left"};
   else if (ground.projects)
     plan.source = {answer_set_source_kind::per_step,
                    "the ground program projects: a denial per answer set excludes its projection"};
@@ -184,6 +203,8 @@ const char* name_of(answer_set_source_kind source) {
     case answer_set_source_kind::per_step: return "solver run per step";
     case answer_set_source_kind::linked: return "linked solver";
     case answer_set_source_kind::linked_per_step: return "linked solver loaded per step";
+    case answer_set_source_kind::ranked: return "ranked from one solver run";
+    case answer_set_source_kind::linked_ranked: return "linked solver, ranked";
   }
   return "?";
 }

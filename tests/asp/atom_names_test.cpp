@@ -25,8 +25,6 @@ TEST_F(AtomNames, LooksUpBothWays) {
   EXPECT_EQ(retrieve_name(f, 5), "p(1,2)");
   EXPECT_EQ(retrieve_id(f, "p(1,2)"), 5);
   EXPECT_EQ(retrieve_id(f, "p(1, 2)"), -1);
-  // Same byte sum, same bucket, still told apart.
-  EXPECT_EQ(compute_hash_value("ab"), compute_hash_value("ba"));
   EXPECT_EQ(retrieve_id(f, "ab"), 2);
   EXPECT_EQ(retrieve_id(f, "ba"), 3);
   EXPECT_EQ(retrieve_name(f, 7), "spaced");
@@ -75,13 +73,29 @@ TEST_F(AtomNames, HugeAtomNumbersTakeNoRoom) {
   EXPECT_EQ(named_atom_numbers(), (std::vector<int>{200000000, 268435455}));
 }
 
-TEST_F(AtomNames, HashIsTheByteSumModulo1000) {
-  EXPECT_EQ(compute_hash_value(""), 0);
-  EXPECT_EQ(compute_hash_value("a"), 97);
-  EXPECT_EQ(compute_hash_value(std::string(11, 'z')), (11 * 122) % 1000);
-  EXPECT_EQ(compute_hash_value("\xff"), 255);
-  lpatom a{3, "ab"};
-  EXPECT_EQ(a.compute_hash_value(), 195);
+// Names that share a byte sum, or that differ only in the order of their
+// arguments, are told apart in a large table; a number entered twice keeps
+// both names, the first name keeps its number.
+TEST_F(AtomNames, ManySimilarNamesAndRepeatedEntries) {
+  auto name = [](int i, int j) {
+    return "p(" + std::to_string(i) + "," + std::to_string(j) + ")";
+  };
+  std::string table = "0\n";
+  for (int i = 1, n = 0; i <= 60; ++i)
+    for (int j = 1; j <= 60; ++j) table += std::to_string(++n) + " " + name(i, j) + "\n";
+  table += "9000 ab\n9001 ba\n9002 ab\n9001 again\n0\n";
+  auto f = dir.write("p.sm", table);
+  for (int i = 1, n = 0; i <= 60; ++i)
+    for (int j = 1; j <= 60; ++j) {
+      ASSERT_EQ(retrieve_id(f, name(i, j)), ++n) << name(i, j);
+      ASSERT_EQ(retrieve_name(f, n), name(i, j));
+    }
+  EXPECT_EQ(retrieve_id(f, "ab"), 9000);
+  EXPECT_EQ(retrieve_name(f, 9002), "ab");
+  EXPECT_EQ(retrieve_id(f, "ba"), 9001);
+  EXPECT_EQ(retrieve_id(f, "again"), 9001);
+  EXPECT_EQ(retrieve_name(f, 9001), "again");
+  EXPECT_EQ(retrieve_id(f, "p(61,1)"), -1);
 }
 
 TEST_F(AtomNames, LoadedOnceFromTheFirstFile) {

@@ -80,6 +80,31 @@ TEST(Ctable, RandomProgramsGiveTheAnswerSetsOfClingo) {
   EXPECT_GT(total, 80);  // the generator makes programs with answer sets
 }
 
+// Without any denial, each answer set comes once by its named atoms: random
+// programs whose #show lines hide some atoms, against clingo's projection on
+// the shown atoms.
+TEST(Ctable, RandomProgramsWithHiddenAtomsComeOnceWithoutDenials) {
+  std::mt19937 rng(20261217);
+  ztest::scratch_dir dir;
+  int hidden_twice = 0;
+  for (int i = 0; i < 80; ++i) {
+    std::string program = cmtest::random_program(rng);
+    for (int a = 1; a <= 9; ++a)
+      if (rng() % 2) program += "#show p" + std::to_string(a) + "/0.\n";
+    std::string path = cmtest::ground(dir, "h", program);
+    loaded l;
+    load(l, path);
+    answer_sets got;
+    int num = 0;
+    l.table.Initialize(l.lits.data(), num);
+    for (; num >= 0; l.table.Solve(l.lits.data(), num)) got.insert(named(l, num));
+    answer_sets expected = ztest::clingo_answer_sets(dir.path() + "/h.lp", "--project=show");
+    EXPECT_EQ(got, expected) << program;
+    hidden_twice += ztest::clingo_answer_sets(dir.path() + "/h.lp").size() > expected.size();
+  }
+  EXPECT_GT(hidden_twice, 5);  // programs where hiding merges answer sets
+}
+
 // Denials chosen at random while enumerating: every answer set returned is
 // one of clingo's, breaks no denial added before it, comes once, and every
 // answer set of clingo that is not returned is excluded by some denial.
@@ -201,7 +226,7 @@ TEST(Ctable, UnsatisfiableAndExhaustedPrograms) {
   EXPECT_EQ(num, -1);
 }
 
-TEST(Ctable, AnswerSetsListEveryTrueAtomIncludingUnnamedOnes) {
+TEST(Ctable, AnswerSetsListEveryTrueAtomIncludingUnnamedOnesAndComeOnceByNamedOnes) {
   ztest::scratch_dir dir;
   loaded l;
   // gringo introduces unnamed atoms for the aggregate and the fact below.
@@ -215,7 +240,8 @@ TEST(Ctable, AnswerSetsListEveryTrueAtomIncludingUnnamedOnes) {
     atoms_seen.insert(l.lits.begin(), l.lits.begin() + num);
     got.insert(named(l, num));
   }
-  EXPECT_EQ(got, ztest::clingo_answer_sets(dir.path() + "/x.lp"));
+  // Answer sets that differ in unnamed atoms only (here b) come once.
+  EXPECT_EQ(got, ztest::clingo_answer_sets(dir.path() + "/x.lp", "--project=show"));
   size_t unnamed = 0;
   for (int a : atoms_seen) unnamed += l.names.count(a) == 0;
   EXPECT_GT(unnamed, 0u);

@@ -50,16 +50,16 @@ const plan_row ROWS[] = {
      runner::prolog_session, true, output_style::text},
     {{"--pure", "-n", "0"}, road::plain, source::streamed, true, use::atoms_only,
      runner::prolog_session, true, output_style::text},
-    {{"--pure", "--cmodels"}, road::plain, source::linked, false, use::atoms_only,
+    {{"--pure", "--cmodels"}, road::plain, source::linked, true, use::atoms_only,
      runner::prolog_session, true, output_style::text},
     {{"--pre-grounded", "-n", "0"}, road::pre_grounded, source::streamed, true, use::solved,
      runner::prolog_session, true, output_style::text},
-    {{"--cmodels"}, road::constraint, source::linked, false, use::solved, runner::prolog_session,
+    {{"--cmodels"}, road::constraint, source::linked, true, use::solved, runner::prolog_session,
      true, output_style::text},
     {{"--cmodels", "--save-search-state", "s"}, road::constraint, source::linked_per_step, false,
      use::solved, runner::prolog_session, true, output_style::text},
     {{"--cmodels", "--pure", "-n", "0", "--load-search-state", "s"}, road::plain, source::linked,
-     false, use::atoms_only, runner::prolog_session, true, output_style::text},
+     true, use::atoms_only, runner::prolog_session, true, output_style::text},
     {{"--load-search-state", "s"}, road::constraint, source::per_step, false, use::solved,
      runner::prolog_session, true, output_style::text},
     {{"--pure", "-n", "0", "--save-search-state", "s"}, road::plain, source::streamed, true,
@@ -120,26 +120,49 @@ TEST(RunPlan, TableOfCommandLines) {
   }
 }
 
-// The source that waits for the ground program: a program that optimizes
-// or projects takes a solver run per step, any other the streamed run.
+// The source that waits for the ground program: a program that optimizes is
+// ranked from one enumeration, unless it projects its constraint parts (then
+// clasp takes a run per step, the linked solver its own best answer set per
+// step); one that projects takes a solver run per step; any other the
+// streamed run, or the linked solver as it is.
 TEST(RunPlan, GroundProgramSettlesTheSource) {
   struct {
+    std::initializer_list<const char*> args;
     ground_program_summary ground;
     source s;
-  } cases[] = {{{false, false}, source::streamed},
-               {{true, false}, source::per_step},
-               {{false, true}, source::per_step},
-               {{true, true}, source::per_step}};
+  } cases[] = {
+      {{"-n", "0"}, {false, false}, source::streamed},
+      {{"-n", "0"}, {true, false}, source::ranked},
+      {{"-n", "0"}, {false, true}, source::per_step},
+      {{"-n", "0"}, {true, true}, source::per_step},
+      {{"--pure", "-n", "0"}, {true, true}, source::ranked},
+      {{"--pure", "-n", "0"}, {false, true}, source::per_step},
+      {{"--cmodels"}, {false, false}, source::linked},
+      {{"--cmodels"}, {true, false}, source::linked_ranked},
+      {{"--cmodels"}, {false, true}, source::linked},
+      {{"--cmodels"}, {true, true}, source::linked},
+      {{"--cmodels", "--pure", "-n", "0"}, {true, true}, source::linked_ranked},
+  };
   for (const auto& c : cases) {
-    run_plan plan = make_run_plan(options({"-n", "0"}));
+    SCOPED_TRACE(joined(c.args));
+    run_plan plan = make_run_plan(options(c.args));
+    ASSERT_TRUE(plan.source_needs_ground_program);
     decide_answer_set_source(plan, c.ground);
-    EXPECT_EQ(plan.source.value, c.s) << c.ground.optimizes << c.ground.projects;
+    EXPECT_EQ(plan.source.value, c.s)
+        << name_of(plan.source.value) << " " << c.ground.optimizes << c.ground.projects;
     EXPECT_FALSE(plan.source_needs_ground_program);
+    EXPECT_FALSE(plan.source.why.empty());
   }
   // A source settled by the options stays as it is.
-  run_plan linked = make_run_plan(options({"--cmodels"}));
-  decide_answer_set_source(linked, {true, true});
-  EXPECT_EQ(linked.source.value, source::linked);
+  for (auto args : {std::initializer_list<const char*>{"--cmodels", "--save-search-state", "s"},
+                    std::initializer_list<const char*>{"--load-search-state", "s"},
+                    std::initializer_list<const char*>{"--solver", "clingo"}}) {
+    SCOPED_TRACE(joined(args));
+    run_plan settled = make_run_plan(options(args));
+    source before = settled.source.value;
+    decide_answer_set_source(settled, {true, false});
+    EXPECT_EQ(settled.source.value, before);
+  }
 }
 
 TEST(RunPlan, RoadsThatTheInputChanges) {
@@ -160,8 +183,8 @@ TEST(RunPlan, DescriptionNamesEveryChoiceWithItsReason) {
   EXPECT_EQ(describe(plan),
             "Plan: road: constraint (the program is pre-parsed for its constraint parts, then "
             "grounded)\n"
-            "Plan: answer sets: streamed (clasp gives every answer set in one run, unless the "
-            "ground program optimizes or projects)\n"
+            "Plan: answer sets: streamed (clasp gives every answer set in one run, ranked if the "
+            "ground program optimizes, unless it projects)\n"
             "Plan: answer-set use: solved (constraint problems are solved on the Prolog system)\n"
             "Plan: solutions: process per answer set (--cputime: the budget limits the process "
             "of each run)\n"

@@ -27,6 +27,12 @@ const path STREAMED = {"one clasp run", ""};
 const path PER_STEP = {"a solver run per answer set", "--solver 'clasp --models=1' "};
 const path LINKED = {"linked solver", "--cmodels "};
 const path PATHS[] = {STREAMED, PER_STEP, LINKED};
+// For a program that optimizes: one run that enumerates with costs (the
+// default and the linked solver), and a run per answer set that optimizes
+// fully (an option that keeps the default from enumerating).
+const path OPTIMIZING_PER_STEP = {"an optimizing solver run per answer set",
+                                  "--solver 'clasp --opt-mode=opt' "};
+const path OPTIMIZING_PATHS[] = {STREAMED, OPTIMIZING_PER_STEP, LINKED};
 
 // A random propositional program over a0..a5: choices, rules with negation,
 // disjunctions and constraints.
@@ -122,7 +128,157 @@ void expect_same_on_every_path(const std::string& file, const std::string& mode)
   }
 }
 
+// Minimize statements drawn at random over some atoms: each atom's priority
+// and weight, and the cost of an answer set (highest priority first).
+struct objective {
+  std::map<std::string, std::pair<int, int>> of;  // atom -> priority (1 or 2), weight
+
+  objective(std::mt19937& rng, const std::vector<std::string>& atoms) {
+    for (const auto& a : atoms)
+      if (rng() % 4) of[a] = {1 + static_cast<int>(rng() % 2), static_cast<int>(rng() % 4)};
+  }
+  std::string statement() const {
+    std::string elems;
+    for (const auto& [a, pw] : of)
+      elems += (elems.empty() ? "" : "; ") + std::to_string(pw.second) + "@" +
+               std::to_string(pw.first) + "," + a + ":" + a;
+    return "#minimize{" + elems + "}.\n";
+  }
+  std::vector<int> cost(const ztest::answer_set& s) const {
+    std::vector<int> c(2, 0);
+    for (const auto& [a, pw] : of)
+      if (s.count(a)) c[2 - pw.first] += pw.second;
+    return c;
+  }
+};
+
+// The solutions in the order printed.
+std::vector<ztest::answer_set> solve_in_order(const std::string& args) {
+  auto r = e2e::run_zivor("-q " + args);
+  EXPECT_EQ(r.status, 0) << args << "\n" << r.out << r.err;
+  std::vector<ztest::answer_set> found;
+  for (const auto& s : ztest::lines(r.out))
+    if (s.rfind("Stable Model:", 0) == 0) found.push_back(*ztest::numbered_listing(s).begin());
+  return found;
+}
+
+std::vector<std::vector<int>> costs(const objective& o, const std::vector<ztest::answer_set>& ss) {
+  std::vector<std::vector<int>> c;
+  for (const auto& s : ss) c.push_back(o.cost(s));
+  return c;
+}
+
+// A program that optimizes: every path prints the same solutions best first
+// (the costs never decrease, and are those of a solver run per answer set,
+// which gives the best one left at each step), also under a generous CPU
+// budget; -n 2 prints the two best; a run saved after -n 2 and resumed
+// prints the rest.
+void expect_best_first_on_every_path(const std::string& file, const std::string& mode,
+                                     const objective& o) {
+  SCOPED_TRACE(ztest::read_file(file));
+  auto all = solve_in_order(mode + "-n 0 " + OPTIMIZING_PER_STEP.options + q(file));
+  auto all_costs = costs(o, all);
+  EXPECT_TRUE(std::is_sorted(all_costs.begin(), all_costs.end()));
+  ztest::answer_sets all_set(all.begin(), all.end());
+  ztest::scratch_dir d;
+  for (const auto& p : OPTIMIZING_PATHS) {
+    SCOPED_TRACE(p.name);
+    auto got = solve_in_order(mode + "-n 0 " + p.options + q(file));
+    EXPECT_EQ(ztest::answer_sets(got.begin(), got.end()), all_set);
+    EXPECT_EQ(costs(o, got), all_costs);
+    EXPECT_EQ(costs(o, solve_in_order(mode + "-n 0 --cputime 100 " + p.options + q(file))),
+              all_costs);
+    auto two = solve_in_order(mode + "-n 2 " + p.options + q(file));
+    auto best_two = std::vector<std::vector<int>>(
+        all_costs.begin(), all_costs.begin() + std::min<size_t>(2, all_costs.size()));
+    EXPECT_EQ(costs(o, two), best_two);
+    for (const auto& s : two) EXPECT_EQ(all_set.count(s), 1u);
+
+    std::string state = d.path() + "/state";
+    auto first = solve_in_order(mode + "-n 2 --save-search-state " + q(state) + " " + p.options +
+                                q(file));
+    auto rest = solve_in_order(mode + "-n 0 --load-search-state " + q(state) + " " + p.options +
+                               q(file));
+    ztest::answer_sets both(first.begin(), first.end());
+    both.insert(rest.begin(), rest.end());
+    EXPECT_EQ(both, all_set);
+  }
+}
+
 }  // namespace
+
+// Random programs with #minimize statements at two priorities, with an atom
+// hidden by the #show lines, so that answer sets that differ only in it
+// count once.
+TEST(AnswerSetPaths, RandomProgramsThatOptimizeBestFirst) {
+  std::mt19937 rng(1218);
+  ztest::scratch_dir d;
+  for (int i = 0; i < 6; ++i) {
+    std::string prog = random_plain_program(rng) + "{hidden}.\n";
+    objective o(rng, {"a0", "a1", "a2", "a3", "a4", "a5"});
+    prog += o.statement();
+    for (int a = 0; a < 6; ++a) prog += "#show a" + std::to_string(a) + "/0.\n";
+    auto file = d.write("o" + std::to_string(i) + ".lp", prog);
+    expect_best_first_on_every_path(file, "--pure ", o);
+  }
+}
+
+// Constraint programs that optimize: answer sets whose constraint problem has
+// no solution print nothing and the next best one follows.
+TEST(AnswerSetPaths, RandomConstraintProgramsThatOptimizeBestFirst) {
+  std::mt19937 rng(1219);
+  ztest::scratch_dir d;
+  for (int i = 0; i < 3; ++i) {
+    objective o(rng, {"p1", "p2", "p3"});
+    auto file = d.write("co" + std::to_string(i) + ".lp",
+                        random_constraint_program(rng) + o.statement());
+    expect_best_first_on_every_path(file, "", o);
+  }
+}
+
+// Answer sets that differ only in a hidden atom count once, with the best
+// cost among them: {} costs 0 (h may be false), {b} 1 (b needs h), {a} and
+// {a, b} 3 (a brings h).
+TEST(AnswerSetPaths, HiddenAtomsCountOnceWithTheirBestCost) {
+  ztest::scratch_dir d;
+  auto file = d.write("hc.lp",
+                      "{a;b;h}.\nh :- a.\n:- b, not h.\n#minimize{1:h; 2:a}.\n"
+                      "#show a/0.\n#show b/0.\n");
+  for (const auto& p : OPTIMIZING_PATHS) {
+    SCOPED_TRACE(p.name);
+    auto all = solve_in_order("--pure -n 0 " + p.options + q(file));
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0], ztest::answer_set{});
+    EXPECT_EQ(all[1], ztest::answer_set{"b"});
+    EXPECT_EQ(all[2].count("a") + all[3].count("a"), 2u);
+  }
+}
+
+// The best answer sets have constraint problems without a solution: with
+// -n 2 the run keeps fewer answer sets than it passes over, and must search
+// again for the next best ones (here those with p3 and without p1, cost 1).
+TEST(AnswerSetPaths, InfeasibleBestAnswerSetsGiveWayToTheNextBest) {
+  ztest::scratch_dir d;
+  auto file = d.write("inf.lp",
+                      "cspdomain(fd).\ncspvar(x,1,3).\n{p1;p2;p3}.\n"
+                      "required(x > 5) :- p1, not p3.\nrequired(x > 6) :- p2, not p3.\n"
+                      "required(x > 7) :- not p1, not p2, not p3.\nrequired(x < 2) :- p1, p3.\n"
+                      "#minimize{1,p3:p3; 1,p1:p1}.\n");
+  for (const auto& p : OPTIMIZING_PATHS) {
+    SCOPED_TRACE(p.name);
+    auto two = solve_in_order("-n 2 " + p.options + q(file));
+    ASSERT_EQ(two.size(), 2u);
+    for (const auto& s : two) {
+      EXPECT_TRUE(s.count("p3"));
+      EXPECT_FALSE(s.count("p1"));
+    }
+    // x=1, x=2, x=3 for each of {p3} and {p2, p3}, then x=1 for each of
+    // {p1, p3} and {p1, p2, p3}.
+    auto all = solve_in_order("-n 0 " + p.options + q(file));
+    ASSERT_EQ(all.size(), 8u);
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].count("p1"), i < 6 ? 0u : 1u) << i;
+  }
+}
 
 TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
   std::mt19937 rng(20261216);
@@ -135,6 +291,25 @@ TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
     EXPECT_EQ(r.solutions, ztest::clingo_answer_sets(file)) << ztest::read_file(file);
     expect_same_on_every_path(file, "--pure ");
   }
+}
+
+// #show lines that hide atoms: answer sets that differ only in hidden atoms
+// print once on every path, as clingo's projection on the shown atoms.
+TEST(AnswerSetPaths, RandomProgramsWithHiddenAtomsPrintOnce) {
+  std::mt19937 rng(1217);
+  ztest::scratch_dir d;
+  int merged = 0;
+  for (int i = 0; i < 8; ++i) {
+    std::string prog = random_plain_program(rng);
+    for (int a = 0; a < 6; ++a)
+      if (rng() % 2) prog += "#show a" + std::to_string(a) + "/0.\n";
+    auto file = d.write("h" + std::to_string(i) + ".lp", prog);
+    auto expected = ztest::clingo_answer_sets(file, "--project=show");
+    EXPECT_EQ(solve("--pure -n 0 " + q(file)).solutions, expected) << prog;
+    merged += ztest::clingo_answer_sets(file).size() > expected.size();
+    expect_same_on_every_path(file, "--pure ");
+  }
+  EXPECT_GT(merged, 2);  // programs where hiding merges answer sets
 }
 
 TEST(AnswerSetPaths, RandomConstraintPrograms) {

@@ -178,9 +178,17 @@ TEST(RunRoads, DebugExecShowsThePlan) {
                                "run)\n"));
   auto optimizing = d.write("o.lp", "{a}.\n#minimize { 1 : not a }.\n");
   r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(optimizing));
-  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: solver run per step (the ground program "
-                               "optimizes"));
+  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: ranked from one solver run (the ground "
+                               "program optimizes"));
   EXPECT_EQ(e2e::run_zivor("-q -n 0 --pure " + q(optimizing)).err, "");
+  // A projection that keeps the constraint part tells answer sets apart by
+  // atoms that depend on it: a step per answer set.
+  auto projecting = d.write("op.lp", "{a; b}.\n#project a/0.\n#minimize { 1 : not a }.\n"
+                                     "cspdomain(fd).\ncspvar(x, 1, 2).\nrequired(x > 1) :- b.\n");
+  r = e2e::run_zivor("-q --debug-exec -n 0 " + q(projecting));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: solver run per step (the ground program "
+                               "optimizes and projects"));
 }
 
 // A hand-written ground program whose minimize statement does not begin a

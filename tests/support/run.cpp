@@ -152,8 +152,8 @@ answer_sets one_per_line(const std::string& out) {
   return sets;
 }
 
-answer_sets clingo_answer_sets(const std::string& program_file) {
-  return clingo_output(run("clingo 0 " + q(program_file)).out);
+answer_sets clingo_answer_sets(const std::string& program_file, const std::string& options) {
+  return clingo_output(run("clingo 0 " + options + " " + q(program_file)).out);
 }
 
 std::set<std::string> leftover_temp_files() {

@@ -53,8 +53,9 @@ answer_sets clingo_output(const std::string& out);
 // Answer sets of the one-per-line style: atoms up to each end marker line
 // ("::endmodel" or "%%endmodel").
 answer_sets one_per_line(const std::string& out);
-// All answer sets of a program file by clingo itself ("clingo 0").
-answer_sets clingo_answer_sets(const std::string& program_file);
+// All answer sets of a program file by clingo itself ("clingo 0" and options).
+answer_sets clingo_answer_sets(const std::string& program_file,
+                               const std::string& options = "");
 
 // The first thing in an answer that only the Prolog system's inner workings
 // write, or "" when there is none: a variable (_123, _G123, _A, _) or a
