@@ -94,7 +94,7 @@ int run(cmdline_params& p, int argc, char** argv) {
   input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, argv[0]);
   if (input.what == input_outcome::finished) return input.status;
   if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s);
-  end_of_run_report(p, f, s);
+  end_of_run_report(p, f, s, *make_output_sink(plan.output.value, p));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/run_plan.h"
+#include "output/sink.h"
 #include "util/cmdline_params.h"
 
 // The eight temporary files of a run.
@@ -48,5 +49,6 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
 // source is settled here on the ground program when the plan waits for it.
 void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s);
 
-// "True"/"False" or the no-models line, and the search-state file.
-void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s);
+// The verdict through the sink, and the search-state file.
+void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
+                       output_sink& out);

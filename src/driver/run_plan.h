@@ -8,6 +8,7 @@
 
 #include "asp/answer_set_source.h"
 #include "csp/solution_plan.h"
+#include "output/sink.h"
 #include "util/cmdline_params.h"
 
 // The road from the input files to a ground program.
@@ -27,8 +28,6 @@ enum class answer_set_use {
   asp_only,         // printed with their constraint parts unsolved (--run-asp-only)
   solved,           // their constraint problems are solved
 };
-
-enum class output_style { text, tarnex, json };
 
 // A choice and why it was made.
 template <typename T>

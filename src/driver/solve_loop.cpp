@@ -158,13 +158,9 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   source->write_denials();
 }
 
-void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s) {
-  if (p.OUTF == 2)
-    json_document::set_verdict(s.alg_result, s.MODELS);
-  else if (s.MODELS == 0 && p.TARNEX)
-    std::printf("%s\n", p.AFLAG.empty() ? "*** no models found." : "%*** no models found.");
-  else if (!p.TARNEX && !p.show_encoding_only)
-    std::printf("%s\n", s.alg_result ? "True" : "False");
+void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
+                       output_sink& out) {
+  out.verdict(s.alg_result, s.MODELS);
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
 }
