@@ -95,7 +95,8 @@ void check_input_file(const std::string& file) {
 // each one's status is looked at. With no files, the program is read from
 // standard input, or from its copy `stdin_copy` when one was made.
 input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
-                           const std::string& stdin_copy, const run_files& f, run_state& s) {
+                           const std::string& stdin_copy, const run_files& f, run_state& s,
+                           output_sink& out) {
   std::string file_list;
   for (const auto& file : FILES) file_list += file_word(file) + " ";
   if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
@@ -126,7 +127,7 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   solver_output_summary said;
   read_answer_set_file(f.ASP_MOD, atoms, &said);
   check_solver_output(solver, solver_status, said);
-  s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
+  s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
   return {input_outcome::answered};
 }
@@ -208,14 +209,14 @@ void ground(const cmdline_params& p, const run_files& f) {
 input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
                             const std::vector<std::string>& FILES,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
-                            run_state& s, char* argv0) {
+                            run_state& s, output_sink& out, char* argv0) {
   for (const auto& file : FILES) check_input_file(file);
   if (plan.road.value == input_road::pre_grounded) {
     copy_pre_grounded(FILES, f.PARSED);
     prepare_pre_grounded(p, FILES, f.PARSED);
     return {input_outcome::ground_program};
   }
-  if (plan.road.value == input_road::solver_reads_program) return shortcut(p, FILES, "", f, s);
+  if (plan.road.value == input_road::solver_reads_program) return shortcut(p, FILES, "", f, s, out);
   bool concatenated = false;
   if (plan.road.value == input_road::shortcut) {
     // Standard input is read once, into the copy that the roads go on with.
@@ -224,7 +225,7 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
       concatenated = true;
     }
     if (!plain_directives_in(concatenated ? std::vector<std::string>{f.TFILE1} : FILES))
-      return shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s);
+      return shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s, out);
     // A program with a directive that the grounder's output cannot carry
     // takes the plain road, which rewrites or refuses it.
     take_plain_road_for_directives(plan, p);

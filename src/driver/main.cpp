@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -90,11 +91,12 @@ int run(cmdline_params& p, int argc, char** argv) {
 
   run_plan plan = make_run_plan(p);
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
+  std::unique_ptr<output_sink> out = make_output_sink(plan.output.value, p);
   run_state s;
-  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, argv[0]);
+  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv[0]);
   if (input.what == input_outcome::finished) return input.status;
-  if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s);
-  end_of_run_report(p, f, s, *make_output_sink(plan.output.value, p));
+  if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s, *out);
+  end_of_run_report(p, f, s, *out);
   return 0;
 }
 

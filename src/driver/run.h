@@ -43,11 +43,12 @@ struct input_outcome {
 input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
                             const std::vector<std::string>& FILES,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
-                            run_state& s, char* argv0);
+                            run_state& s, output_sink& out, char* argv0);
 
 // The answer-set loop with its constraint-solution loops; the answer-set
 // source is settled here on the ground program when the plan waits for it.
-void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s);
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s,
+                output_sink& out);
 
 // The verdict through the sink, and the search-state file.
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,

@@ -36,12 +36,11 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // was translated into PL_TRANS; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
 bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
-                          run_state& s, std::vector<std::string>& core) {
+                          run_state& s, output_sink& out, std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
   if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   if (plan.use.value == answer_set_use::asp_only) {
-    output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
-    output_extended_aset_footer(p);
+    output_aset(out, f.ASP_MOD, s.MODELS);
     s.MODELS++;
     s.csp_state_valid = false;
     return false;
@@ -57,7 +56,7 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
   bool some_solution_found = false;
   // Prints the solution in CSP_MOD; returns whether another one is wanted.
   auto print_solution = [&] {
-    output_extended_aset(p, f.ASP_MOD, f.CSP_MOD, f.TFILE1, s.MODELS);
+    output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
     mark_solution_found(f.CSP_MOD, f.CP_SOLS);
     some_solution_found = true;
     s.MODELS++;
@@ -102,7 +101,7 @@ void exclude_answer_set(const run_files& f, answer_set_source& source,
 
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
-                       run_state& s, answer_set_source& source) {
+                       run_state& s, output_sink& out, answer_set_source& source) {
   std::optional<infeasible_cores> cores;
   std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
@@ -114,7 +113,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
     bool some_solution_found;
     std::vector<std::string> core;
     if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
-      output_pure_atoms(p, atoms, s.MODELS);
+      out.solution(s.MODELS + 1, atoms, nullptr);
       some_solution_found = true;
       s.MODELS++;
     } else {
@@ -130,7 +129,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, plan, f, s, core) || solutions_passed_over;
+      some_solution_found = constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
     }
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
@@ -143,7 +142,8 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
 
 }  // namespace
 
-void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s) {
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s,
+                output_sink& out) {
   json_document::begin_call();
   if (plan.source_needs_ground_program) {
     decide_answer_set_source(plan, summarize_ground_program(f.PARSED));
@@ -153,7 +153,7 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
       p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
-  answer_set_passes(p, plan, f, s, *source);
+  answer_set_passes(p, plan, f, s, out, *source);
   end_prolog_session();
   source->write_denials();
 }

@@ -5,5 +5,7 @@
 
 class json_sink : public output_sink {
  public:
+  void solution(int number, const std::vector<std::string>& atoms,
+                const std::vector<result_element>* values) override;
   void verdict(bool found, int models) override;
 };

@@ -13,6 +13,8 @@ class text_sink : public output_sink {
   // after the encodings alone).
   text_sink(FILE* out, bool tarnex, bool a_flag, bool shows_verdict)
       : out_(out), tarnex_(tarnex), a_flag_(a_flag), shows_verdict_(shows_verdict) {}
+  void solution(int number, const std::vector<std::string>& atoms,
+                const std::vector<result_element>* values) override;
   void verdict(bool found, int models) override;
 
  private:
