@@ -13,6 +13,7 @@
 #include "asp/ranked_solver.h"
 #include "asp/streamed_solver.h"
 #include "util/files.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -134,47 +135,30 @@ bool solver_streams_answer_sets(const std::string& SOLVER) {
   return true;
 }
 
-bool has_optimization(const std::string& PARSED) {
-  FILE* fp = std::fopen(PARSED.c_str(), "rb");
-  if (!fp) open_err(PARSED);
-  std::string line;
-  bool found = false;
-  // The rules section ends at the line "0"; a minimize statement is of type 6.
-  while (!found && read_line(fp, line) && line != "0") found = line.compare(0, 2, "6 ") == 0;
-  std::fclose(fp);
-  return found;
-}
-
 std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
+                                                          answer_set_source_kind kind,
                                                           const std::string& PARSED,
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,
                                                           const std::string& TFILE1) {
-  // A search state saved inside the constraint solutions of an answer set is
-  // resumed with that answer set first: the first answer set of the ground
-  // program with the saved denials, which is the one a run per step found,
-  // not necessarily the one a streaming run was at.
-  bool resumes_inside_answer_sets = !p.pure && (p.save_search_state || p.load_search_state);
-  // A program that optimizes is enumerated once with costs and its answer
-  // sets ranked, where answer sets are told apart by atoms that do not
-  // depend on the answer set (not so for a projection that keeps the
-  // constraint part).
-  bool ranks = !resumes_inside_answer_sets && (p.pure || !program_projects(PARSED)) &&
-               has_optimization(PARSED);
-  if (ranks && p.use_cmodels)
-    return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
-                                           linked_ranking(PARSED, PREV_ASP_MODELS, TFILE1));
-  if (ranks && solver_streams_answer_sets(p.SOLVER))
-    return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
-                                           external_ranking(p, PARSED, PREV_ASP_MODELS));
-  if (p.use_cmodels)
-    return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
-                                           resumes_inside_answer_sets);
-  // A run that streams answer sets would list every answer set of a
-  // projection; one step per answer set lets the denial exclude them all.
-  if (solver_streams_answer_sets(p.SOLVER) && !has_optimization(PARSED) &&
-      !resumes_inside_answer_sets && !program_projects(PARSED))
-    return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
-                                             p.save_search_state || !p.pure);
-  return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);
+  switch (kind) {
+    case answer_set_source_kind::linked:
+    case answer_set_source_kind::linked_per_step:
+      return std::make_unique<linked_solver>(p, PARSED, PREV_ASP_MODELS, TFILE1,
+                                             kind == answer_set_source_kind::linked_per_step);
+    case answer_set_source_kind::linked_ranked:
+      return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                             linked_ranking(PARSED, PREV_ASP_MODELS, TFILE1));
+    case answer_set_source_kind::streamed:
+      return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
+                                               p.save_search_state || !p.pure);
+    case answer_set_source_kind::ranked:
+      return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
+                                             external_ranking(p, PARSED, PREV_ASP_MODELS));
+    case answer_set_source_kind::per_step:
+      return std::make_unique<solver_per_step>(p, PARSED, PREV_ASP_MODELS, ASP_MOD, TFILE1);
+    case answer_set_source_kind::one_pipeline: break;
+  }
+  throw run_error(run_error_kind::internal,
+                  "***INTERNAL ERROR: no answer-set source for the shortcut's pipeline", 1);
 }

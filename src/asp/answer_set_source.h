@@ -29,9 +29,30 @@ class answer_set_source {
   virtual void write_denials() {}
 };
 
-// The source for this run. The denials file PREV_ASP_MODELS holds the
-// denials of a loaded search state; ASP_MOD and TFILE1 are work files.
+// The kinds of source.
+enum class answer_set_source_kind {
+  // Grounder and solver in one pipeline for the one answer set wanted: the
+  // shortcut road's, with no source object.
+  one_pipeline,
+  streamed,  // one run of the external solver that streams every answer set
+  // One run of the external solver that streams every answer set with its
+  // costs; they are handed out best first (a program that optimizes).
+  ranked,
+  per_step,  // a run of the external solver per answer set, with the denials so far
+  linked,    // the linked solver, the program loaded once
+  // The linked solver, the program with the denials so far loaded at each
+  // step (a search state saved or resumed inside an answer set's solutions).
+  linked_per_step,
+  // The linked solver, every answer set enumerated once with its costs and
+  // handed out best first (a program that optimizes).
+  linked_ranked,
+};
+
+// The source of this kind (other than one_pipeline). The denials file
+// PREV_ASP_MODELS holds the denials of a loaded search state; ASP_MOD and
+// TFILE1 are work files.
 std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
+                                                          answer_set_source_kind kind,
                                                           const std::string& PARSED,
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,
@@ -43,6 +64,3 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
 // another kind may not take that option, and one that counts answer sets
 // itself would refuse a second count.
 bool solver_streams_answer_sets(const std::string& SOLVER);
-// Whether the ground program has optimization statements (#minimize, weak
-// constraints): each step must then give the best answer set left.
-bool has_optimization(const std::string& PARSED);

@@ -15,6 +15,8 @@
 
 #include "asp/atom_names.h"
 #include "asp/constraint_part.h"
+#include "asp/false_atom.h"
+#include "asp/lparse_program.h"
 #include "asp/projection.h"
 #include "util/files.h"
 #include "util/phpemu.h"
@@ -110,8 +112,11 @@ bool excluded_by(const std::vector<denial_body>& denials, const std::string& PAR
   return false;
 }
 
+// A basic rule whose head is the false atom.
 std::string denial_line(const denial_body& d) {
-  std::string line = "1 1 " + std::to_string(d.pos.size() + d.neg.size()) + " " +
+  std::string line = std::to_string(static_cast<int>(lparse_rule_type::basic)) + " " +
+                     std::to_string(FALSE_ATOM) + " " +
+                     std::to_string(d.pos.size() + d.neg.size()) + " " +
                      std::to_string(d.neg.size());
   for (int a : d.neg) line += " " + std::to_string(a);
   for (int a : d.pos) line += " " + std::to_string(a);

@@ -11,3 +11,6 @@
 // of its own cannot take denials and is refused with an error. A program
 // that cannot be read raises lparse_error and is left unchanged.
 void ensure_false_atom(const std::string& PARSED);
+
+// The false atom's number.
+constexpr int FALSE_ATOM = 1;

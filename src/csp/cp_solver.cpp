@@ -16,6 +16,7 @@
 #include "csp/run_lines.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/prolog_syntax.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
@@ -32,10 +33,8 @@ namespace {
   bool told = print_run_messages(TFILE1, TFILE2);
   if (status != 0 && (!told || phpemu::signal_of_status(status) != 0))
     std::printf("***The Prolog system ended with %s.\n", describe_exit_status(status).c_str());
-  std::fputs("***(zivor --show-encoding-only prints the program)\n", stdout);
-  std::fflush(stdout);
-  rm_all_files(ALL_FILES);
-  std::exit(1);
+  throw run_error(run_error_kind::failure,
+                  "***(zivor --show-encoding-only prints the program)", 1);
 }
 
 }  // namespace
@@ -50,14 +49,6 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
     return prolog_run_result::solution;
   if (!my_grep_startsWith("***", CSP_MOD, 1, false, false)) return prolog_run_result::no_solution;
   return prolog_run_result::error;
-}
-
-bool streams_solutions(const cmdline_params& p) {
-  return !p.prolog_run_per_solution && !p.append_csp_choices;
-}
-
-bool finds_cores(const cmdline_params& p) {
-  return streams_solutions(p) && !p.save_csp_choices && !p.load_csp_choices;
 }
 
 namespace {
@@ -114,14 +105,6 @@ std::string session_shown;
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
-// Whether the programs run one after another in the Prolog session. The
-// CPU budget is kept by limits on each run's process, and the choice-stack
-// options write files from labeling hooks: those take a process per run.
-bool runs_in_session(const cmdline_params& p) {
-  return p.cputime_limit < 1 && !p.save_csp_choices && !p.load_csp_choices &&
-         prolog_session_command(p).has_value();
-}
-
 // Runs PL_TRANS in the session, started when there is none, handing the
 // lines of the run to on_line; returns the status of the run.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
@@ -164,10 +147,14 @@ void end_prolog_session() {
                            describe_exit_status(status) + ". Aborting.");
 }
 
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
+                                             const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
-  bool in_session = runs_in_session(p);
+  bool in_session = runner == solution_runner::prolog_session;
+  if (in_session && !prolog_session_command(p))
+    throw run_error(run_error_kind::internal,
+                    "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
   // The output since the last solution.
   run_output output;
   bool stopped = false;

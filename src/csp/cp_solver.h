@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "csp/solution_plan.h"
 #include "util/cmdline_params.h"
 
 // How a run of the Prolog program ended, by its exit status and merged
@@ -20,26 +21,16 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD);
 // ends it with the error report (status 1).
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
                     std::string TFILE2, std::string CSP_MOD);
-// Whether the solutions of an answer set come from one Prolog run (below)
-// rather than one run each (call_cp_solver). Appending the labeling choices
-// writes a line at every labeling, so the per-solution runs, which label
-// the solutions before theirs again, write more lines: that option keeps
-// them.
-bool streams_solutions(const cmdline_params& p);
-
-// Whether a run that finds no solution at all looks for a small infeasible
-// part of the constraints (a core). The choice-stack options leave it out:
-// the trials of that search would label and save choices.
-bool finds_cores(const cmdline_params& p);
-
-// Runs the program once for all its solutions: each one, as soon as the
+// Runs the program once for all its solutions (in the Prolog session, or
+// in a process of its own, as runner says): each one, as soon as the
 // Prolog system reports it, is put into CSP_MOD and solution_found is
 // called, which returns whether another one is wanted; when not, the run
 // is ended there. Returns when no solution is left or none is wanted: the
 // atoms of the constraints of a core when the problem had no solution and
 // one was found, otherwise nothing. A time-out and an error end the run as
 // with call_cp_solver.
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const std::string& PL_TRANS,
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
+                                             const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found);
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "preparse/constraint_origin.h"
+#include "csp/constraint_places.h"
 #include "util/files.h"
 
 namespace {
@@ -15,7 +15,7 @@ const std::string IN_CONSTRAINT = "***in constraint: ";
 void print_message_line(const std::string& line) {
   std::printf("%s\n", line.c_str());
   if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return;
-  auto origin = find_constraint_origin(line.substr(IN_CONSTRAINT.size()));
+  auto origin = find_constraint_place(line.substr(IN_CONSTRAINT.size()));
   if (!origin) return;
   std::printf("***written at %s:%d:%d: %s\n", origin->file.c_str(), origin->line, origin->column,
               origin->text.c_str());

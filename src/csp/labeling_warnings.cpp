@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "asp/ground_terms.h"
-#include "preparse/constraint_origin.h"
+#include "csp/constraint_places.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void warn_about_labeling_atoms(const std::vector<std::string>& answer_set) {
     const std::string why = why_meaningless(split_term(atom), domain);
     if (why.empty()) continue;
     std::string place = "zivor", text = atom;
-    if (auto origin = find_constraint_origin(atom)) {
+    if (auto origin = find_constraint_place(atom)) {
       place = origin->file + ":" + std::to_string(origin->line) + ":" +
               std::to_string(origin->column);
       text = origin->text;

@@ -20,6 +20,7 @@
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
 
@@ -160,7 +161,7 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
                            ". Aborting.");
 }
 
-// Runs the quick translator; its failure ends the run.
+// Runs the quick translator; its failure ends the run (a run_error).
 void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
                        translation_output& out) {
   in.close();
@@ -175,15 +176,14 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
     print_run_messages(w.out, w.err);
-    std::printf("***Error while executing pelvane! (code=%d)\n", status);
-    std::fflush(stdout);
-    unlink_registered_files();
-    std::exit(1);
+    throw run_error(run_error_kind::failure,
+                    "***Error while executing pelvane! (code=" + std::to_string(status) + ")", 1);
   }
   out.copy(w.out);
 }
 
-void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file& fp) {
+void write_tail(const cmdline_params& p, const solution_plan& plan, const std::string& CP_SOLS,
+                output_file& fp) {
   if (p.load_csp_choices) {
     fp.put("lorv_prolog_stack_load(yes).\n");
     fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
@@ -207,8 +207,8 @@ void write_tail(const cmdline_params& p, const std::string& CP_SOLS, output_file
     solver = "sicstus";
   else if (p.CPSOLVER_TYPE == 2)
     solver = "bprolog";
-  std::string batch = streams_solutions(p) ? "batch_all" : "batch";
-  std::string args = solver + (finds_cores(p) ? ", core" : "");
+  std::string batch = plan.streams() ? "batch_all" : "batch";
+  std::string args = solver + (plan.cores ? ", core" : "");
   if (p.cputime_limit < 1)
     fp.put("?- " + batch + "(" + args + ").\n");
   else
@@ -244,8 +244,8 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
     else
       translate_by_prolog(CPSOLVER, w, in, *out);
     out->close();
-  } catch (const phpemu::timeout_error&) {
-    throw;  // the budget ends the run, not the translation alone
+  } catch (const run_error&) {
+    throw;  // the budget, the machine or the quick translator end the run
   } catch (const std::runtime_error& e) {
     // A failed translation has shown its messages already.
     if (*e.what()) std::printf("%s\n", e.what());
@@ -264,7 +264,7 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool qu
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFILE1,
+bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
                       std::string CP_SOLS, std::string PL_TRANS) {
   if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
@@ -277,7 +277,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     }
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
-    write_tail(p, CP_SOLS, fp);
+    write_tail(p, plan, CP_SOLS, fp);
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
@@ -287,7 +287,7 @@ bool translate_to_csp(cmdline_params p, std::string /*ASP_MOD*/, std::string TFI
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);
-    write_tail(p, CP_SOLS, fp);
+    write_tail(p, plan, CP_SOLS, fp);
     fp.close();
   }
   if (p.load_search_state && !search_state_csp_appended) {

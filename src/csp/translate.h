@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "csp/solution_plan.h"
 #include "util/cmdline_params.h"
 
 // How a run of the Prolog translator ended, by its exit status and its
@@ -13,8 +14,11 @@
 enum class prolog_translation { translated, failed, broken };
 prolog_translation classify_prolog_translation(int status, const std::string& output);
 
-bool translate_to_csp(cmdline_params p, std::string ASP_MOD, std::string TFILE1,
-                      std::string CP_SOLS, std::string PL_TRANS);
+// Writes the Prolog program of the answer set whose atoms are in TFILE1
+// into PL_TRANS, to find its solutions as plan says; false when the
+// translation failed (its report is printed).
+bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
+                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS);
 int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
               bool quick_trans, std::string ofile);
 int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "asp/ground_terms.h"
+#include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
 #include "util/tool_status.h"
@@ -162,7 +162,8 @@ const char* const SORVANE_ERROR = "***Error while executing sorvane: ";
 // taken for.
 void check_sorvane_found() {
   if (path_lookup("sorvane").empty())
-    throw tool_status_error(std::string(SORVANE_ERROR) + "command not found. Aborting.", 1);
+    throw run_error(run_error_kind::failure,
+                    std::string(SORVANE_ERROR) + "command not found. Aborting.", 1);
 }
 
 // Returns when sorvane ended well (status 0). A used-up budget ends the run
@@ -174,11 +175,12 @@ void check_sorvane_status(const cmdline_params& p, int status) {
   // sorvane ends with status 2 when the budget it was given ran out.
   if (status == 2 && p.cputime_limit > 0) phpemu::end_for_budget("sorvane");
   bool killed = phpemu::signal_of_status(status) != 0;
-  throw tool_status_error(SORVANE_ERROR +
-                              (killed ? describe_exit_status(status)
-                                      : "exit status " + std::to_string(status)) +
-                              ". Aborting.",
-                          killed ? 1 : status);
+  throw run_error(run_error_kind::failure,
+                  SORVANE_ERROR +
+                      (killed ? describe_exit_status(status)
+                              : "exit status " + std::to_string(status)) +
+                      ". Aborting.",
+                  killed ? 1 : status);
 }
 
 }  // namespace

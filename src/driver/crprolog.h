@@ -13,7 +13,7 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
 // Disarms the CPU-time budget (sorvane enforces it), runs the command and
 // returns sorvane's exit status, 0: sorvane's output is shown as it comes,
 // but its verdict line only when it ended well. When it did not, raises
-// tool_status_error naming sorvane and how it ended, with sorvane's own
+// a failure run_error naming sorvane and how it ended, with sorvane's own
 // status, or 1 when it is not on the PATH or was killed; a used-up budget
 // (status 2) ends the run as the budget does.
 int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1);

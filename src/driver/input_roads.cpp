@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,14 +20,14 @@
 #include "asp/solver_output_check.h"
 #include "driver/crprolog.h"
 #include "driver/run.h"
+#include "output/json_document.h"
 #include "output/model_output.h"
 #include "preparse/plain_program.h"
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
-#include "util/temp_files.h"
+#include "util/run_error.h"
 #include "util/tool_status.h"
 
 namespace {
@@ -93,8 +94,9 @@ void check_input_file(const std::string& file) {
 // Grounder and solver in one pipeline for the single answer set wanted;
 // each one's status is looked at. With no files, the program is read from
 // standard input, or from its copy `stdin_copy` when one was made.
-[[noreturn]] void shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
-                           const std::string& stdin_copy, const run_files& f, run_state& s) {
+input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
+                           const std::string& stdin_copy, const run_files& f, run_state& s,
+                           output_sink& out) {
   std::string file_list;
   for (const auto& file : FILES) file_list += file_word(file) + " ";
   if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
@@ -125,9 +127,9 @@ void check_input_file(const std::string& file) {
   solver_output_summary said;
   read_answer_set_file(f.ASP_MOD, atoms, &said);
   check_solver_output(solver, solver_status, said);
-  s.alg_result = output_pure_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
+  s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
-  throw shortcut_exception("");
+  return {input_outcome::answered};
 }
 
 // Whether one of the files may hold a directive that the grounder's output
@@ -154,22 +156,26 @@ void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1
   }
 }
 
-// Pre-parses into TFILE1; ends the run for --preparse-only and CR-Prolog
-// (whose answers, for the JSON document, sorvane writes into TFILE2).
-void preparse(const cmdline_params& p, const std::vector<std::string>& FILES,
-              const std::vector<bool>& PURE_FILES, const std::string& TFILE1,
-              const std::string& TFILE2, char* argv0) {
+// Pre-parses into TFILE1; finishes the run for --preparse-only and
+// CR-Prolog (whose answers, for the JSON document, sorvane writes into
+// TFILE2).
+input_outcome preparse(const cmdline_params& p, run_plan& plan,
+                       const std::vector<std::string>& FILES, const std::vector<bool>& PURE_FILES,
+                       const std::string& TFILE1, const std::string& TFILE2, char* argv0) {
   bool is_crprolog = false;
   zivor_preparse(FILES, PURE_FILES, TFILE1, "-", &is_crprolog);
   if (p.PREPARSE_ONLY) {
     phpemu::readfile(TFILE1);
-    end_run(0);
+    return {input_outcome::finished, 0};
   }
   if (is_crprolog) {
+    take_crprolog_road(plan);
+    if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << std::flush;
     json_document::begin_call();
-    end_run(p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
-                        : call_crprolog(p, argv0, TFILE1));
+    return {input_outcome::finished, p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
+                                                 : call_crprolog(p, argv0, TFILE1)};
   }
+  return {input_outcome::ground_program};
 }
 
 // The grounder's messages, with the places in its input named as the
@@ -181,7 +187,8 @@ void show_grounder_messages(const std::string& TFILE2) {
   std::fwrite(messages.data(), 1, messages.size(), stdout);
 }
 
-// The grounder reads TFILE1 and writes PARSED; a failure ends the run.
+// The grounder reads TFILE1 and writes PARSED; a failure, reported with the
+// grounder's output and messages, ends the run.
 void ground(const cmdline_params& p, const run_files& f) {
   phpemu::output_files to;
   to.out = f.PARSED;
@@ -192,41 +199,46 @@ void ground(const cmdline_params& p, const run_files& f) {
     std::printf("*** Error during execution of the grounder:\n");
     phpemu::readfile(f.PARSED);
     show_grounder_messages(f.TFILE2);
-    std::printf("***<---- End of output\n");
-    end_run(1);
+    throw run_error(run_error_kind::failure, "***<---- End of output", 1);
   }
   if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
 }
 
 }  // namespace
 
-void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
-                   const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
-                   char* argv0) {
+input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
+                            const std::vector<std::string>& FILES,
+                            const std::vector<bool>& PURE_FILES, const run_files& f,
+                            run_state& s, output_sink& out, char* argv0) {
   for (const auto& file : FILES) check_input_file(file);
-  if (p.PRE_GROUNDED) {
+  if (plan.road.value == input_road::pre_grounded) {
     copy_pre_grounded(FILES, f.PARSED);
     prepare_pre_grounded(p, FILES, f.PARSED);
-    return;
+    return {input_outcome::ground_program};
   }
+  if (plan.road.value == input_road::solver_reads_program) return shortcut(p, FILES, "", f, s, out);
   bool concatenated = false;
-  if (p.pure && p.NMODELS == 1 && !p.use_cmodels) {
-    if (p.pure_monolithic) shortcut(p, FILES, "", f, s);  // the solver reads the program itself
+  if (plan.road.value == input_road::shortcut) {
     // Standard input is read once, into the copy that the roads go on with.
     if (FILES.empty()) {
       concatenate_plain(FILES, f.TFILE1);
       concatenated = true;
     }
+    if (!plain_directives_in(concatenated ? std::vector<std::string>{f.TFILE1} : FILES))
+      return shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s, out);
     // A program with a directive that the grounder's output cannot carry
     // takes the plain road, which rewrites or refuses it.
-    if (!plain_directives_in(concatenated ? std::vector<std::string>{f.TFILE1} : FILES))
-      shortcut(p, FILES, concatenated ? f.TFILE1 : "", f, s);
+    take_plain_road_for_directives(plan, p);
+    if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << describe_source(plan) << std::flush;
   }
-  if (p.pure) {
+  if (plan.road.value == input_road::plain) {
     if (!concatenated) concatenate_plain(FILES, f.TFILE1);
     map_concatenated_inputs(FILES);
     prepare_plain_program(f.TFILE1);
-  } else
-    preparse(p, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
+  } else {
+    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
+    if (preparsed.what == input_outcome::finished) return preparsed;
+  }
   ground(p, f);
+  return {input_outcome::ground_program};
 }

@@ -1,20 +1,29 @@
-// zivor: start-up (temporary files, options, banner, budget), then the
-// input roads and the solve loop inside one guarded region.
+// zivor: start-up (temporary files, options, banner, budget), the input
+// roads and the solve loop, and the one ending of every run: a failure
+// raised anywhere below arrives here as an exception, is reported, and the
+// run ends with its status.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "csp/constraint_places.h"
 #include "driver/helpers_path.h"
+#include "driver/options.h"
 #include "driver/run.h"
-#include "util/cmdline_params.h"
+#include "output/json_document.h"
+#include "preparse/constraint_origin.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/temp_files.h"
-#include "util/tool_status.h"
 
 namespace {
 
@@ -37,24 +46,41 @@ run_files make_temp_files() {
   return f;
 }
 
-}  // namespace
+// The places of the constraints, as the pre-parser recorded them, for the
+// reports of the constraint layer.
+std::optional<constraint_place> preparsed_constraint_place(const std::string& ground_atom) {
+  auto origin = find_constraint_origin(ground_atom);
+  if (!origin) return std::nullopt;
+  return constraint_place{origin->file, origin->line, origin->column, origin->text};
+}
 
-int main(int argc, char** argv) {
-  append_helpers_dir_to_path();
-  // The registry is filled while the handlers are already in place; its
-  // room is reserved first so that a handler never sees it reallocate.
-  ALL_FILES.reserve(8);
-  setup_termination_traps();
+// With --outf=2 (seen so far) standard output becomes the JSON document.
+void open_json_output(const cmdline_params& p) {
+  if (p.OUTF != 2 || json_document::active()) return;
+  json_document::start(std::string("zivor version ") + ZIVOR_VERSION);
+  set_output_closers(json_document::close_interrupted, json_document::close_time_limit);
+}
+
+// Reads the options, then carries out the run; returns its exit status.
+int run(cmdline_params& p, int argc, char** argv) {
   const run_files f = make_temp_files();
-
-  cmdline_params p;
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
-  for (const auto& entry : p.processCmdLine(argc, argv)) {
+  for (const auto& entry : read_command_line(p, argc, argv)) {
     bool marked = startsWith(entry, PURE_FILE_MARKER);
     FILES.push_back(marked ? entry.substr(3) : entry);
     PURE_FILES.push_back(!marked);
   }
+  open_json_output(p);
+  if (p.asked == cmdline_params::info_request::usage) {
+    std::fputs(usage_text().c_str(), stdout);
+    return 0;
+  }
+  if (p.asked == cmdline_params::info_request::version) {
+    std::printf("zivor version %s\n", ZIVOR_VERSION);
+    return 0;
+  }
+  phpemu::set_cppsystem_debug(p.DEBUG_EXEC);
   json_document::set_input(FILES);
 
   if (!p.QUIET) std::cerr << "zivor version " << ZIVOR_VERSION << "..." << std::endl;
@@ -63,27 +89,78 @@ int main(int argc, char** argv) {
     phpemu::set_error_on_timeout(p.error_on_timeout);
   }
 
+  run_plan plan = make_run_plan(p);
+  if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
+  std::unique_ptr<output_sink> out = make_output_sink(plan.output.value, p);
   run_state s;
-  try {
-    try {
-      prepare_input(p, FILES, PURE_FILES, f, s, argv[0]);
-      solve_loop(p, f, s);
-    } catch (const shortcut_exception&) {
-    }
-    end_of_run_report(p, f, s);
-  } catch (const phpemu::timeout_error& e) {
-    std::fflush(stdout);
-    std::cerr << e.what() << std::endl;
-    end_run(2);
-  } catch (const tool_status_error& e) {
-    std::printf("%s\n", e.what());
-    end_run(e.status());
-  } catch (const std::runtime_error& e) {
-    std::printf("%s\n", e.what());
-    end_run(1);
-  } catch (const std::exception& e) {
+  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv[0]);
+  if (input.what == input_outcome::finished) return input.status;
+  if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s, *out);
+  end_of_run_report(p, f, s, *out);
+  return 0;
+}
+
+// Reports a failure: a run_error's message on standard output (the run's
+// report, or the JSON document's error) or on standard error, anything
+// else on standard output. Returns the run's exit status.
+int report_failure(const cmdline_params& p, const std::exception& e) {
+  std::string message = e.what();
+  bool on_standard_error = false;
+  int status = 1;
+  if (const auto* r = dynamic_cast<const run_error*>(&e)) {
+    on_standard_error = r->on_standard_error();
+    status = r->status();
+  } else if (!dynamic_cast<const std::runtime_error*>(&e)) {
     // Anything else (out of memory, ...) still ends the run cleanly.
-    std::printf("*** Error: %s\n", e.what());
-    end_run(1);
+    message = "*** Error: " + message;
   }
+  if (on_standard_error) {
+    std::fflush(stdout);
+    if (!message.empty()) std::cerr << message << std::endl;
+    return status;
+  }
+  try {
+    // An option error after --outf=2 is the JSON document's error.
+    open_json_output(p);
+  } catch (const run_error& setup) {
+    std::cerr << setup.what() << std::endl;
+    return setup.status();
+  }
+  if (!message.empty()) std::printf("%s\n", message.c_str());
+  return status;
+}
+
+// The one end of a run. What could not be printed (a full disk, a closed
+// pipe) makes the run a failure, whatever it found; the temporary files go.
+[[noreturn]] void end_run(int status) {
+  errno = 0;
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
+    // The reason is known when this last flush failed, not when an earlier
+    // one did.
+    std::string reason = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
+    std::fprintf(stderr, "***Unable to write the standard output%s. Aborting.\n", reason.c_str());
+    status = 1;
+  }
+  status = json_document::finish(status);
+  rm_all_files(ALL_FILES);
+  std::exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  append_helpers_dir_to_path();
+  // The registry is filled while the handlers are already in place; its
+  // room is reserved first so that a handler never sees it reallocate.
+  ALL_FILES.reserve(8);
+  setup_termination_traps();
+  set_constraint_place_finder(preparsed_constraint_place);
+  cmdline_params p;
+  int status;
+  try {
+    status = run(p, argc, argv);
+  } catch (const std::exception& e) {
+    status = report_failure(p, e);
+  }
+  end_run(status);
 }

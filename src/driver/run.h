@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_plan.h"
+#include "output/sink.h"
 #include "util/cmdline_params.h"
 
 // The eight temporary files of a run.
@@ -20,31 +22,34 @@ struct run_files {
   std::string CP_SOLS;          // the constraint solutions printed for an answer set
 };
 
-// Thrown to leave input preparation at once for the end-of-run report.
-class shortcut_exception : public std::runtime_error {
- public:
-  explicit shortcut_exception(const std::string& msg) : std::runtime_error(msg) {}
-};
-
 struct run_state {
   int MODELS = 0;                // solutions printed so far
   bool alg_result = true;        // false once no answer set is left
   bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
 };
 
-// Input preparation: turns the input files into the ground program in
-// PARSED, or ends the run itself (pre-parse only, CR-Prolog hand-over,
-// grounder failure). The shortcut road leaves with a shortcut_exception.
-void prepare_input(const cmdline_params& p, const std::vector<std::string>& FILES,
-                   const std::vector<bool>& PURE_FILES, const run_files& f, run_state& s,
-                   char* argv0);
+// How input preparation left the run.
+struct input_outcome {
+  enum { ground_program, answered, finished } what;
+  int status = 0;  // finished: the run's exit status
+};
 
-// The answer-set loop with its constraint-solution loops.
-void solve_loop(const cmdline_params& p, const run_files& f, run_state& s);
+// Input preparation on the plan's road: turns the input files into the
+// ground program in PARSED (ground_program), finds the one answer set
+// wanted on the shortcut road (answered: the end-of-run report follows), or
+// finishes the run (pre-parse only, CR-Prolog hand-over). The road changes
+// when the input asks for another (a directive the shortcut cannot carry,
+// consistency-restoring rules). A grounder failure raises a run_error.
+input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
+                            const std::vector<std::string>& FILES,
+                            const std::vector<bool>& PURE_FILES, const run_files& f,
+                            run_state& s, output_sink& out, char* argv0);
 
-// "True"/"False" or the no-models line, the search-state file, clean-up, status 0.
-[[noreturn]] void end_of_run_report(const cmdline_params& p, const run_files& f,
-                                    const run_state& s);
+// The answer-set loop with its constraint-solution loops; the answer-set
+// source is settled here on the ground program when the plan waits for it.
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s,
+                output_sink& out);
 
-// Removes the temporary files and ends the process with status.
-[[noreturn]] void end_run(int status);
+// The verdict through the sink, and the search-state file.
+void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
+                       output_sink& out);

@@ -20,11 +20,11 @@
 #include "csp/labeling_warnings.h"
 #include "csp/translate.h"
 #include "driver/run.h"
+#include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
-#include "util/temp_files.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -35,18 +35,17 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // Prints the solutions of the answer set in ASP_MOD whose constraint problem
 // was translated into PL_TRANS; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
-bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state& s,
-                          std::vector<std::string>& core) {
+bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                          run_state& s, output_sink& out, std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
   if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
-  if (p.run_asp_only) {
-    output_aset(p, f.ASP_MOD, f.TFILE1, s.MODELS);
-    output_extended_aset_footer(p);
+  if (plan.use.value == answer_set_use::asp_only) {
+    output_aset(out, f.ASP_MOD, s.MODELS);
     s.MODELS++;
     s.csp_state_valid = false;
     return false;
   }
-  if (p.show_encoding_only) {
+  if (plan.use.value == answer_set_use::encodings) {
     std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
     std::fflush(stdout);
     myreadfile(f.PL_TRANS, stdout);
@@ -57,14 +56,15 @@ bool constraint_solutions(const cmdline_params& p, const run_files& f, run_state
   bool some_solution_found = false;
   // Prints the solution in CSP_MOD; returns whether another one is wanted.
   auto print_solution = [&] {
-    output_extended_aset(p, f.ASP_MOD, f.CSP_MOD, f.TFILE1, s.MODELS);
+    output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
     mark_solution_found(f.CSP_MOD, f.CP_SOLS);
     some_solution_found = true;
     s.MODELS++;
     return more_wanted(p, s);
   };
-  if (streams_solutions(p)) {
-    core = stream_cp_solutions(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution);
+  if (plan.solutions().streams()) {
+    core = stream_cp_solutions(p, plan.runner.value, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD,
+                               print_solution);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
@@ -100,8 +100,8 @@ void exclude_answer_set(const run_files& f, answer_set_source& source,
 }
 
 // The passes of the loop, on answer sets from source.
-void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s,
-                       answer_set_source& source) {
+void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                       run_state& s, output_sink& out, answer_set_source& source) {
   std::optional<infeasible_cores> cores;
   std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
@@ -112,22 +112,24 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
     }
     bool some_solution_found;
     std::vector<std::string> core;
-    if (p.pure || !has_constraint_problem(atoms)) {
-      output_pure_atoms(p, atoms, s.MODELS);
+    if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
+      out.solution(s.MODELS + 1, atoms, nullptr);
       some_solution_found = true;
       s.MODELS++;
     } else {
       warn_about_labeling_atoms(atoms);
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
-      if (!translate_to_csp(p, f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS)) end_run(1);
+      // A failed translation has printed its report.
+      if (!translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS))
+        throw run_error(run_error_kind::failure, "", 1);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, f, s, core) || solutions_passed_over;
+      some_solution_found = constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
     }
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
@@ -140,40 +142,25 @@ void answer_set_passes(const cmdline_params& p, const run_files& f, run_state& s
 
 }  // namespace
 
-void solve_loop(const cmdline_params& p, const run_files& f, run_state& s) {
+void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run_state& s,
+                output_sink& out) {
   json_document::begin_call();
+  if (plan.source_needs_ground_program) {
+    decide_answer_set_source(plan, summarize_ground_program(f.PARSED));
+    if (p.DEBUG_EXEC) std::cerr << describe_source(plan) << std::flush;
+  }
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
-  std::unique_ptr<answer_set_source> source =
-      open_answer_set_source(p, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
-  answer_set_passes(p, f, s, *source);
+  std::unique_ptr<answer_set_source> source = open_answer_set_source(
+      p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
+  answer_set_passes(p, plan, f, s, out, *source);
   end_prolog_session();
   source->write_denials();
 }
 
-void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s) {
-  if (p.OUTF == 2)
-    json_document::set_verdict(s.alg_result, s.MODELS);
-  else if (s.MODELS == 0 && p.TARNEX)
-    std::printf("%s\n", p.AFLAG.empty() ? "*** no models found." : "%*** no models found.");
-  else if (!p.TARNEX && !p.show_encoding_only)
-    std::printf("%s\n", s.alg_result ? "True" : "False");
+void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
+                       output_sink& out) {
+  out.verdict(s.alg_result, s.MODELS);
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
-  end_run(0);
-}
-
-void end_run(int status) {
-  // What could not be printed (a full disk, a closed pipe) makes the run a
-  // failure, whatever it found.
-  errno = 0;
-  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == 0) {
-    // The reason is known when this last flush failed, not when an earlier
-    // one did.
-    std::string reason = errno ? std::string(" (") + std::strerror(errno) + ")" : "";
-    std::fprintf(stderr, "***Unable to write the standard output%s. Aborting.\n", reason.c_str());
-    status = 1;
-  }
-  rm_all_files(ALL_FILES);
-  std::exit(status);
 }

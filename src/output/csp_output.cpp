@@ -7,7 +7,6 @@
 #include <string>
 
 #include "csp/result_lines.h"
-#include "output/json_witness.h"
 #include "util/files.h"
 #include "util/prolog_syntax.h"
 
@@ -21,10 +20,9 @@ std::string shown(const result_element& e, size_t node, bool prolog_facts = fals
                                              : terms::term_style::user_text);
 }
 
-// The element's name and value, or the constraint left over, in the witness
-// of the JSON document.
-void add_to_witness(const result_element& e) {
-  json_witness& w = pending_witness();
+}  // namespace
+
+void add_to_witness(json_witness& w, const result_element& e) {
   if (e.is_value)
     w.assignment.emplace_back(shown(e, e.name), shown(e, e.value));
   else
@@ -38,28 +36,19 @@ std::string csp_item(const result_element& e, bool prolog_facts) {
   return prolog_facts ? "cspeq(" + name + "," + value + ")" : name + "=" + value;
 }
 
-}  // namespace
-
-void output_csp_solution(cmdline_params p, std::string CSP_MOD) {
+std::vector<result_element> read_csp_solution(const std::string& CSP_MOD) {
   FILE* fp = std::fopen(CSP_MOD.c_str(), "rb");
   if (!fp) open_err(CSP_MOD);
-  bool prolog_facts = !p.AFLAG.empty();
-  std::string terminator = !p.TARNEX ? " " : prolog_facts ? ".\n" : "\n";
+  std::vector<result_element> elements;
   std::string line;
   result_element e;
-  if (p.OUTF == 2) pending_witness().constraint_part = true;
   try {
-    while (read_line(fp, line)) {
-      if (!read_result_line(line, e)) continue;
-      if (p.OUTF == 2) {
-        add_to_witness(e);
-        continue;
-      }
-      std::fputs((csp_item(e, prolog_facts) + terminator).c_str(), stdout);
-    }
+    while (read_line(fp, line))
+      if (read_result_line(line, e)) elements.push_back(e);
   } catch (...) {
     std::fclose(fp);
     throw;
   }
   std::fclose(fp);
+  return elements;
 }

@@ -1,6 +1,6 @@
 #include "output/json_witness.h"
 
-#include "util/json_document.h"
+#include "output/json_document.h"
 #include "util/phpemu.h"
 
 namespace {

@@ -1,18 +1,17 @@
-// Printing answer sets, with or without constraint values, in both styles.
+// Answer sets read from the solver's output file, alone or with the
+// constraint solution in CSP_MOD, handed to the sink as solution MODELS + 1.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "util/cmdline_params.h"
+#include "output/sink.h"
 
-void output_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int MODELS);
-void output_extended_aset(cmdline_params p, std::string ASP_MOD, std::string CSP_MOD,
-                          std::string TFILE1, int MODELS);
-void output_extended_aset_footer(cmdline_params p);
-bool output_raw_aset(cmdline_params p, std::string ASP_MOD, int MODELS);
-bool output_pure_aset(cmdline_params p, std::string ASP_MOD, std::string TFILE1, int MODELS);
-// Prints an answer set without constraint problem, given by its atoms, as
-// output_pure_aset prints one found in a file.
-void output_pure_atoms(const cmdline_params& p, const std::vector<std::string>& atoms,
-                       int MODELS);
+// The answer set in ASP_MOD with its constraint part unsolved (an empty one
+// if the file holds none).
+void output_aset(output_sink& out, const std::string& ASP_MOD, int MODELS);
+// The answer set in ASP_MOD with the solution of its constraint problem.
+void output_extended_aset(output_sink& out, const std::string& ASP_MOD,
+                          const std::string& CSP_MOD, int MODELS);
+// The answer set in ASP_MOD, which has no constraint problem; false, with
+// nothing printed, when the file holds no answer set.
+bool output_pure_aset(output_sink& out, const std::string& ASP_MOD, int MODELS);

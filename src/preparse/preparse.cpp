@@ -15,6 +15,7 @@
 #include "ruleparser/parser.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -22,15 +23,12 @@ using stream = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 int keep_open(FILE*) { return 0; }
 
-// "-" stands for the standard stream; a file that cannot be opened ends the
-// run with "ERROR".
+// "-" stands for the standard stream; a file that cannot be opened raises
+// the failure "ERROR".
 stream open_or_die(const std::string& name, FILE* standard, const char* mode) {
   if (name == "-") return stream(standard, keep_open);
   stream s(fopen(name.c_str(), mode), fclose);
-  if (!s) {
-    printf("ERROR\n");
-    exit(1);
-  }
+  if (!s) throw run_error(run_error_kind::failure, "ERROR", 1);
   return s;
 }
 

@@ -24,7 +24,6 @@ constexpr int BUFFER_SLACK = 8;
 char empty_statement[BUFFER_SLACK] = {};
 int buffer_file = -1;
 int error_count = 0;
-parser_exit_handler exit_handler = nullptr;
 
 }  // namespace
 
@@ -122,12 +121,5 @@ void OUT(const char* fmt, ...) {
   trace(fmt, ap);
   va_end(ap);
 }
-
-void parser_exit(int status) {
-  if (exit_handler) exit_handler(status);
-  exit(status);
-}
-
-void set_parser_exit_handler(parser_exit_handler handler) { exit_handler = handler; }
 
 void reset_signatures() { rsigs.clear(); }

@@ -79,12 +79,5 @@ void set_debug_parse(bool truth);
 void IN(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void OUT(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Ends the process after a fatal parse error (the message is already printed
-// on standard output). A handler installed with set_parser_exit_handler is
-// called instead of exit(); it must not return (it may throw).
-[[noreturn]] void parser_exit(int status);
-using parser_exit_handler = void (*)(int status);
-void set_parser_exit_handler(parser_exit_handler handler);
-
 // Forgets every signature collected so far.
 void reset_signatures();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ruleparser/parser.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -160,8 +161,8 @@ void output_atom(const item* a) { output_atom_to_file(a, stdout); }
 const char* rule_connective(const rule* r) {
   for (int idx = 0; rule_connectives[idx]; ++idx)
     if (rule_types[idx] == r->type) return rule_connectives[idx];
-  fprintf(stderr, "***INTERNAL ERROR: unexpected rule type %d\n", r->type);
-  exit(1);
+  throw run_error(run_error_kind::internal,
+                  "***INTERNAL ERROR: unexpected rule type " + std::to_string(r->type), 1);
 }
 
 std::string rule_text(const rule* r, std::vector<print_anchor>* anchors) {

@@ -17,6 +17,7 @@
 #include "ruleparser/recognizers.h"
 #include "ruleparser/spans.h"
 #include "ruleparser/statement_reader.h"
+#include "util/run_error.h"
 
 const char* parser_version() { return "1.8.4"; }
 
@@ -387,10 +388,9 @@ std::unique_ptr<node> parse_program(int n_files, const char* const* files) {
         continue;
       }
       std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(files[k], "r"), fclose);
-      if (!fp) {
-        printf("Error: unable to open '%s'\n", files[k]);
-        parser_exit(1);
-      }
+      if (!fp)
+        throw run_error(run_error_kind::failure,
+                        std::string("Error: unable to open '") + files[k] + "'", 1);
       note_read(b, files[k]);
       parse_input(fp.get(), add_source_file(files[k]), b);
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "util/phpemu.h"
+#include "util/run_error.h"
 
 namespace phpemu {
 
@@ -75,10 +76,15 @@ void verify_cputime(std::string cmd) {
 }
 
 void end_for_budget(const std::string& cmd) {
-  if (error_on_timeout) std::exit(2);
+  // The run is ending: the alarm must not end it a second time while it
+  // cleans up.
+  cputime_limit = 0;
   timeout_pending = 0;
-  if (cmd.empty()) throw timeout_error("***zivor: timeout");
-  throw timeout_error("***zivor: timeout while executing " + cmd);
+  alarm(0);
+  std::string message;
+  if (!error_on_timeout)
+    message = cmd.empty() ? "***zivor: timeout" : "***zivor: timeout while executing " + cmd;
+  throw run_error(run_error_kind::time_limit, message, 2);
 }
 
 // The alarm only marks the budget as used up. If the main flow has not acted

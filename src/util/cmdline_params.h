@@ -7,6 +7,7 @@
 class cmdline_params {
  public:
   bool QUIET = false;
+  bool DEBUG_EXEC = false;
   bool DEBUG_TIMES = false;
   bool SHOW_GROUNDER_STDERR = false;
   std::string AFLAG;
@@ -48,20 +49,11 @@ class cmdline_params {
   int OUTF = 0;
   // CPSOLVER was not given: it names the front end that zivor comes with.
   bool cpsolver_by_default = false;
+  // The run only shows the usage text or the version line.
+  enum class info_request { none, usage, version };
+  info_request asked = info_request::none;
 
   cmdline_params() = default;
   cmdline_params(const cmdline_params&) = default;
   ~cmdline_params() = default;
-
-  // Reads argv[1..argc-1] into the fields and returns the input file list;
-  // ends the process after the usage text or the version line (0), or a
-  // failed check (1): a bad number of solutions, an option without its
-  // value, options that do not go together, an option after the files.
-  std::vector<std::string> processCmdLine(int argc, char** argv);
 };
-
-// The version of zivor, as the banner and --version show it.
-extern const char* const ZIVOR_VERSION;
-
-// Marker in front of a file name that followed --pure-file.
-extern const char* const PURE_FILE_MARKER;

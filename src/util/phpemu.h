@@ -11,14 +11,6 @@
 
 namespace phpemu {
 
-// Raised when the run's CPU-time budget is used up and the run is to end
-// with a message (--noerror-on-timeout).
-class timeout_error : public std::runtime_error {
- public:
-  explicit timeout_error(const std::string& msg) : std::runtime_error(msg) {}
-  ~timeout_error() override = default;
-};
-
 // ---- process runner and budget ------------------------------------------
 void set_cppsystem_debug(bool enabled);
 void set_error_on_timeout(bool error_on_timeout_l);
@@ -31,8 +23,8 @@ bool budget_armed();  // a CPU-time budget of 1 second or more is set
 // limit of 0 or less.
 int cputime_left_checked();
 void verify_cputime(std::string cmd);
-// Ends the run as a used-up budget does: status 2, silently, or by raising
-// timeout_error naming cmd. For a command that was stopped by its CPU limit
+// Ends the run as a used-up budget does: raises the time_limit run_error
+// (status 2), silent or, with --noerror-on-timeout, naming cmd. For a command that was stopped by its CPU limit
 // or reported that its time ran out.
 [[noreturn]] void end_for_budget(const std::string& cmd);
 void alarm_function(int sig);
@@ -156,7 +148,7 @@ class session {
 };
 
 // Creates an empty file from a template ending in XXXXXX and returns its name;
-// ends the process with status 1 when that is impossible.
+// raises a system run_error when that is impossible.
 std::string tmpfname(std::string tmpl);
 
 // Ends the commands that outlive one call (streamed_pipeline, session) and

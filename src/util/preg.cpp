@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/phpemu.h"
+#include "util/run_error.h"
 
 namespace phpemu {
 
@@ -24,8 +25,7 @@ std::optional<spans> do_regexec(const std::string& preg, const std::string& str,
   if (rc != 0) {
     char msg[1024];
     regerror(rc, &re, msg, sizeof msg);
-    std::printf("regcomp error: %s\n", msg);
-    std::exit(1);
+    throw run_error(run_error_kind::internal, std::string("regcomp error: ") + msg, 1);
   }
   if (startindex < 0 || static_cast<size_t>(startindex) > str.size()) {
     regfree(&re);

@@ -27,10 +27,12 @@
 #include "util/files.h"
 #include "util/line_reader.h"
 #include "util/phpemu.h"
+#include "util/process_internals.h"
+#include "util/run_error.h"
 
 namespace phpemu {
 
-namespace {
+namespace internal {
 
 bool cppsystem_debug = false;
 
@@ -145,165 +147,6 @@ class output_sink {
   int error_ = 0;
 };
 
-// The children of one command line: every stage is a shell of its own, the
-// output of each one piped into the next, all in one process group.
-class running_stages {
- public:
-  explicit running_stages(size_t n) : pids_(n, -1), statuses_(n, -1), done_(n, false) {}
-
-  // Starts the shells; false when some could not be started (those that
-  // were are ended again). Their process group is recorded in pgid_slot.
-  bool start(const std::vector<command>& texts, int in_fd0, int out_fd, int err_fd,
-             bool hand_over, volatile sig_atomic_t* pgid_slot = &running_pgid) {
-    // The argument vectors are made before forking: the child only execs.
-    std::vector<std::vector<char*>> argvs(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-      for (const std::string& a : texts[i].argv) argvs[i].push_back(const_cast<char*>(a.c_str()));
-      argvs[i].push_back(nullptr);
-    }
-    sigset_t block = signals_held_during_fork(), old;
-    sigprocmask(SIG_BLOCK, &block, &old);
-    int in_fd = in_fd0;
-    bool ok = true;
-    for (size_t i = 0; i < texts.size() && ok; ++i) {
-      int link[2] = {-1, -1};
-      bool last = i + 1 == texts.size();
-      if (!last && pipe2(link, O_CLOEXEC) != 0) {
-        ok = false;
-        break;
-      }
-      pid_t pid = fork();
-      if (pid < 0) {
-        ok = false;
-      } else if (pid == 0) {
-        exec_stage(texts[i], argvs[i].data(), in_fd, last ? out_fd : link[1], err_fd,
-                   hand_over && i == 0, old);
-      } else {
-        if (pgid_ == 0) pgid_ = pid;
-        setpgid(pid, pgid_);  // also done by the child; whichever runs first wins
-        pids_[i] = pid;
-        if (i == 0) {
-          *pgid_slot = pid;
-          if (hand_over) {
-            tcsetpgrp(STDIN_FILENO, pid);  // SIGTTOU is still blocked
-            terminal_handed_over = 1;
-          }
-        }
-      }
-      if (in_fd >= 0 && in_fd != in_fd0) close(in_fd);
-      if (link[1] >= 0) close(link[1]);
-      in_fd = link[0];
-    }
-    if (in_fd >= 0 && in_fd != in_fd0) close(in_fd);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (!ok) {
-      kill_all();
-      wait_all(false);
-    }
-    return ok;
-  }
-
-  pid_t pgid() const { return pgid_; }
-
-  // Reaps the stages that have ended, without blocking unless block is set;
-  // a stage stopped from the terminal is followed. True when all have ended.
-  bool reap(bool block, bool hand_over) {
-    for (size_t i = 0; i < pids_.size(); ++i) {
-      while (!done_[i] && pids_[i] > 0) {
-        int st = 0;
-        pid_t r = waitpid(pids_[i], &st, (block ? 0 : WNOHANG) | (hand_over ? WUNTRACED : 0));
-        if (r < 0 && errno == EINTR) continue;
-        if (r == 0) break;
-        if (r == pids_[i] && WIFSTOPPED(st)) {
-          follow_stopped_command(pgid_);
-          continue;
-        }
-        done_[i] = true;
-        statuses_[i] = r == pids_[i] ? st : -1;
-      }
-      if (!done_[i] && pids_[i] > 0) return false;
-    }
-    return true;
-  }
-
-  void kill_all() {
-    if (pgid_ > 0) kill(-pgid_, SIGKILL);
-  }
-
-  // Whether every stage that was started has been waited for: its process
-  // group may then be gone, and its id taken by another.
-  bool all_reaped() const {
-    for (size_t i = 0; i < pids_.size(); ++i)
-      if (pids_[i] > 0 && !done_[i]) return false;
-    return true;
-  }
-
-  void wait_all(bool hand_over) { reap(true, hand_over); }
-
-  const std::vector<int>& statuses() const { return statuses_; }
-
- private:
-  // In the child: the process group, the terminal if it was ours, the
-  // streams, default dispositions for the signals we catch (an ignored
-  // signal stays ignored, as with system()), the limits of a program started
-  // directly, then the shell or that program.
-  [[noreturn]] void exec_stage(const command& c, char* const* argv, int in_fd, int out_fd,
-                               int err_fd,
-                               bool take_terminal, const sigset_t& old_mask) {
-    setpgid(0, pgid_);  // pgid_ is 0 for the first stage: a group of its own
-    if (take_terminal) tcsetpgrp(STDIN_FILENO, getpgrp());  // SIGTTOU is blocked here
-    if (in_fd >= 0) dup2(in_fd, STDIN_FILENO);
-    if (out_fd >= 0) dup2(out_fd, STDOUT_FILENO);
-    if (err_fd >= 0) dup2(err_fd, STDERR_FILENO);
-    for (int sig : {SIGINT, SIGHUP, SIGTERM, SIGALRM, SIGTTOU, SIGQUIT, SIGPIPE}) {
-      struct sigaction sa;
-      sigaction(sig, nullptr, &sa);
-      if (sa.sa_handler != SIG_IGN) signal(sig, SIG_DFL);
-    }
-    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    if (c.argv.empty()) {
-      execl("/bin/sh", "sh", "-c", c.text.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (c.cpu_secs > 0) {
-      struct rlimit cpu = {static_cast<rlim_t>(c.cpu_secs), static_cast<rlim_t>(c.cpu_secs)};
-      setrlimit(RLIMIT_CPU, &cpu);
-    }
-    if (c.stack_bytes > 0) {
-      struct rlimit stack;
-      if (getrlimit(RLIMIT_STACK, &stack) == 0) {
-        rlim_t want = static_cast<rlim_t>(c.stack_bytes);
-        if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < want) want = stack.rlim_max;
-        stack.rlim_cur = want;
-        setrlimit(RLIMIT_STACK, &stack);
-      }
-    }
-    execvp(argv[0], argv);
-    // As a shell would, say why the program did not start; its standard
-    // error is where the caller looks for a failed command's messages.
-    const char* why = errno == ENOENT ? ": not found\n" : ": cannot be started\n";
-    if (write(STDERR_FILENO, argv[0], std::strlen(argv[0])) >= 0)
-      (void)!write(STDERR_FILENO, why, std::strlen(why));
-    _exit(127);
-  }
-
-  // The command that has the terminal was stopped from it (Ctrl-Z). Were it
-  // in our own process group, the whole run would stop: so we take the
-  // terminal back and stop too; once continued, the command is continued
-  // with us.
-  static void follow_stopped_command(pid_t pgid) {
-    take_back_terminal();
-    raise(SIGTSTP);
-    set_terminal_foreground(pgid);
-    terminal_handed_over = 1;
-    kill(-pgid, SIGCONT);
-  }
-
-  std::vector<pid_t> pids_;
-  std::vector<int> statuses_;
-  std::vector<bool> done_;
-  pid_t pgid_ = 0;
-};
 
 // One captured stream: the read end of its pipe and the file, or the
 // conversation, it goes to.
@@ -490,34 +333,6 @@ std::vector<int> run_timed(const std::vector<command>& stages_given, const std::
   return timed_exit_statuses(statuses, cmd);
 }
 
-// A command that outlives one call (an answer-set solver streaming its
-// answer sets, the Prolog session). Those still running when the process
-// ends are ended and waited for, so that none outlives the run and the CPU
-// time they used counts as the run's.
-class lasting_command {
- public:
-  lasting_command() {
-    static const bool registered = std::atexit(end_lasting_commands) == 0;
-    (void)registered;
-    running().push_back(this);
-  }
-  virtual ~lasting_command() {
-    std::vector<lasting_command*>& r = running();
-    for (size_t i = 0; i < r.size(); ++i)
-      if (r[i] == this) r.erase(r.begin() + static_cast<long>(i));
-  }
-  lasting_command(const lasting_command&) = delete;
-  lasting_command& operator=(const lasting_command&) = delete;
-
-  // Ends the command and waits for it; does nothing the second time.
-  virtual void stop() = 0;
-
-  // Never destroyed: whatever runs at exit, in whatever order, finds it.
-  static std::vector<lasting_command*>& running() {
-    static auto* commands = new std::vector<lasting_command*>;
-    return *commands;
-  }
-};
 
 // The stages of a pipeline, each run by the shell.
 std::vector<command> shell_stages(const std::vector<std::string>& cmds) {
@@ -532,7 +347,10 @@ std::string joined_pipeline(const std::vector<std::string>& cmds) {
   return joined;
 }
 
-}  // namespace
+}  // namespace internal
+
+using namespace internal;
+
 
 void set_cppsystem_debug(bool enabled) { cppsystem_debug = enabled; }
 
@@ -612,183 +430,13 @@ std::vector<int> timed_pipeline(const std::vector<std::string>& cmds, const outp
   return run_timed(shell_stages(cmds), joined_pipeline(cmds), to);
 }
 
-struct streamed_pipeline::impl : lasting_command {
-  running_stages stages;
-  std::string cmd;
-  FILE* out = nullptr;
-  explicit impl(size_t n) : stages(n) {}
-
-  void stop() override {
-    if (!out) return;
-    stages.kill_all();
-    std::fclose(out);
-    out = nullptr;
-    stages.wait_all(false);
-    streamed_pgid = 0;
-    echo("Done: ", cmd);
-  }
-};
-
-streamed_pipeline::streamed_pipeline(const std::vector<std::string>& cmds)
-    : impl_(std::make_unique<impl>(cmds.size())) {
-  impl_->cmd = joined_pipeline(cmds);
-  std::vector<command> texts = with_cpu_limit(shell_stages(cmds));
-  flush_standard_streams();
-  int link[2];
-  if (pipe2(link, O_CLOEXEC) != 0) throw std::runtime_error("***Cannot make a pipe. Aborting.");
-  echo("Exec: ", impl_->cmd);
-  bool started = impl_->stages.start(texts, -1, link[1], -1, false, &streamed_pgid);
-  close(link[1]);
-  if (!started) {
-    close(link[0]);
-    streamed_pgid = 0;
-    throw std::runtime_error("***Cannot start " + impl_->cmd + ". Aborting.");
-  }
-  impl_->out = fdopen(link[0], "r");
-}
-
-streamed_pipeline::~streamed_pipeline() { stop(); }
-
-FILE* streamed_pipeline::out() const { return impl_->out; }
-
-std::vector<int> streamed_pipeline::finish() {
-  if (impl_->out) std::fclose(impl_->out);
-  impl_->out = nullptr;
-  impl_->stages.wait_all(false);
-  streamed_pgid = 0;
-  echo("Done: ", impl_->cmd);
-  return timed_exit_statuses(impl_->stages.statuses(), impl_->cmd);
-}
-
-void streamed_pipeline::stop() {
-  if (impl_) impl_->stop();
-}
-
-// The readers keep what follows the end of one conversation for the next;
-// the handlers they start with take nothing.
-struct session::impl : lasting_command {
-  running_stages stages{1};
-  int in = -1, out = -1, err = -1;
-  line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
-  line_reader out_lines{none, false, &in};
-  line_reader err_lines{none, true, &in};
-
-  void stop() override {
-    if (!stages.all_reaped()) stages.kill_all();
-    for (int* fd : {&in, &out, &err}) {
-      if (*fd >= 0) close(*fd);
-      *fd = -1;
-    }
-    stages.wait_all(false);
-    session_pgid = 0;
-  }
-
-  // Whether fd has something to read (or its end) now.
-  static bool readable_now(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
-  }
-
-  // Hands the lines of both streams, the ones kept from before first, to
-  // their readers until the standard output's reader is done (true) or both
-  // streams have ended (false); *err_open tells whether the standard error
-  // is still open.
-  bool hand_over_lines(bool* err_open) {
-    err_lines.take("", 0);
-    out_lines.take("", 0);
-    bool out_open = true;
-    while (!out_lines.done() && (out_open || *err_open)) {
-      std::vector<pollfd> fds;
-      if (*err_open) fds.push_back(pollfd{err, POLLIN, 0});
-      if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
-      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-      // The standard error first: what was written there before a line of
-      // the standard output belongs to the part of the conversation before it.
-      if (*err_open) *err_open = read_some(err, err_lines);
-      if (out_open) out_open = read_some(out, out_lines);
-    }
-    return out_lines.done();
-  }
-
-  // Reads what fd has now into its reader; false at the end of the stream.
-  bool read_some(int fd, line_reader& lines) {
-    if (!readable_now(fd)) return true;
-    char buf[1 << 16];
-    ssize_t got = read(fd, buf, sizeof buf);
-    if (got < 0) return errno == EINTR;
-    if (got == 0) {
-      lines.finish();
-      return false;
-    }
-    lines.take(buf, static_cast<size_t>(got));
-    return true;
-  }
-};
-
-session::session(const command& c) : impl_(std::make_unique<impl>()) {
-  flush_standard_streams();
-  int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
-  bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&
-              pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0;
-  echo("Exec: ", c.shown());
-  bool started = made && impl_->stages.start({c}, in_pair[1], out_pipe[1], err_pipe[1], false,
-                                             &session_pgid);
-  for (int fd : {in_pair[1], out_pipe[1], err_pipe[1]})
-    if (fd >= 0) close(fd);
-  impl_->in = in_pair[0];
-  impl_->out = out_pipe[0];
-  impl_->err = err_pipe[0];
-  if (!started) {
-    impl_->stop();
-    throw std::runtime_error("***Cannot start " + c.shown() + ". Aborting.");
-  }
-}
-
-session::~session() { impl_->stop(); }
-
-bool session::talk(const std::string& opening, const std::string& shown,
-                   const line_handler& on_line) {
-  impl& s = *impl_;
-  flush_standard_streams();
-  echo("Exec: ", shown);
-  send_quietly(s.in, opening);
-  s.out_lines.restart(on_line);
-  s.err_lines.restart(on_line);
-  bool err_open = true;
-  bool done = s.hand_over_lines(&err_open);
-  // What it wrote on its standard error until it said so.
-  while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
-  s.out_lines.restart(s.none);
-  s.err_lines.restart(s.none);
-  echo("Done: ", shown);
-  return done;
-}
-
-int session::end(const line_handler& on_line) {
-  impl& s = *impl_;
-  if (s.in >= 0) close(s.in);
-  s.in = -1;
-  s.out_lines.restart(on_line);
-  s.err_lines.restart(on_line);
-  bool err_open = true;
-  s.hand_over_lines(&err_open);
-  return ended_status();
-}
-
-int session::ended_status() {
-  impl_->stages.wait_all(false);
-  session_pgid = 0;
-  return timed_exit_statuses(impl_->stages.statuses(), "the Prolog session")[0];
-}
-
 std::string tmpfname(std::string tmpl) {
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
   int fd = mkstemp(buf.data());
   if (fd < 0) {
-    std::fprintf(stderr, "Unable to create temporary file from template \"%s\"...\n",
-                 tmpl.c_str());
-    std::exit(1);
+    throw run_error(run_error_kind::system,
+                    "Unable to create temporary file from template \"" + tmpl + "\"...", 1);
   }
   close(fd);
   return std::string(buf.data());

@@ -8,12 +8,16 @@
 #include <cstdlib>
 
 #include "util/files.h"
-#include "util/json_document.h"
 #include "util/phpemu.h"
 
 std::vector<std::string> ALL_FILES;
 
 namespace {
+// What the output does when a signal or the budget alarm ends the run; set
+// once before the handlers can run it.
+void (*volatile output_on_interrupt)() = nullptr;
+void (*volatile output_on_time_limit)() = nullptr;
+
 constexpr int MAX_STAGE_FILES = 4;
 char stage_paths[MAX_STAGE_FILES][4096];
 volatile sig_atomic_t stage_count = 0;
@@ -60,16 +64,16 @@ void sig_termination_handler(int) {
   static const char msg[] = "*** Aborted\n";
   ssize_t r = write(STDERR_FILENO, msg, sizeof msg - 1);
   (void)r;
-  json_document::close_interrupted();
+  if (output_on_interrupt) output_on_interrupt();
   unlink_registered_files();
   _exit(1);
 }
 
 namespace {
-// The budget alarm ends the run by itself: the JSON document, if any, is
+// The budget alarm ends the run by itself: the output, if it needs to, is
 // closed as a run that reached its time limit.
 void budget_abort_cleanup() {
-  json_document::close_time_limit();
+  if (output_on_time_limit) output_on_time_limit();
   unlink_registered_files();
 }
 }  // namespace
@@ -82,6 +86,11 @@ void sig_broken_pipe_handler(int signum) {
   unlink_registered_files();
   signal(signum, SIG_DFL);
   raise(signum);
+}
+
+void set_output_closers(void (*on_interrupt)(), void (*on_time_limit)()) {
+  output_on_interrupt = on_interrupt;
+  output_on_time_limit = on_time_limit;
 }
 
 void setup_termination_traps() {

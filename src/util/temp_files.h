@@ -15,6 +15,10 @@ extern std::vector<std::string> ALL_FILES;
 std::string registered_tmpfname(const std::string& tmpl);
 
 void setup_termination_traps();
+// Async-signal-safe functions that close the run's output when a
+// termination signal (on_interrupt) or the budget alarm (on_time_limit)
+// ends the run before its normal end.
+void set_output_closers(void (*on_interrupt)(), void (*on_time_limit)());
 void file_cleanup();
 void sig_termination_handler(int signum);
 void sig_broken_pipe_handler(int signum);

@@ -24,6 +24,8 @@ std::string describe_exit_status(int status) {
 }
 
 void tool_failed(const std::string& tool, int status) {
-  throw std::runtime_error("***Error while executing " + tool + ": " +
-                           describe_exit_status(status) + ". Aborting.");
+  throw run_error(run_error_kind::failure,
+                  "***Error while executing " + tool + ": " + describe_exit_status(status) +
+                      ". Aborting.",
+                  1);
 }

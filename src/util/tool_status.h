@@ -4,6 +4,8 @@
 #pragma once
 
 #include <stdexcept>
+
+#include "util/run_error.h"
 #include <string>
 
 // The grounder succeeded: status 0.
@@ -23,17 +25,7 @@ bool quick_translator_succeeded(int status);
 // How a command ended, in words: "exit status 3", "killed by signal 11
 // (Segmentation fault)", "command not found (exit status 127)".
 std::string describe_exit_status(int status);
-// Raises the error of a failed tool: "***Error while executing " + tool +
+// Raises the error (a failure run_error, status 1) of a failed tool: "***Error while executing " + tool +
 // ": " + how it ended + ". Aborting.".
 [[noreturn]] void tool_failed(const std::string& tool, int status);
 
-// The error of a failed tool whose exit status is passed on as the run's
-// own (the CR-Prolog solver's): the message, and that status.
-class tool_status_error : public std::runtime_error {
- public:
-  tool_status_error(const std::string& msg, int status) : std::runtime_error(msg), status_(status) {}
-  int status() const { return status_; }
-
- private:
-  int status_;
-};

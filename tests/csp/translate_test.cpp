@@ -12,8 +12,10 @@
 
 #include "asp/search_state.h"
 #include "csp/translate.h"
+#include "driver/run_plan.h"
 #include "prolog/prolog_texts.h"
 #include "support/run.h"
+#include "support/run_errors.h"
 #include "util/phpemu.h"
 
 namespace {
@@ -69,7 +71,7 @@ std::string tail_of(const std::string& text, size_t lines) {
 TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
   cmdline_params p;
   p.CPSOLVER = "sicstus";
-  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("solve(R)"), std::string::npos) << prog;
   EXPECT_NE(prog.find(exec_pl), std::string::npos);
@@ -133,7 +135,7 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     // A choices file to load must exist and fit the answer set.
     std::string choices = dir.write("c.txt", "[bisect(y,=<,1),bisect(x,>,0)].\n");
     if (p.load_csp_choices) p.CSP_CHOICES_IN = choices;
-    ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans)) << r.what;
+    ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans)) << r.what;
     auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
     size_t at = 0;
     for (std::string want : r.lines) {
@@ -153,7 +155,7 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
   p.CSP_CHOICES_IN = dir.write("it's\\in.txt", "[].\n");
   p.save_csp_choices = true;
   p.CSP_CHOICES_OUT = "x')). :- halt.";
-  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("lorv_prolog_stack_load(file('" + dir.path() + "/it\\'s\\\\in.txt')).\n"),
             std::string::npos);
@@ -167,7 +169,7 @@ TEST_F(TranslateStep, BudgetGivesTimedGoal) {
     p.cputime_limit = 60;
     p.prolog_run_per_solution = per_solution;
     phpemu::set_cputime_limit(60);
-    ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+    ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
     phpemu::set_cputime_limit(0);
     std::smatch m;
     std::string last = tail_of(ztest::read_file(pl_trans), 1);
@@ -184,7 +186,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
   cmdline_params p;
   p.separate_translation = false;
-  ASSERT_TRUE(translate_to_csp(p, "unused", quoted, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", quoted, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   std::string head =
       std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
@@ -257,7 +259,7 @@ TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {
   p.CPSOLVER = solver;
   p.quick_translation = false;
   testing::internal::CaptureStdout();
-  bool ok = translate_to_csp(p, "unused", facts, cp_sols, pl_trans);
+  bool ok = translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(ok);
   std::string program = ztest::read_file(pl_trans);
@@ -292,19 +294,16 @@ TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
 
 TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
   std::string bad = dir.write("bad", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n");
-  std::string report = dir.path() + "/report";
-  EXPECT_EXIT(
-      {
-        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
-        translate("sicstus", 0, bad, true, pl_trans);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  testing::internal::CaptureStdout();
+  auto e = ztest::raised([&] { translate("sicstus", 0, bad, true, pl_trans); });
+  std::string report = testing::internal::GetCapturedStdout();
   const std::string messages =
       "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
       "***in constraint: required(zivor__gt(x,foo))\n";
-  EXPECT_EQ(ztest::read_file(report),
-            messages + "***Error while executing pelvane! (code=1)\n");
+  EXPECT_EQ(report, messages);
+  ASSERT_TRUE(e) << "the run was not ended";
+  EXPECT_STREQ(e->what(), "***Error while executing pelvane! (code=1)");
+  EXPECT_EQ(e->status(), 1);
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
   EXPECT_EQ(r.status, 1);
@@ -317,8 +316,8 @@ TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
   cmdline_params p;
   p.load_search_state = true;
   p.SEARCH_STATE_IN = state;
-  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
-  ASSERT_TRUE(translate_to_csp(p, "unused", facts, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   EXPECT_EQ(ztest::read_file(cp_sols), "skip_solution([\n ( x, 1 )\n]).\n");
 }
 

@@ -5,23 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "driver/command_lines.h"
 #include "driver/crprolog.h"
+#include "driver/options.h"
 #include "support/run.h"
-#include "util/cmdline_params.h"
 #include "util/phpemu.h"
 #include "util/tool_status.h"
 
 namespace {
 
-cmdline_params options(std::vector<std::string> args) {
-  args.insert(args.begin(), "zivor");
-  std::vector<char*> argv;
-  for (auto& s : args) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  cmdline_params p;
-  p.processCmdLine(static_cast<int>(args.size()), argv.data());
-  return p;
-}
+using drivertest::options;
 
 const std::string T = "/tmp/tzivor-2-Ab3xYz";
 
@@ -93,7 +86,7 @@ TEST(CrprologHandOver, DisarmsTheBudgetAndReturnsTheStatus) {
         int missing = -1;
         try {
           call_crprolog(p, argv0, T);
-        } catch (const tool_status_error& e) {
+        } catch (const run_error& e) {
           if (std::string(e.what()) == "***Error while executing sorvane: command not found. Aborting.")
             missing = e.status();
         }

@@ -164,3 +164,47 @@ TEST(RunRoads, DebugExecEchoesEveryCommand) {
                                 "Exec: gringo --output=smodels  '[^']*p.lp' '[^']*p.lp'  \\| "
                                 "clasp > \"/tmp/tzivor-1-[^\"]*\"\n"));
 }
+
+// --debug-exec shows the plan: each choice with its reason, and the
+// answer-set source once the ground program settles it.
+TEST(RunRoads, DebugExecShowsThePlan) {
+  ztest::scratch_dir d;
+  auto plain = d.write("p.lp", "{a}.\n");
+  auto r = e2e::run_zivor("-q --debug-exec -n 0 " + q(plain));
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_THAT(r.err, HasSubstr("Plan: road: constraint ("));
+  EXPECT_THAT(r.err, HasSubstr("Plan: solutions: Prolog session ("));
+  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: streamed (clasp gives every answer set in one "
+                               "run)\n"));
+  auto optimizing = d.write("o.lp", "{a}.\n#minimize { 1 : not a }.\n");
+  r = e2e::run_zivor("-q --debug-exec -n 0 --pure " + q(optimizing));
+  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: ranked from one solver run (the ground "
+                               "program optimizes"));
+  EXPECT_EQ(e2e::run_zivor("-q -n 0 --pure " + q(optimizing)).err, "");
+  // A projection that keeps the constraint part tells answer sets apart by
+  // atoms that depend on it: a step per answer set.
+  auto projecting = d.write("op.lp", "{a; b}.\n#project a/0.\n#minimize { 1 : not a }.\n"
+                                     "cspdomain(fd).\ncspvar(x, 1, 2).\nrequired(x > 1) :- b.\n");
+  r = e2e::run_zivor("-q --debug-exec -n 0 " + q(projecting));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Plan: answer sets: solver run per step (the ground program "
+                               "optimizes and projects"));
+}
+
+// A hand-written ground program whose minimize statement does not begin a
+// line: the solver reads it all the same, so each step gives the best
+// answer set left, the first one the optimum.
+TEST(RunRoads, PreGroundedMinimizeAnywhereInTheRulesIsOptimized) {
+  ztest::scratch_dir d;
+  // {a; b}, minimizing the atoms that are false: best {a, b}, then {a} or
+  // {b}, then {}; the minimize rule follows the choice rule on its line.
+  for (const char* rules : {"3 2 2 3 0 0 6 0 2 2 2 3 1 1\n", "3 2 2 3 0 0\n6 0 2 2\n2 3 1 1\n"}) {
+    auto ground = d.write("g.sm", std::string(rules) + "0\n2 a\n3 b\n0\nB+\n0\nB-\n1\n0\n1\n");
+    auto one = e2e::run_zivor("-q --pre-grounded --pure " + q(ground));
+    EXPECT_EQ(ztest::numbered_listing(one.out), (ztest::answer_sets{{"a", "b"}})) << one.out;
+    // Best first: three answer sets leave out the worst.
+    auto three = e2e::run_zivor("-q --pre-grounded --pure -n 3 " + q(ground));
+    EXPECT_EQ(ztest::numbered_listing(three.out), (ztest::answer_sets{{"a", "b"}, {"a"}, {"b"}}))
+        << three.out;
+  }
+}

@@ -13,17 +13,12 @@
 #include "preparse/constraint_origin.h"
 #include "preparse/preparse.h"
 #include "ruleparser/parser.h"
+#include "util/run_error.h"
 
 namespace {
 
 // The parser ends the process after a fatal error; here the error ends the
 // current input only.
-struct parser_stopped {
-  int status;
-};
-
-void stop_input(int status) { throw parser_stopped{status}; }
-
 // A round trip parses twice more: only inputs up to this size get one.
 constexpr size_t MAX_ROUND_TRIP_INPUT = 4000;
 
@@ -79,7 +74,6 @@ std::string without_blanks(const std::string& s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The parser's messages go nowhere.
   if (!freopen("/dev/null", "w", stdout)) return 1;
-  set_parser_exit_handler(stop_input);
   return 0;
 }
 
@@ -90,14 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool clean = false;
   try {
     preparsed(text, true, &clean);
-  } catch (const parser_stopped&) {
+  } catch (const run_error&) {
     return 0;
   }
   if (size > MAX_ROUND_TRIP_INPUT) return 0;
   std::string once;
   try {
     once = preparsed(text, false, &clean);
-  } catch (const parser_stopped&) {
+  } catch (const run_error&) {
     return 0;
   }
   if (!clean) return 0;
@@ -105,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool clean_twice = false;
   try {
     twice = preparsed(once, false, &clean_twice);
-  } catch (const parser_stopped&) {
+  } catch (const run_error&) {
     fprintf(stderr, "printed program does not parse:\n%s\n", once.c_str());
     abort();
   }

@@ -1,29 +1,36 @@
 // Values of constraint variables from the solver's result lines.
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "output/csp_output.h"
+#include "output/sink.h"
 #include "support/run.h"
 
 namespace {
 
+// The constraint values of a solution with no shown atoms, as the text sink
+// of the style prints them (between the frame of the solution).
 std::string items(const std::string& csp_mod_text, bool tarnex, const std::string& aflag) {
   ztest::scratch_dir dir;
-  auto f = dir.write("csp_mod", csp_mod_text);
+  std::vector<result_element> values = read_csp_solution(dir.write("csp_mod", csp_mod_text));
   cmdline_params p;
-  p.TARNEX = tarnex;
   p.AFLAG = aflag;
   testing::internal::CaptureStdout();
-  try {
-    output_csp_solution(p, f);
-  } catch (...) {
-    // The capture ends however the call does, or later output is lost.
-    testing::internal::GetCapturedStdout();
-    throw;
-  }
+  make_output_sink(tarnex ? output_style::tarnex : output_style::text, p)
+      ->solution(1, {}, &values);
   std::fflush(stdout);
-  return testing::internal::GetCapturedStdout();
+  std::string text = testing::internal::GetCapturedStdout();
+  std::string head = tarnex ? "" : "Answer: 1\nStable Model: ";
+  std::string tail = !tarnex ? "\n" : aflag.empty() ? "::endmodel\n" : "%%endmodel\n";
+  EXPECT_EQ(text.substr(0, head.size()), head) << text;
+  EXPECT_GE(text.size(), head.size() + tail.size()) << text;
+  EXPECT_EQ(text.substr(text.size() - std::min(text.size(), tail.size())), tail) << text;
+  if (text.size() < head.size() + tail.size()) return text;
+  return text.substr(head.size(), text.size() - head.size() - tail.size());
 }
 
 TEST(CspOutput, ExamplesInEachStyle) {

@@ -53,22 +53,14 @@ TEST(JsonWitness, ValuesAreNumbersOnlyWhereAJsonReaderHoldsThemExactly) {
   }
 }
 
-TEST(JsonWitness, SolutionOutputFillsThePendingWitnessAndPrintsNothing) {
+TEST(JsonWitness, ResultLinesFillTheWitness) {
   ztest::scratch_dir dir;
   auto f = dir.write("csp_mod",
                      "banner\n++x=3\n++'Y'=10\n++z>=2\n++w=-4\n++v(1,2)=5\n++r= -7r3\n"
                      "++y=< -1\n++(u= -1r6+1r2*x)\n++t>= -2.5\n");
-  cmdline_params p;
-  p.OUTF = 2;
-  pending_witness() = json_witness();
-  pending_witness().value = {"a"};
-  testing::internal::CaptureStdout();
-  output_csp_solution(p, f);
-  std::fflush(stdout);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  const json_witness& w = pending_witness();
-  EXPECT_TRUE(w.constraint_part);
-  EXPECT_EQ(w.value, std::vector<std::string>{"a"});
+  json_witness w;
+  w.constraint_part = true;
+  for (const result_element& e : read_csp_solution(f)) add_to_witness(w, e);
   using item = std::pair<std::string, std::string>;
   EXPECT_EQ(w.assignment, (std::vector<item>{{"x", "3"}, {"\"Y\"", "10"}, {"w", "-4"},
                                              {"v(1,2)", "5"}, {"r", "rat(-7,3)"}}));

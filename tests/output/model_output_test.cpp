@@ -1,4 +1,5 @@
 // Answer sets and constraint values in both output styles, byte for byte.
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "asp/helpers_on_path.h"
 #include "output/csp_output.h"
 #include "output/model_output.h"
+#include "output/sink.h"
 #include "support/run.h"
 
 namespace {
@@ -14,11 +16,12 @@ class ModelOutput : public testing::Test {
  protected:
   void SetUp() override { asptest::put_helpers_on_path(); }
 
-  cmdline_params style(bool tarnex, const std::string& aflag) {
+  // The text sink of the numbered listing or of tarnex's, with or without -a.
+  output_sink& style(bool tarnex, const std::string& aflag) {
     cmdline_params p;
-    p.TARNEX = tarnex;
     p.AFLAG = aflag;
-    return p;
+    sink = make_output_sink(tarnex ? output_style::tarnex : output_style::text, p);
+    return *sink;
   }
   template <typename F>
   std::string printed(F f) {
@@ -37,7 +40,7 @@ class ModelOutput : public testing::Test {
   ztest::scratch_dir dir;
   std::string asp_mod = dir.write("asp_mod", "clasp version 3.3.5\nAnswer: 1\np q(1)\nSATISFIABLE\n");
   std::string csp_mod = dir.write("csp_mod", "% banner\n++x=3\n");
-  std::string tfile1 = dir.write("tfile1", "");
+  std::unique_ptr<output_sink> sink;
 };
 
 TEST_F(ModelOutput, ExtendedAnswerSetInEachStyle) {
@@ -52,24 +55,18 @@ TEST_F(ModelOutput, ExtendedAnswerSetInEachStyle) {
            {true, "", "p\nq(1)\nx=3\n::endmodel\n"},
            {true, "-a", "p.\nq(1).\ncspeq(x,3).\n%%endmodel\n"},
        }) {
-    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), asp_mod, csp_mod,
-                                                 tfile1, 0); }),
+    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), asp_mod, csp_mod, 0);
+            }),
               s.expected)
         << s.tarnex << s.aflag;
   }
 }
 
-TEST_F(ModelOutput, AnswerSetOnlyThenFooter) {
-  EXPECT_EQ(printed([&] {
-              output_aset(style(false, ""), asp_mod, tfile1, 6);
-              output_extended_aset_footer(style(false, ""));
-            }),
+// An answer set whose constraint part is left unsolved.
+TEST_F(ModelOutput, AnswerSetOnly) {
+  EXPECT_EQ(printed([&] { output_aset(style(false, ""), asp_mod, 6); }),
             "Answer: 7\nStable Model: p q(1) \n");
-  EXPECT_EQ(printed([&] {
-              output_aset(style(true, "-a"), asp_mod, tfile1, 6);
-              output_extended_aset_footer(style(true, "-a"));
-            }),
-            "p.\nq(1).\n%%endmodel\n");
+  EXPECT_EQ(printed([&] { output_aset(style(true, "-a"), asp_mod, 6); }), "p.\nq(1).\n%%endmodel\n");
 }
 
 TEST_F(ModelOutput, PureAnswerSets) {
@@ -85,7 +82,7 @@ TEST_F(ModelOutput, PureAnswerSets) {
            {true, "-a", "p.\nq(1).\n%%endmodel\n"},
        }) {
     bool found = false;
-    EXPECT_EQ(printed([&] { found = output_pure_aset(style(s.tarnex, s.aflag), asp_mod, tfile1, 2); }),
+    EXPECT_EQ(printed([&] { found = output_pure_aset(style(s.tarnex, s.aflag), asp_mod, 2); }),
               s.expected);
     EXPECT_TRUE(found);
   }
@@ -93,11 +90,11 @@ TEST_F(ModelOutput, PureAnswerSets) {
 
 TEST_F(ModelOutput, PureEdgeCases) {
   auto empty = dir.write("empty", "Answer: 1\n\nSATISFIABLE\n");
-  EXPECT_EQ(printed([&] { output_pure_aset(style(false, ""), empty, tfile1, 0); }),
+  EXPECT_EQ(printed([&] { output_pure_aset(style(false, ""), empty, 0); }),
             "Answer: 1\nStable Model: \n");
   auto none = dir.write("none", "UNSATISFIABLE\n");
   bool found = true;
-  EXPECT_EQ(printed([&] { found = output_pure_aset(style(true, ""), none, tfile1, 0); }), "");
+  EXPECT_EQ(printed([&] { found = output_pure_aset(style(true, ""), none, 0); }), "");
   EXPECT_FALSE(found);
 }
 
@@ -107,12 +104,12 @@ TEST_F(ModelOutput, OnlyTheLastOfSeveralAnswerSets) {
   auto two = dir.write("two", "Answer: 1\na\nOptimization: 5\nAnswer: 2\nb c\nOptimization: 3\n"
                               "OPTIMUM FOUND\n");
   bool found = false;
-  EXPECT_EQ(printed([&] { found = output_pure_aset(style(false, ""), two, tfile1, 2); }),
+  EXPECT_EQ(printed([&] { found = output_pure_aset(style(false, ""), two, 2); }),
             "Answer: 3\nStable Model: b c \n");
   EXPECT_TRUE(found);
-  EXPECT_EQ(printed([&] { output_pure_aset(style(true, "-a"), two, tfile1, 2); }),
+  EXPECT_EQ(printed([&] { output_pure_aset(style(true, "-a"), two, 2); }),
             "b.\nc.\n%%endmodel\n");
-  EXPECT_EQ(printed([&] { output_extended_aset(style(true, ""), two, csp_mod, tfile1, 0); }),
+  EXPECT_EQ(printed([&] { output_extended_aset(style(true, ""), two, csp_mod, 0); }),
             "b\nc\nx=3\n::endmodel\n");
 }
 
@@ -135,21 +132,26 @@ TEST_F(ModelOutput, ShownItemsOnly) {
            {true, "-a", "p(1).\n(1,\"a b\").\n%%endmodel\n",
             "p(1).\n(1,\"a b\").\ncspeq(x,3).\n%%endmodel\n"},
        }) {
-    EXPECT_EQ(printed([&] { output_pure_aset(style(s.tarnex, s.aflag), shown, tfile1, 0); }),
+    EXPECT_EQ(printed([&] { output_pure_aset(style(s.tarnex, s.aflag), shown, 0); }),
               s.pure);
-    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), shown, csp_mod, tfile1,
-                                                 0); }),
+    EXPECT_EQ(printed([&] { output_extended_aset(style(s.tarnex, s.aflag), shown, csp_mod, 0); }),
               s.extended);
   }
 }
 
 TEST_F(ModelOutput, UnreadableFilesRaiseTheOpenError) {
   auto missing = dir.path() + "/missing";
-  EXPECT_THROW(output_raw_aset(style(false, ""), missing, 0), std::runtime_error);
-  EXPECT_THROW(output_csp_solution(style(false, ""), missing), std::runtime_error);
+  EXPECT_THROW(output_pure_aset(style(false, ""), missing, 0), std::runtime_error);
+  EXPECT_THROW(read_csp_solution(missing), std::runtime_error);
   std::string out;
-  EXPECT_THROW(out = printed([&] { output_aset(style(true, ""), missing, tfile1, 0); }),
+  EXPECT_THROW(out = printed([&] { output_aset(style(true, ""), missing, 0); }),
                std::runtime_error);
+  // Nothing of a solution whose values cannot be read is printed.
+  EXPECT_EQ(printed([&] {
+              EXPECT_THROW(output_extended_aset(style(false, ""), asp_mod, missing, 0),
+                           std::runtime_error);
+            }),
+            "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "preparse/show_directives.h"
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -132,31 +133,36 @@ TEST(Files, StandardOutputForDash) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "a.\n\nb.\n");
 }
 
-TEST(FilesDeathTest, UnwritableOutputOrErrorFile) {
-  ztest::scratch_dir dir;
-  const std::string in = dir.write("in.lp", "a.\n");
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        zivor_preparse({in}, {true}, "/nonexistent/out.lp", "-");
-      },
-      testing::ExitedWithCode(1), "(^|\n)ERROR\n$");
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        zivor_preparse({in}, {true}, dir.path() + "/out.lp", "/nonexistent/err.txt");
-      },
-      testing::ExitedWithCode(1), "(^|\n)ERROR\n$");
+// The failure zivor_preparse raises: its message.
+template <typename Call>
+std::string preparse_failure(Call call) {
+  try {
+    call();
+  } catch (const run_error& e) {
+    EXPECT_EQ(e.status(), 1);
+    EXPECT_EQ(e.kind(), run_error_kind::failure);
+    return e.what();
+  }
+  return "(no failure)";
 }
 
-TEST(FilesDeathTest, UnreadableInputFile) {
+TEST(Files, UnwritableOutputOrErrorFile) {
   ztest::scratch_dir dir;
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        zivor_preparse({dir.path() + "/missing.lp"}, {true}, dir.path() + "/out.lp", "-");
-      },
-      testing::ExitedWithCode(1), "Error: unable to open '.*/missing\\.lp'\n$");
+  const std::string in = dir.write("in.lp", "a.\n");
+  EXPECT_EQ(preparse_failure([&] { zivor_preparse({in}, {true}, "/nonexistent/out.lp", "-"); }),
+            "ERROR");
+  EXPECT_EQ(preparse_failure([&] {
+              zivor_preparse({in}, {true}, dir.path() + "/out.lp", "/nonexistent/err.txt");
+            }),
+            "ERROR");
+}
+
+TEST(Files, UnreadableInputFile) {
+  ztest::scratch_dir dir;
+  EXPECT_EQ(preparse_failure([&] {
+              zivor_preparse({dir.path() + "/missing.lp"}, {true}, dir.path() + "/out.lp", "-");
+            }),
+            "Error: unable to open '" + dir.path() + "/missing.lp'");
 }
 
 TEST(Files, UnreadableCopiedFileRaisesTheOpenError) {

@@ -11,7 +11,9 @@
 #include <functional>
 
 #include "prolog/prolog_texts.h"
+#include "driver/run_plan.h"
 #include "prolog_run.h"
+#include "support/run_errors.h"
 #include "util/phpemu.h"
 #include "util/temp_files.h"
 
@@ -135,15 +137,16 @@ TEST(Classification, TimeOutEndsTheRunAsTheBudgetDoes) {
   work_files w;
   reset_solutions_found(w.DEST_FILE);
   write_program(w, "solve(_) :- repeat, fail.", "batch_to(sicstus, 300)");
-  EXPECT_EXIT(
-      {
-        phpemu::set_error_on_timeout(true);
-        call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(2), "");
-  EXPECT_THROW(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD),
-               phpemu::timeout_error);
+  for (bool error_on_timeout : {true, false}) {
+    phpemu::set_error_on_timeout(error_on_timeout);
+    auto e = ztest::raised(
+        [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), run_error_kind::time_limit);
+    EXPECT_EQ(e->status(), 2);
+    // Silent unless --noerror-on-timeout asked for the message.
+    EXPECT_EQ(std::string(e->what()).empty(), error_on_timeout) << e->what();
+  }
 }
 
 TEST(Classification, ByStatusAndOutput) {
@@ -178,29 +181,34 @@ struct error_case {
 
 class ErrorReport : public ::testing::TestWithParam<error_case> {};
 
-// The short report (the messages and the "***" lines, not the program), the
-// removal of the registered files and status 1.
+// What a failed Prolog run prints, with the message of the error that
+// ends the run as the run's ending prints it.
+template <typename Call>
+std::string failure_report(Call&& call) {
+  testing::internal::CaptureStdout();
+  auto e = ztest::raised(call);
+  std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(e) << "the run was not ended";
+  if (!e) return text;
+  EXPECT_EQ(e->kind(), run_error_kind::failure);
+  EXPECT_EQ(e->status(), 1);
+  return text + e->what() + "\n";
+}
+
+// The short report (the messages and the "***" lines, not the program) and
+// status 1.
 TEST_P(ErrorReport, ShowsTheMessagesAndEndsTheRun) {
   const auto& c = GetParam();
   work_files w;
-  std::string report = w.dir.path() + "/report";
-  std::string registered = w.dir.write("registered", "x");
   reset_solutions_found(w.DEST_FILE);
   write_program(w, c.problem, "batch(sicstus)");
   cmdline_params p = front_end();
   if (!c.CPSOLVER.empty()) p.CPSOLVER = c.CPSOLVER;
   p.show_cpsolver_output = true;
-  EXPECT_EXIT(
-      {
-        ALL_FILES.push_back(registered);
-        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
-        call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  std::string text =
+      failure_report([&] { call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
   std::string output = ztest::read_file(w.CSP_MOD);
   std::string shown = "Output of the CP solver:\n" + output + "------------End of output\n";
-  std::string text = ztest::read_file(report);
   ASSERT_EQ(text.compare(0, shown.size(), shown), 0) << text;
   std::string rest = text.substr(shown.size());
   auto lines = ztest::lines(rest);
@@ -217,7 +225,6 @@ TEST_P(ErrorReport, ShowsTheMessagesAndEndsTheRun) {
   EXPECT_EQ(rest.find("batch(sicstus) :-"), std::string::npos) << rest;
   EXPECT_EQ(rest.find("++failed"), std::string::npos) << rest;
   EXPECT_LE(lines.size(), 8u) << rest;
-  EXPECT_NE(access(registered.c_str(), F_OK), 0) << "registered file left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,19 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A runaway message is cut: the report stays short and says how much was left out.
 TEST(ErrorReportLength, LongMessagesAreCut) {
   work_files w;
-  std::string report = w.dir.path() + "/report";
   reset_solutions_found(w.DEST_FILE);
   write_program(w, "solve(_) :- forall(between(1, 500, I), format(user_error, \"noise ~w~n\", [I])),"
                    " write('***bad'), nl, fail.",
                 "batch(sicstus)");
-  EXPECT_EXIT(
-      {
-        if (!std::freopen(report.c_str(), "w", stdout)) std::_Exit(9);
-        call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
-  std::string text = ztest::read_file(report);
+  std::string text = failure_report(
+      [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
   auto lines = ztest::lines(text);
   EXPECT_LE(lines.size(), 25u) << text;
   EXPECT_NE(text.find("noise 1\n"), std::string::npos) << text;
@@ -436,10 +436,13 @@ INSTANTIATE_TEST_SUITE_P(
 // wanted says how many are asked for (0: all).
 std::vector<std::string> streamed(const work_files& w, int type, size_t wanted = 0) {
   std::vector<std::string> got;
-  stream_cp_solutions(front_end(type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
-    got.push_back(ztest::read_file(w.CSP_MOD));
-    return wanted == 0 || got.size() < wanted;
-  });
+  cmdline_params p = front_end(type);
+  // The runner that the plan chooses for these options.
+  stream_cp_solutions(p, make_run_plan(p).runner.value, w.PL_TRANS, w.TFILE1, w.TFILE2,
+                      w.CSP_MOD, [&] {
+                        got.push_back(ztest::read_file(w.CSP_MOD));
+                        return wanted == 0 || got.size() < wanted;
+                      });
   return got;
 }
 
@@ -487,29 +490,28 @@ TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
   work_files w;
   reset_solutions_found(w.DEST_FILE);
   write_program(w, "solve([(x, 1)]).\nsolve(_) :- throw(broken).", "batch_all(sicstus)");
-  EXPECT_EXIT(
-      {
-        stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
-          std::fprintf(stderr, "got %s", ztest::read_file(w.CSP_MOD).c_str());
-          return true;
-        });
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(1), "got \\+\\+x=1");
+  std::string got;
+  failure_report([&] {
+    stream_cp_solutions(front_end(0), make_run_plan(front_end(0)).runner.value, w.PL_TRANS,
+                        w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
+                          got += ztest::read_file(w.CSP_MOD);
+                          return true;
+                        });
+  });
+  EXPECT_EQ(got.rfind("++x=1", 0), 0u) << got;
   write_program(w, "solve([(x, 1)]).\nsolve(_) :- repeat, fail.", "batch_all_to(sicstus, 300)");
-  EXPECT_EXIT(
-      {
-        phpemu::set_error_on_timeout(true);
-        stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD,
-                            [] { return true; });
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(2), "");
-  int reported = 0;
-  EXPECT_THROW(stream_cp_solutions(front_end(0), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD,
-                                   [&] { return ++reported > 0; }),
-               phpemu::timeout_error);
-  EXPECT_EQ(reported, 1);
+  for (bool error_on_timeout : {true, false}) {
+    phpemu::set_error_on_timeout(error_on_timeout);
+    int reported = 0;
+    auto e = ztest::raised([&] {
+      stream_cp_solutions(front_end(0), make_run_plan(front_end(0)).runner.value, w.PL_TRANS,
+                          w.TFILE1, w.TFILE2, w.CSP_MOD, [&] { return ++reported > 0; });
+    });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind(), run_error_kind::time_limit);
+    EXPECT_EQ(e->status(), 2);
+    EXPECT_EQ(reported, 1);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "parse_helpers.h"
 #include "support/case_names.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -64,14 +65,16 @@ INSTANTIATE_TEST_SUITE_P(Parser, NotModelled,
     ztest::named_by([](const char* text) { return text; }));
 
 TEST(FatalMessages, UnreadableFile) {
-  EXPECT_EXIT(
-      {
-        reset_signatures();
-        dup2(2, 1);
-        const char* files[] = {"/nonexistent/dir/prog.lp"};
-        parse_program(1, files);
-      },
-      testing::ExitedWithCode(1), "Error: unable to open '/nonexistent/dir/prog.lp'\n");
+  reset_signatures();
+  const char* files[] = {"/nonexistent/dir/prog.lp"};
+  try {
+    parse_program(1, files);
+    ADD_FAILURE() << "an unreadable file was parsed";
+  } catch (const run_error& e) {
+    EXPECT_STREQ(e.what(), "Error: unable to open '/nonexistent/dir/prog.lp'");
+    EXPECT_EQ(e.status(), 1);
+    EXPECT_EQ(e.kind(), run_error_kind::failure);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "parse_helpers.h"
 #include "support/case_names.h"
+#include "util/run_error.h"
 
 namespace {
 
@@ -89,11 +90,18 @@ TEST(Printer, DebugDumps) {
             "DIRECTIVE: #show a/1.\n");
 }
 
-TEST(PrinterDeathTest, UnknownRuleTypeIsAnInternalError) {
+TEST(Printer, UnknownRuleTypeIsAnInternalError) {
   rule r;
   r.type = 7;
-  EXPECT_EXIT(rule_connective(&r), testing::ExitedWithCode(1),
-              exactly("***INTERNAL ERROR: unexpected rule type 7\n"));
+  try {
+    rule_connective(&r);
+    ADD_FAILURE() << "an unknown rule type was printed";
+  } catch (const run_error& e) {
+    EXPECT_STREQ(e.what(), "***INTERNAL ERROR: unexpected rule type 7");
+    EXPECT_EQ(e.kind(), run_error_kind::internal);
+    EXPECT_TRUE(e.on_standard_error());
+    EXPECT_EQ(e.status(), 1);
+  }
 }
 
 }  // namespace

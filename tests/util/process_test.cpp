@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/run.h"
+#include "support/run_errors.h"
 #include "util/phpemu.h"
 
 using namespace phpemu;
@@ -169,8 +170,7 @@ TEST(Budget, CpuBurningCommandEndsSilentlyWithStatusTwo) {
       {
         set_cputime_limit(1);
         set_error_on_timeout(true);
-        timed_cppsystem(BURN);
-        std::exit(0);
+        ztest::end_as_the_run_does([] { timed_cppsystem(BURN); });
       },
       // The shell may report its killed command ("Killed"); zivor says nothing.
       ::testing::ExitedWithCode(2), ::testing::Not(::testing::HasSubstr("zivor")));
@@ -183,7 +183,7 @@ TEST(Budget, CpuBurningCommandRaisesTimeoutNamingTheCommand) {
         set_error_on_timeout(false);
         try {
           timed_cppsystem(BURN);
-        } catch (const timeout_error& e) {
+        } catch (const run_error& e) {
           std::cerr << e.what() << std::endl;
           std::exit(3);
         }
@@ -203,7 +203,7 @@ TEST(Budget, ExhaustedBudgetStopsTheNextCommandBeforeItStarts) {
         burn_cpu_until(1);
         try {
           timed_cppsystem("touch " + shell_quote(marker));
-        } catch (const timeout_error& e) {
+        } catch (const run_error& e) {
           std::cerr << e.what() << std::endl;
           std::exit(access(marker.c_str(), F_OK) == 0 ? 4 : 3);
         }
@@ -235,8 +235,7 @@ TEST(Budget, CommandKilledUnderTheBudgetEndsTheRunWithStatusTwo) {
         {
           set_cputime_limit(100);
           set_error_on_timeout(true);
-          timed_pipeline(stages, output_files{});
-          std::exit(0);
+          ztest::end_as_the_run_does([&] { timed_pipeline(stages, output_files{}); });
         },
         ::testing::ExitedWithCode(2), "")
         << stages.back();
@@ -251,7 +250,7 @@ TEST(Budget, SecondsLeftAreNeverZeroOrLess) {
         burn_cpu_until(1);
         try {
           cputime_left_checked();
-        } catch (const timeout_error& e) {
+        } catch (const run_error& e) {
           std::cerr << e.what() << std::endl;
           std::exit(3);
         }
@@ -285,10 +284,15 @@ TEST(Tmpfname, CreatesEmptyUniqueFile) {
 }
 
 TEST(Tmpfname, ImpossibleTemplateEndsTheRun) {
-  EXPECT_EXIT(tmpfname("/tmp/tzivor-t-XXXX"), ::testing::ExitedWithCode(1),
-              "Unable to create temporary file from template \"/tmp/tzivor-t-XXXX\"\\.\\.\\.");
-  EXPECT_EXIT(tmpfname("/nonexistent-dir/f-XXXXXX"), ::testing::ExitedWithCode(1),
-              "Unable to create temporary file from template");
+  for (const char* tmpl : {"/tmp/tzivor-t-XXXX", "/nonexistent-dir/f-XXXXXX"}) {
+    auto e = ztest::raised([&] { tmpfname(tmpl); });
+    ASSERT_TRUE(e) << tmpl;
+    EXPECT_EQ(e->what(),
+              std::string("Unable to create temporary file from template \"") + tmpl + "\"...");
+    EXPECT_EQ(e->kind(), run_error_kind::system);
+    EXPECT_TRUE(e->on_standard_error());
+    EXPECT_EQ(e->status(), 1);
+  }
 }
 
 TEST(ShellQuote, EveryByteArrivesUnchanged) {

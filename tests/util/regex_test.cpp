@@ -1,6 +1,7 @@
 // POSIX extended matching with leftmost-longest groups, replacement, quoting.
 #include <gtest/gtest.h>
 
+#include "support/run_errors.h"
 #include "util/phpemu.h"
 
 using namespace phpemu;
@@ -54,8 +55,11 @@ TEST(PregMatch, DotMatchesNewlineAndAnchorsAreTextWide) {
   EXPECT_FALSE(preg_match("^b", "a\nb"));
 }
 
-TEST(PregMatch, InvalidPatternEndsProcess) {
-  EXPECT_EXIT(preg_match("(", "x"), ::testing::ExitedWithCode(1), "");
+TEST(PregMatch, InvalidPatternIsAnInternalError) {
+  auto e = ztest::raised([] { preg_match("(", "x"); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->kind(), run_error_kind::internal);
+  EXPECT_EQ(std::string(e->what()).rfind("regcomp error: ", 0), 0u) << e->what();
 }
 
 TEST(PregMatchAll, CollectsSuccessiveMatches) {

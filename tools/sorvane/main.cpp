@@ -9,6 +9,7 @@
 #include "sorvane/search.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/run_error.h"
 #include "util/temp_files.h"
 
 namespace {
@@ -52,13 +53,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  sorvane::work_files f = make_work_files();
-  if (o.cputime > 0) {
-    phpemu::set_cputime_limit(o.cputime);
-    phpemu::set_error_on_timeout(true);  // used up: exit status 2, no message
-  }
   try {
+    sorvane::work_files f = make_work_files();
+    if (o.cputime > 0) {
+      phpemu::set_cputime_limit(o.cputime);
+      phpemu::set_error_on_timeout(true);  // used up: exit status 2, no message
+    }
     return sorvane::solve(p, o, f);
+  } catch (const run_error& e) {
+    if (*e.what()) std::fprintf(e.on_standard_error() ? stderr : stdout, "%s\n", e.what());
+    return e.status();
   } catch (const std::runtime_error& e) {
     std::printf("%s\n", e.what());
     return 1;

@@ -5,8 +5,8 @@
 // file (unlinked at once, so nothing is left behind), and the document goes to
 // a private duplicate of the real standard output: nothing that zivor or a
 // command it runs prints can reach the real standard output and break the
-// document. Witnesses are written as they are found; the end of the process
-// closes the document with the run's result and the captured lines.
+// document. Witnesses are written as they are found; the end of the run
+// (finish, or a signal handler) closes the document.
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@
 
 namespace json_document {
 
-// Switches to the document; solver is the "Solver" text. Ends the process
-// with a message when the capture file cannot be made.
+// Switches to the document (finish must close it); solver is the "Solver" text. Raises a system
+// run_error when the capture file cannot be made.
 void start(const std::string& solver);
 bool active();
 
@@ -29,7 +29,12 @@ void begin_call();
 // Writes one witness, the text of a JSON object, to the document at once.
 void add_witness(const std::string& object_text);
 
-// The run's verdict, taken as the process ends with status 0: limit_reached
+// Closes the document with the run's result and the captured lines, as the
+// run ends with status (a document not started is left alone), and returns
+// the status to end with: 1 when the document could not be written in full.
+int finish(int status);
+
+// The run's verdict, taken when the run finishes with status 0: limit_reached
 // is the "True" of the text output, false the "False"; models the number of
 // solutions.
 void set_verdict(bool limit_reached, int models);

@@ -1,5 +1,5 @@
 // Command-line options: scan, solver defaults, checks between options, file list.
-#include "util/cmdline_params.h"
+#include "driver/options.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "util/json_document.h"
-#include "util/phpemu.h"
+#include "util/run_error.h"
 
 const char* const PURE_FILE_MARKER = "^&^";
 
@@ -64,9 +63,11 @@ int to_int(const char* s) {
   return static_cast<int>(v);
 }
 
+// A failed check: its lines make the message of the command-line error.
 [[noreturn]] void fail_check(std::initializer_list<std::string> lines) {
-  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
-  std::exit(1);
+  std::string message;
+  for (const std::string& l : lines) message += (message.empty() ? "" : "\n") + l;
+  throw run_error(run_error_kind::command_line, message, 1);
 }
 
 // The number of solutions: digits only, 0 meaning all; a larger number than
@@ -92,7 +93,7 @@ const option_spec OPTIONS[] = {
     {"-n", true, [](cmdline_params& p, const char* v) { p.NMODELS = number_of_solutions(v); }},
     {"-a", false, [](cmdline_params& p, const char*) { p.AFLAG = "-a"; }},
     {"-q", false, [](cmdline_params& p, const char*) { p.QUIET = true; }},
-    {"--debug-exec", false, [](cmdline_params&, const char*) { phpemu::set_cppsystem_debug(true); }},
+    {"--debug-exec", false, [](cmdline_params& p, const char*) { p.DEBUG_EXEC = true; }},
     {"--debug-times", false, [](cmdline_params& p, const char*) { p.DEBUG_TIMES = true; }},
     {"--show-grounder-stderr", false,
      [](cmdline_params& p, const char*) { p.SHOW_GROUNDER_STDERR = true; }},
@@ -165,17 +166,14 @@ bool is_bprolog_option(const std::string& a) { return a.compare(0, 9, "--bprolog
 // "--outf" takes its value in the same argument ("--outf=2") or in the next.
 bool is_outf_option(const std::string& a) { return a == "--outf" || a.compare(0, 7, "--outf=") == 0; }
 
-// The output format: 0 (text) or 2 (JSON). The JSON document starts at
-// once, so that every later message of the run, option errors included, is
-// part of it; once started it stays.
+// The output format: 0 (text) or 2 (JSON). Once 2 is seen it stays, so
+// that every later message of the run, option errors included, is part of
+// the JSON document.
 void set_output_format(cmdline_params& p, const std::string& value) {
   if (value != "0" && value != "2")
     fail_check({"Error: --outf takes 0 (text output) or 2 (JSON output), not '" + value + "'.",
                 "*** Aborting."});
-  if (value == "2") {
-    p.OUTF = 2;
-    json_document::start(std::string("zivor version ") + ZIVOR_VERSION);
-  }
+  if (value == "2") p.OUTF = 2;
 }
 
 // Whether an argument of the file list is one of the options: written after
@@ -186,35 +184,39 @@ bool is_option(const std::string& a) {
          a == "--version";
 }
 
-[[noreturn]] void print_usage() {
-  for (const char* line : USAGE) std::printf("%s\n", line);
-  std::exit(0);
-}
-
 }  // namespace
+
+std::string usage_text() {
+  std::string text;
+  for (const char* line : USAGE) text += std::string(line) + "\n";
+  return text;
+}
 
 const char* const ZIVOR_VERSION = "1.6.20b30";
 
-std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) print_usage();
+std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
+    p.asked = cmdline_params::info_request::usage;
+    return {};
+  }
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--help") print_usage();
-    if (a == "--version") {
-      std::printf("zivor version %s\n", ZIVOR_VERSION);
-      std::exit(0);
+    if (a == "--help" || a == "--version") {
+      p.asked = a == "--help" ? cmdline_params::info_request::usage
+                              : cmdline_params::info_request::version;
+      return {};
     }
     if (is_bprolog_option(a)) {
-      CPSOLVER_TYPE = 2;
+      p.CPSOLVER_TYPE = 2;
       size_t colon = a.find(':');
-      if (colon != std::string::npos) bprolog_stack_size = to_int(a.c_str() + colon + 1);
+      if (colon != std::string::npos) p.bprolog_stack_size = to_int(a.c_str() + colon + 1);
       continue;
     }
     if (is_outf_option(a)) {
       if (a == "--outf" && i + 1 >= argc)
         fail_check({"Error: option --outf requires a value.", "*** Aborting."});
-      set_output_format(*this, a == "--outf" ? argv[++i] : a.substr(7));
+      set_output_format(p, a == "--outf" ? argv[++i] : a.substr(7));
       continue;
     }
     const option_spec* o = find_option(a);
@@ -225,26 +227,27 @@ std::vector<std::string> cmdline_params::processCmdLine(int argc, char** argv) {
         fail_check({"Error: option " + a + " requires a value.", "*** Aborting."});
       value = argv[++i];
     }
-    o->apply(*this, value);
+    o->apply(p, value);
   }
 
-  if (SOLVER.empty()) SOLVER = use_cmodels ? "cmodels" : "clasp";
-  if (CPSOLVER.empty()) {
-    CPSOLVER = (CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
-    cpsolver_by_default = true;
+  if (p.SOLVER.empty()) p.SOLVER = p.use_cmodels ? "cmodels" : "clasp";
+  if (p.CPSOLVER.empty()) {
+    p.CPSOLVER = (p.CPSOLVER_TYPE == 2) ? "bp" : "sicstus";
+    p.cpsolver_by_default = true;
   }
 
-  if (separate_translation && (load_csp_choices || save_csp_choices || append_csp_choices))
+  if (p.separate_translation &&
+      (p.load_csp_choices || p.save_csp_choices || p.append_csp_choices))
     fail_check({"Error: --no-separate-translation-step MUST be specified",
                 "       together with --load-csp-choices, --save-csp-choices and "
                 "--append-csp-choices.",
                 "*** Aborting."});
-  if (save_csp_choices && append_csp_choices)
+  if (p.save_csp_choices && p.append_csp_choices)
     fail_check({"Error: --save-csp-choices and --append-csp-choices cannot ",
                 "be specified together.", "*** Aborting."});
-  if (merged_csp_choices && !load_csp_choices)
+  if (p.merged_csp_choices && !p.load_csp_choices)
     fail_check({"Error: --merged-csp-choices requires --load-csp-choices.", "*** Aborting."});
-  if (OUTF == 2 && (TARNEX || !AFLAG.empty()))
+  if (p.OUTF == 2 && (p.TARNEX || !p.AFLAG.empty()))
     fail_check({"Error: --outf=2 cannot be combined with --tarnex or -a: the JSON document "
                 "has a form of its own.",
                 "*** Aborting."});

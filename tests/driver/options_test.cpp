@@ -8,20 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "util/cmdline_params.h"
+#include "driver/command_lines.h"
+#include "driver/options.h"
+#include "support/run_errors.h"
 
 namespace {
 
 using strings = std::vector<std::string>;
 
-// Calls processCmdLine on "zivor" followed by args.
+// Calls read_command_line on "zivor" followed by args.
 strings parse(cmdline_params& p, std::initializer_list<const char*> args) {
-  std::vector<std::string> store{"zivor"};
-  store.insert(store.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : store) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  return p.processCmdLine(static_cast<int>(store.size()), argv.data());
+  return drivertest::parse(p, strings(args.begin(), args.end()));
+}
+
+// The message of the command-line error that the scan raises, with a line
+// feed as the run prints it; "(no error)" when the scan succeeds.
+std::string failure(cmdline_params& p, std::initializer_list<const char*> args) {
+  auto e = ztest::raised([&] { parse(p, args); });
+  if (!e) return "(no error)";
+  EXPECT_EQ(e->kind(), run_error_kind::command_line);
+  EXPECT_EQ(e->status(), 1);
+  return std::string(e->what()) + "\n";
 }
 
 }  // namespace
@@ -78,21 +85,16 @@ TEST(Options, NumberOfSolutionsIsANonNegativeInteger) {
   }
 }
 
-TEST(OptionsDeath, BadNumberOfSolutionsIsAnError) {
+TEST(Options, BadNumberOfSolutionsIsAnError) {
   for (const char* text : {"abc", "-1", "1x", "", " 3", "+7", "2.5"}) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, {"-n", text, "a.lp"});
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::StrEq(std::string("Error: -n takes the number of solutions wanted, 0 for all, "
-                                     "not '") + text + "'.\n*** Aborting.\n"));
+    EXPECT_EQ(failure(p, {"-n", text, "a.lp"}),
+              std::string("Error: -n takes the number of solutions wanted, 0 for all, not '") +
+                  text + "'.\n*** Aborting.\n");
   }
 }
 
-TEST(OptionsDeath, OptionAfterTheFilesIsAnError) {
+TEST(Options, OptionAfterTheFilesIsAnError) {
   struct {
     std::initializer_list<const char*> args;
     const char* option;
@@ -106,39 +108,32 @@ TEST(OptionsDeath, OptionAfterTheFilesIsAnError) {
                {{"a.lp", "--help"}, "--help"}};
   for (const auto& c : cases) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, c.args);
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::StrEq(std::string("Error: option ") + c.option +
-                         " must come before the input files (a file of that name can be given "
-                         "as ./" + c.option + ").\n*** Aborting.\n"));
+    EXPECT_EQ(failure(p, c.args),
+              std::string("Error: option ") + c.option +
+                  " must come before the input files (a file of that name can be given as ./" +
+                  c.option + ").\n*** Aborting.\n");
   }
 }
 
-TEST(OptionsDeath, HelpAndVersion) {
-  for (std::initializer_list<const char*> args :
-       {std::initializer_list<const char*>{"--help"}, {"-q", "--help", "a.lp"}, {"-h"}}) {
+TEST(Options, HelpAndVersionStopTheScan) {
+  struct {
+    std::initializer_list<const char*> args;
+    cmdline_params::info_request asked;
+  } cases[] = {{{"--help"}, cmdline_params::info_request::usage},
+               {{"-q", "--help", "a.lp"}, cmdline_params::info_request::usage},
+               {{"-h"}, cmdline_params::info_request::usage},
+               {{"--version"}, cmdline_params::info_request::version},
+               {{"-n", "2", "--version", "x.lp"}, cmdline_params::info_request::version},
+               {{"-n", "2", "x.lp"}, cmdline_params::info_request::none}};
+  for (const auto& c : cases) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, args);
-        },
-        ::testing::ExitedWithCode(0), ::testing::StartsWith("Usage: zivor [<options>]"));
+    strings files = parse(p, c.args);
+    EXPECT_EQ(p.asked, c.asked) << *c.args.begin();
+    if (c.asked != cmdline_params::info_request::none) {
+      EXPECT_TRUE(files.empty());
+    }
   }
-  for (std::initializer_list<const char*> args :
-       {std::initializer_list<const char*>{"--version"}, {"-n", "2", "--version", "x.lp"}}) {
-    cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, args);
-        },
-        ::testing::ExitedWithCode(0), ::testing::StrEq("zivor version 1.6.20b30\n"));
-  }
+  EXPECT_EQ(std::string(ZIVOR_VERSION), "1.6.20b30");
 }
 
 TEST(Options, ValueIsTakenWhateverItLooksLike) {
@@ -221,8 +216,8 @@ TEST(Options, LaterOccurrencesOverwrite) {
 
 TEST(Options, MergedChoicesTakesNoValue) {
   cmdline_params p;
-  EXPECT_EXIT(parse(p, {"--merged-csp-choices", "c.pl", "a.lp"}), ::testing::ExitedWithCode(1),
-              "");
+  EXPECT_EQ(failure(p, {"--merged-csp-choices", "c.pl", "a.lp"}),
+            "Error: --merged-csp-choices requires --load-csp-choices.\n*** Aborting.\n");
   cmdline_params q;
   EXPECT_EQ(parse(q, {"--no-separate-translation-step", "--load-csp-choices", "x",
                       "--merged-csp-choices", "c.pl", "a.lp"}),
@@ -246,7 +241,7 @@ TEST(Options, TextOutputFormat) {
   EXPECT_EQ(p.OUTF, 0);
 }
 
-TEST(OptionsDeath, OutputFormatValues) {
+TEST(Options, OutputFormatValues) {
   struct {
     std::initializer_list<const char*> args;
     const char* text;
@@ -258,38 +253,29 @@ TEST(OptionsDeath, OutputFormatValues) {
   };
   for (const auto& c : cases) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, c.args);
-        },
-        ::testing::ExitedWithCode(1), ::testing::StrEq(std::string(c.text) + "\n*** Aborting.\n"));
+    EXPECT_EQ(failure(p, c.args), std::string(c.text) + "\n*** Aborting.\n");
   }
 }
 
-// From --outf=2 on, standard output is the JSON document: a failed check is
-// its error.
-TEST(OptionsDeath, JsonOutputStartsAtTheOption) {
+// From --outf=2 on, standard output is the JSON document: the format stays
+// set when a later check fails, so that the failure is the document's error.
+TEST(Options, JsonOutputHoldsFromTheOptionOn) {
   for (std::initializer_list<const char*> args :
        {std::initializer_list<const char*>{"--outf=2", "--tarnex", "a.lp"},
         {"--outf", "2", "-a"}}) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, args);
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::ContainsRegex("^\\{\n  \"Solver\": \"zivor version .*\"Result\": \"UNKNOWN\",\n"
-                                 "  \"Error\": \"Error: --outf=2 cannot be combined with "
-                                 "--tarnex or -a: .*\n\\}\n$"));
+    EXPECT_EQ(failure(p, args),
+              "Error: --outf=2 cannot be combined with --tarnex or -a: the JSON document has a "
+              "form of its own.\n*** Aborting.\n");
+    EXPECT_EQ(p.OUTF, 2);
   }
+  cmdline_params before;
+  EXPECT_NE(failure(before, {"-n", "x", "--outf=2"}), "(no error)");
+  EXPECT_EQ(before.OUTF, 0);
 }
 
-// The usage text itself, checked line by line in a child process whose
-// standard output goes to standard error, where EXPECT_EXIT can see it.
-TEST(OptionsDeath, UsageTextLines) {
-  cmdline_params p;
+// The usage text itself, checked line by line.
+TEST(Options, UsageTextLines) {
   const std::string expected =
       "^Usage: zivor \\[<options>\\] \\[\\[\\[--pure-file\\] <ZIVOR file1>\\] "
       "\\[\\[--pure-file\\] <ZIVOR file2>\\.\\.\\.\\]\\]\n"
@@ -307,15 +293,10 @@ TEST(OptionsDeath, UsageTextLines) {
       " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n {7}zivor --preparse-only\n"
       " {7}zivor -h\n"
       " {7}zivor --help\n {7}zivor --version\n$";
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        parse(p, {"-h"});
-      },
-      ::testing::ExitedWithCode(0), ::testing::ContainsRegex(expected));
+  EXPECT_THAT(usage_text(), ::testing::ContainsRegex(expected));
 }
 
-TEST(OptionsDeath, FailedChecksPrintTheirLines) {
+TEST(Options, FailedChecksPrintTheirLines) {
   struct {
     std::initializer_list<const char*> args;
     const char* text;
@@ -333,26 +314,16 @@ TEST(OptionsDeath, FailedChecksPrintTheirLines) {
   };
   for (const auto& c : cases) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, c.args);
-        },
-        ::testing::ExitedWithCode(1), ::testing::StrEq(c.text));
+    EXPECT_EQ(failure(p, c.args), c.text);
   }
 }
 
-TEST(OptionsDeath, ValueOptionAsLastArgumentIsAnError) {
+TEST(Options, ValueOptionAsLastArgumentIsAnError) {
   for (const char* opt : {"-n", "--grounder", "--gopts", "--solver", "--cpsolver", "--cputime",
                           "--load-search-state", "--save-search-state", "--load-csp-choices",
                           "--save-csp-choices", "--append-csp-choices"}) {
     cmdline_params p;
-    EXPECT_EXIT(
-        {
-          dup2(2, 1);
-          parse(p, {"-q", opt});
-        },
-        ::testing::ExitedWithCode(1),
-        ::testing::StartsWith(std::string("Error: option ") + opt + " requires a value"));
+    EXPECT_EQ(failure(p, {"-q", opt}),
+              std::string("Error: option ") + opt + " requires a value.\n*** Aborting.\n");
   }
 }

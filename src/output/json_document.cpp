@@ -2,7 +2,7 @@
 // uses only async-signal-safe calls (write, pread, times, clock_gettime), so
 // that the termination handler and the budget alarm can close it too; the
 // one writer below serves both the normal and the signal path.
-#include "util/json_document.h"
+#include "output/json_document.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <string>
 
 #include "util/phpemu.h"
-#include "util/temp_files.h"
+#include "util/run_error.h"
 
 namespace json_document {
 
@@ -336,24 +336,6 @@ void write_close(ending e, int status) {
   out.put("\n}\n");
 }
 
-void close_at_exit(int status, void*) {
-  sigset_t block = writer_signals();
-  sigprocmask(SIG_BLOCK, &block, nullptr);
-  std::fflush(stdout);
-  // Commands still running (the Prolog session) end and are waited for
-  // first, so that the CPU time they used is counted.
-  phpemu::end_lasting_commands();
-  write_close(ending::exit_status, status);
-  // A document that could not be written in full makes the run a failure,
-  // whatever it found.
-  if (write_error && status == 0) {
-    std::fprintf(stderr, "***Unable to write the standard output (%s). Aborting.\n",
-                 std::strerror(write_error));
-    unlink_registered_files();
-    _exit(1);
-  }
-}
-
 std::string head_text(const std::string& solver, const std::vector<std::string>& inputs) {
   std::string text = "{\n  \"Solver\": " + quoted(solver) + ",\n  \"Input\": [";
   for (size_t i = 0; i < inputs.size(); ++i)
@@ -374,9 +356,12 @@ void start(const std::string& solver) {
   if (fd >= 0) unlink(path);
   doc_fd = fd < 0 ? -1 : fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   if (fd < 0 || doc_fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
-    std::fprintf(stderr, "***Unable to set up the JSON output (%s). Aborting.\n",
-                 std::strerror(errno));
-    std::exit(1);
+    std::string reason = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    if (doc_fd >= 0) close(doc_fd);
+    doc_fd = -1;
+    throw run_error(run_error_kind::system,
+                    "***Unable to set up the JSON output (" + reason + "). Aborting.", 1);
   }
   capture_fd = fd;
   // Messages reach the capture file line by line, so that a signal finds them there.
@@ -385,7 +370,26 @@ void start(const std::string& solver) {
   clock_gettime(CLOCK_MONOTONIC, &started);
   solver_name = solver;
   head = new std::string(head_text(solver, {}));
-  on_exit(close_at_exit, nullptr);
+}
+
+int finish(int status) {
+  if (!active()) return status;
+  // No handler cuts the document's end short from here on.
+  sigset_t block = writer_signals();
+  sigprocmask(SIG_BLOCK, &block, nullptr);
+  std::fflush(stdout);
+  // Commands still running (the Prolog session) end and are waited for
+  // first, so that the CPU time they used is counted.
+  phpemu::end_lasting_commands();
+  write_close(ending::exit_status, status);
+  // A document that could not be written in full makes the run a failure,
+  // whatever it found.
+  if (write_error && status == 0) {
+    std::fprintf(stderr, "***Unable to write the standard output (%s). Aborting.\n",
+                 std::strerror(write_error));
+    return 1;
+  }
+  return status;
 }
 
 bool active() { return doc_fd >= 0; }

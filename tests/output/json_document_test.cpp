@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/json_document.h"
+#include "output/json_document.h"
 
 TEST(JsonDocument, QuotedEscapesWhatJsonRequires) {
   struct {
@@ -51,7 +51,7 @@ TEST(JsonDocument, QuotedIsValidJsonForAnyBytes) {
 // standard error, where the death test reads it); what is printed on
 // standard output afterwards becomes its messages, and the exit status
 // decides its result.
-TEST(JsonDocumentDeath, ExitClosesTheDocument) {
+TEST(JsonDocumentDeath, FinishClosesTheDocument) {
   EXPECT_EXIT(
       {
         dup2(2, 1);
@@ -59,7 +59,7 @@ TEST(JsonDocumentDeath, ExitClosesTheDocument) {
         json_document::set_input({"a.lp"});
         json_document::add_witness("{\"Value\": [\"a\"]}");
         std::printf("*** boom\nsecond line\n");
-        std::exit(1);
+        std::exit(json_document::finish(1));
       },
       ::testing::ExitedWithCode(1),
       ::testing::ContainsRegex("\"Input\": \\[\n    \"a.lp\"\n  \\],.*\"Witnesses\": \\[\n"
@@ -71,7 +71,7 @@ TEST(JsonDocumentDeath, ExitClosesTheDocument) {
         dup2(2, 1);
         json_document::start("zivor test");
         json_document::set_verdict(false, 0);
-        std::exit(0);
+        std::exit(json_document::finish(0));
       },
       ::testing::ExitedWithCode(0),
       ::testing::ContainsRegex("\"Input\": \\[\\],.*\"Result\": \"UNSATISFIABLE\",\n  \"Models\": "

@@ -1,0 +1,257 @@
+#include "driver/run_plan.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "asp/lparse_program.h"
+#include "asp/projection.h"
+#include "csp/prolog_command.h"
+#include "util/files.h"
+
+namespace {
+
+plan_choice<input_road> choose_road(const cmdline_params& p) {
+  if (p.PRE_GROUNDED) return {input_road::pre_grounded, "--pre-grounded: the input is the ground program"};
+  if (p.pure && p.NMODELS == 1 && !p.use_cmodels) {
+    if (p.pure_monolithic)
+      return {input_road::solver_reads_program,
+              "--pure-monolithic and one answer set: the solver reads the program itself"};
+    return {input_road::shortcut,
+            "--pure and one answer set: grounder and solver in one pipeline"};
+  }
+  if (p.pure) return {input_road::plain, "--pure: the program is grounded as it stands"};
+  return {input_road::constraint, "the program is pre-parsed for its constraint parts, then grounded"};
+}
+
+// A search state saved or loaded inside the constraint solutions of an
+// answer set resumes with that answer set first: the first answer set of
+// the ground program with the saved denials, which a run per step finds,
+// and not necessarily the one a streaming run was at.
+bool resumes_inside_answer_sets(const cmdline_params& p) {
+  return !p.pure && (p.save_search_state || p.load_search_state);
+}
+
+const char* const RESUMES =
+    "a search state saved or loaded inside the solutions of an answer set resumes with the "
+    "first answer set of the program with its denials";
+
+plan_choice<answer_set_source_kind> choose_source(const cmdline_params& p, input_road road,
+                                                  bool& needs_ground_program) {
+  needs_ground_program = false;
+  if (road == input_road::shortcut || road == input_road::solver_reads_program)
+    return {answer_set_source_kind::one_pipeline, "the road's own pipeline gives the answer set"};
+  if (p.use_cmodels) {
+    if (resumes_inside_answer_sets(p))
+      return {answer_set_source_kind::linked_per_step,
+              std::string("--cmodels, and ") + RESUMES + ": the program is loaded at each step"};
+    needs_ground_program = true;
+    return {answer_set_source_kind::linked,
+            "--cmodels: the linked solver searches in this process, its answer sets ranked if "
+            "the ground program optimizes"};
+  }
+  if (!solver_streams_answer_sets(p.SOLVER))
+    return {answer_set_source_kind::per_step,
+            "the solver is not a plain clasp command that can be asked for every answer set"};
+  if (resumes_inside_answer_sets(p)) return {answer_set_source_kind::per_step, RESUMES};
+  needs_ground_program = true;
+  return {answer_set_source_kind::streamed,
+          "clasp gives every answer set in one run, ranked if the ground program optimizes, "
+          "unless it projects"};
+}
+
+plan_choice<answer_set_use> choose_use(const cmdline_params& p) {
+  if (p.pure) return {answer_set_use::atoms_only, "--pure: answer sets are printed as they are"};
+  if (p.run_asp_only)
+    return {answer_set_use::asp_only, "--run-asp-only: constraint parts are printed unsolved"};
+  if (p.show_encoding_only)
+    return {answer_set_use::encodings, "--show-encoding-only: the Prolog programs are printed"};
+  return {answer_set_use::solved, "constraint problems are solved on the Prolog system"};
+}
+
+plan_choice<solution_runner> choose_runner(const cmdline_params& p) {
+  if (p.prolog_run_per_solution)
+    return {solution_runner::process_per_solution, "--prolog-run-per-solution"};
+  // Appending the labeling choices writes a line at every labeling, so the
+  // runs per solution, which label the solutions before theirs again, write
+  // more lines: that option keeps them.
+  if (p.append_csp_choices)
+    return {solution_runner::process_per_solution,
+            "--append-csp-choices keeps the choices that runs per solution write"};
+  // The CPU budget is kept by limits on each run's process, and the
+  // choice-stack options write files from labeling hooks.
+  if (p.cputime_limit >= 1)
+    return {solution_runner::process_per_answer_set,
+            "--cputime: the budget limits the process of each run"};
+  if (p.save_csp_choices || p.load_csp_choices)
+    return {solution_runner::process_per_answer_set,
+            "the choice-stack options write their files from each run's process"};
+  if (!prolog_session_command(p))
+    return {solution_runner::process_per_answer_set,
+            "the Prolog command given runs one program file per process"};
+  return {solution_runner::prolog_session,
+          "one Prolog session runs the programs one after another"};
+}
+
+plan_choice<bool> choose_cores(const cmdline_params& p, solution_runner runner) {
+  if (runner == solution_runner::process_per_solution)
+    return {false, "runs per solution do not search for cores"};
+  // The trials of the search would label and save choices.
+  if (p.save_csp_choices || p.load_csp_choices)
+    return {false, "the choice-stack options leave the search for cores out"};
+  return {true, "a problem without a solution is searched for an infeasible core"};
+}
+
+plan_choice<output_style> choose_output(const cmdline_params& p) {
+  if (p.OUTF == 2) return {output_style::json, "--outf=2: one JSON document"};
+  if (p.TARNEX)
+    return {output_style::tarnex, p.AFLAG.empty() ? "--tarnex" : "--tarnex with -a"};
+  return {output_style::text, p.AFLAG.empty() ? "the text output" : "the text output with -a"};
+}
+
+std::string line(const char* what, const char* name, const std::string& why) {
+  return std::string("Plan: ") + what + ": " + name + " (" + why + ")\n";
+}
+
+}  // namespace
+
+ground_program_summary summarize_ground_program(const std::string& PARSED) {
+  ground_program_summary s;
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(PARSED.c_str(), "rb"), std::fclose);
+  if (!in) open_err(PARSED);
+  // The program is read as the solver reads it: a minimize statement
+  // anywhere in the rules counts, wherever its line breaks fall. One that
+  // cannot be read is taken to optimize, so that each step's solver run
+  // reports it.
+  try {
+    for (const lparse_rule& r : read_lparse_program(in.get()).rules)
+      s.optimizes = s.optimizes || r.type == lparse_rule_type::minimize;
+  } catch (const lparse_error&) {
+    s.optimizes = true;
+    return s;
+  }
+  s.projects = program_projects(PARSED);
+  return s;
+}
+
+run_plan make_run_plan(const cmdline_params& p) {
+  run_plan plan;
+  plan.road = choose_road(p);
+  plan.source = choose_source(p, plan.road.value, plan.source_needs_ground_program);
+  plan.use = choose_use(p);
+  plan.runner = choose_runner(p);
+  plan.cores = choose_cores(p, plan.runner.value);
+  plan.output = choose_output(p);
+  return plan;
+}
+
+void take_plain_road_for_directives(run_plan& plan, const cmdline_params& p) {
+  plan.road = {input_road::plain,
+               "the program holds a directive that the grounder's output cannot carry"};
+  plan.source = choose_source(p, plan.road.value, plan.source_needs_ground_program);
+}
+
+void take_crprolog_road(run_plan& plan) {
+  plan.road = {input_road::crprolog, "the program has consistency-restoring rules: sorvane solves it"};
+  plan.source_needs_ground_program = false;
+}
+
+void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground) {
+  if (!plan.source_needs_ground_program) return;
+  plan.source_needs_ground_program = false;
+  bool linked = plan.source.value == answer_set_source_kind::linked;
+  // Answer sets are ranked from one enumeration where they are told apart by
+  // atoms that do not depend on the answer set: not so for a projection
+  // that keeps the constraint part.
+  bool ranks = ground.optimizes &&
+               (plan.use.value == answer_set_use::atoms_only || !ground.projects);
+  if (ranks)
+    plan.source = {linked ? answer_set_source_kind::linked_ranked : answer_set_source_kind::ranked,
+                   "the ground program optimizes: every answer set is enumerated once with its "
+                   "costs and handed out best first"};
+  else if (linked)
+    plan.source = {answer_set_source_kind::linked,
+                   ground.optimizes ? "the linked solver gives the best answer set left at each "
+                                      "step of a program that optimizes and projects"
+                                    : "the linked solver searches in this process"};
+  else if (ground.optimizes)
+    plan.source = {answer_set_source_kind::per_step,
+                   "the ground program optimizes and projects its constraint parts: each step "
+                   "gives the best answer set left"};
+  else if (ground.projects)
+    plan.source = {answer_set_source_kind::per_step,
+                   "the ground program projects: a denial per answer set excludes its projection"};
+  else
+    plan.source = {answer_set_source_kind::streamed, "clasp gives every answer set in one run"};
+}
+
+const char* name_of(input_road road) {
+  switch (road) {
+    case input_road::pre_grounded: return "pre-grounded";
+    case input_road::solver_reads_program: return "solver reads the program";
+    case input_road::shortcut: return "shortcut";
+    case input_road::plain: return "plain";
+    case input_road::constraint: return "constraint";
+    case input_road::crprolog: return "CR-Prolog";
+  }
+  return "?";
+}
+
+const char* name_of(answer_set_source_kind source) {
+  switch (source) {
+    case answer_set_source_kind::one_pipeline: return "one pipeline";
+    case answer_set_source_kind::streamed: return "streamed";
+    case answer_set_source_kind::per_step: return "solver run per step";
+    case answer_set_source_kind::linked: return "linked solver";
+    case answer_set_source_kind::linked_per_step: return "linked solver loaded per step";
+    case answer_set_source_kind::ranked: return "ranked from one solver run";
+    case answer_set_source_kind::linked_ranked: return "linked solver, ranked";
+  }
+  return "?";
+}
+
+const char* name_of(answer_set_use use) {
+  switch (use) {
+    case answer_set_use::atoms_only: return "atoms only";
+    case answer_set_use::encodings: return "encodings";
+    case answer_set_use::asp_only: return "answer sets only";
+    case answer_set_use::solved: return "solved";
+  }
+  return "?";
+}
+
+const char* name_of(solution_runner runner) {
+  switch (runner) {
+    case solution_runner::prolog_session: return "Prolog session";
+    case solution_runner::process_per_answer_set: return "process per answer set";
+    case solution_runner::process_per_solution: return "process per solution";
+  }
+  return "?";
+}
+
+const char* name_of(output_style output) {
+  switch (output) {
+    case output_style::text: return "text";
+    case output_style::tarnex: return "tarnex";
+    case output_style::json: return "JSON";
+  }
+  return "?";
+}
+
+std::string describe_road(const run_plan& plan) {
+  return line("road", name_of(plan.road.value), plan.road.why);
+}
+
+std::string describe_source(const run_plan& plan) {
+  return line("answer sets", name_of(plan.source.value), plan.source.why);
+}
+
+std::string describe(const run_plan& plan) {
+  std::string text = describe_road(plan) + describe_source(plan);
+  text += line("answer-set use", name_of(plan.use.value), plan.use.why);
+  if (plan.use.value == answer_set_use::solved) {
+    text += line("solutions", name_of(plan.runner.value), plan.runner.why);
+    text += line("cores", plan.cores.value ? "yes" : "no", plan.cores.why);
+  }
+  text += line("output", name_of(plan.output.value), plan.output.why);
+  return text;
+}

@@ -1,0 +1,33 @@
+// What a run prints on standard output goes through one sink, chosen once
+// from the run plan's output style: the text listing (plain or for tarnex)
+// or the JSON document.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "csp/result_lines.h"
+#include "util/cmdline_params.h"
+
+enum class output_style { text, tarnex, json };
+
+class output_sink {
+ public:
+  virtual ~output_sink() = default;
+  // A solution, whole: number counts the solutions from 1; atoms are the
+  // answer set's atoms (the sink prints the shown ones); values, when the
+  // answer set's constraint problem was solved, the result lines of its
+  // solution.
+  virtual void solution(int number, const std::vector<std::string>& atoms,
+                        const std::vector<result_element>* values) = 0;
+  // The verdict as the run finishes: found is false once no answer set was
+  // left before the limit on the solutions was reached; models is the number
+  // of solutions printed.
+  virtual void verdict(bool found, int models) = 0;
+};
+
+// The sink of this style; the text sinks write to out.
+std::unique_ptr<output_sink> make_output_sink(output_style style, const cmdline_params& p,
+                                              FILE* out = stdout);

@@ -1,0 +1,139 @@
+// A program that keeps running for several conversations.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "util/line_reader.h"
+#include "util/phpemu.h"
+#include "util/process_internals.h"
+
+namespace phpemu {
+
+using namespace internal;
+
+// The readers keep what follows the end of one conversation for the next;
+// the handlers they start with take nothing.
+struct session::impl : lasting_command {
+  running_stages stages{1};
+  int in = -1, out = -1, err = -1;
+  line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
+  line_reader out_lines{none, false, &in};
+  line_reader err_lines{none, true, &in};
+
+  void stop() override {
+    if (!stages.all_reaped()) stages.kill_all();
+    for (int* fd : {&in, &out, &err}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
+    stages.wait_all(false);
+    session_pgid = 0;
+  }
+
+  // Whether fd has something to read (or its end) now.
+  static bool readable_now(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+
+  // Hands the lines of both streams, the ones kept from before first, to
+  // their readers until the standard output's reader is done (true) or both
+  // streams have ended (false); *err_open tells whether the standard error
+  // is still open.
+  bool hand_over_lines(bool* err_open) {
+    err_lines.take("", 0);
+    out_lines.take("", 0);
+    bool out_open = true;
+    while (!out_lines.done() && (out_open || *err_open)) {
+      std::vector<pollfd> fds;
+      if (*err_open) fds.push_back(pollfd{err, POLLIN, 0});
+      if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+      // The standard error first: what was written there before a line of
+      // the standard output belongs to the part of the conversation before it.
+      if (*err_open) *err_open = read_some(err, err_lines);
+      if (out_open) out_open = read_some(out, out_lines);
+    }
+    return out_lines.done();
+  }
+
+  // Reads what fd has now into its reader; false at the end of the stream.
+  bool read_some(int fd, line_reader& lines) {
+    if (!readable_now(fd)) return true;
+    char buf[1 << 16];
+    ssize_t got = read(fd, buf, sizeof buf);
+    if (got < 0) return errno == EINTR;
+    if (got == 0) {
+      lines.finish();
+      return false;
+    }
+    lines.take(buf, static_cast<size_t>(got));
+    return true;
+  }
+};
+
+session::session(const command& c) : impl_(std::make_unique<impl>()) {
+  flush_standard_streams();
+  int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
+  bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&
+              pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0;
+  echo("Exec: ", c.shown());
+  bool started = made && impl_->stages.start({c}, in_pair[1], out_pipe[1], err_pipe[1], false,
+                                             &session_pgid);
+  for (int fd : {in_pair[1], out_pipe[1], err_pipe[1]})
+    if (fd >= 0) close(fd);
+  impl_->in = in_pair[0];
+  impl_->out = out_pipe[0];
+  impl_->err = err_pipe[0];
+  if (!started) {
+    impl_->stop();
+    throw std::runtime_error("***Cannot start " + c.shown() + ". Aborting.");
+  }
+}
+
+session::~session() { impl_->stop(); }
+
+bool session::talk(const std::string& opening, const std::string& shown,
+                   const line_handler& on_line) {
+  impl& s = *impl_;
+  flush_standard_streams();
+  echo("Exec: ", shown);
+  send_quietly(s.in, opening);
+  s.out_lines.restart(on_line);
+  s.err_lines.restart(on_line);
+  bool err_open = true;
+  bool done = s.hand_over_lines(&err_open);
+  // What it wrote on its standard error until it said so.
+  while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
+  s.out_lines.restart(s.none);
+  s.err_lines.restart(s.none);
+  echo("Done: ", shown);
+  return done;
+}
+
+int session::end(const line_handler& on_line) {
+  impl& s = *impl_;
+  if (s.in >= 0) close(s.in);
+  s.in = -1;
+  s.out_lines.restart(on_line);
+  s.err_lines.restart(on_line);
+  bool err_open = true;
+  s.hand_over_lines(&err_open);
+  return ended_status();
+}
+
+int session::ended_status() {
+  impl_->stages.wait_all(false);
+  session_pgid = 0;
+  return timed_exit_statuses(impl_->stages.statuses(), "the Prolog session")[0];
+}
+
+}  // namespace phpemu
