@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run.h"
@@ -178,18 +179,28 @@ TEST_F(AnswerSetData, SearchStateIsReadAsData) {
 }
 
 // An expression nested thousands of levels deep, built by the grounder:
-// every stage reads, translates, solves and prints it, in every
-// configuration. y = x + 3000 with x > 29999 has the one solution x=30000,
-// y=33000. (The grounder names every intermediate t/2 atom, so the ground
-// program grows with the square of the depth; the translators' own test
-// goes to 20,000 levels.)
+// every stage reads, translates, solves and prints it. y = x + 3000 with
+// x > 29999 has the one solution x=30000, y=33000. (The grounder names every
+// intermediate t/2 atom, so the ground program grows with the square of the
+// depth, and reading it costs the same in every configuration: the other
+// configurations get the term written out, which the grounder prints alike.
+// The translators' own test goes to 20,000 levels.)
 TEST_F(AnswerSetData, DeepTermsBuiltByTheGrounderAreSolved) {
-  std::string program =
-      "cspvar(x,0,30000).\ncspvar(y,0,100000).\nt(0, x).\n"
-      "t(N+1, zivor__pl(T, 1)) :- t(N, T), N < 3000.\n"
-      "required(zivor__eq(y, T)) :- t(3000, T).\nrequired(x > 29999).\n"
-      "#show cspvar/3.\n";
-  for (const char* config : CONFIGS) {
+  const int depth = 3000;
+  const std::string declarations = "cspvar(x,0,30000).\ncspvar(y,0,100000).\n"
+                                   "required(x > 29999).\n#show cspvar/3.\n";
+  std::string written;
+  for (int i = 0; i < depth; ++i) written += "zivor__pl(";
+  written += "x";
+  for (int i = 0; i < depth; ++i) written += ", 1)";
+  const std::pair<const char*, std::string> runs[] = {
+      {"", declarations + "t(0, x).\nt(N+1, zivor__pl(T, 1)) :- t(N, T), N < " +
+               std::to_string(depth) + ".\nrequired(zivor__eq(y, T)) :- t(" +
+               std::to_string(depth) + ", T).\n"},
+      {"--no-quick-trans ", declarations + "required(zivor__eq(y, " + written + ")).\n"},
+      {"--no-separate-translation-step ", declarations + "required(zivor__eq(y, " + written + ")).\n"},
+  };
+  for (const auto& [config, program] : runs) {
     auto r = zivor(std::string("--tarnex ") + config, program);
     EXPECT_EQ(r.status, 0) << config << r.err << r.out.substr(0, 2000);
     EXPECT_EQ(printed_values(r.out), (std::multiset<std::set<std::string>>{{"x=30000", "y=33000"}}))

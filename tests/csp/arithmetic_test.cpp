@@ -25,7 +25,7 @@ namespace {
 using etest::float_text;
 using etest::fraction;
 using etest::grid_optimum;
-using ttest::solutions;
+using ttest::pending;
 using ttest::Translators;
 
 // A solution as the test programs write it: the sorted list of its pairs.
@@ -73,17 +73,24 @@ class Arithmetic : public Translators {
   // SICStus 3 and B-Prolog kinds, and the combined program.
   void expect_everywhere(const std::string& what, const std::string& facts,
                          const std::set<std::string>& expected) {
-    std::vector<std::pair<std::string, solutions>> runs;
+    std::vector<std::pair<std::string, pending>> runs;
     runs.emplace_back("quick", separate(facts, true));
     runs.emplace_back("quick, SICStus 3", separate(facts, true, 1));
     runs.emplace_back("quick, B-Prolog", separate(facts, true, 2));
     runs.emplace_back("Prolog translator", separate(facts, false));
     runs.emplace_back("Prolog translator, B-Prolog", separate(facts, false, 2));
     runs.emplace_back("combined", combined(facts));
-    for (const auto& [how, s] : runs) {
-      EXPECT_TRUE(s.ok) << what << ", " << how << "\n" << s.out << s.shown;
-      EXPECT_EQ(s.found, expected) << what << ", " << how;
-    }
+    later([what, expected, runs] {
+      for (const auto& [how, s] : runs) {
+        EXPECT_TRUE(s->ok) << what << ", " << how << "\n" << s->out << s->shown;
+        EXPECT_EQ(s->found, expected) << what << ", " << how;
+      }
+    });
+  }
+
+  // The quick and the Prolog translation and the combined program.
+  std::vector<pending> three_ways(const std::string& facts) {
+    return {separate(facts, true), separate(facts, false), combined(facts)};
   }
 };
 
@@ -295,16 +302,18 @@ TEST_F(Arithmetic, ObjectiveThatIsNotLinearIsRefused) {
     for (const char* domain : {"q", "r"}) {
       std::string facts = std::string("cspdomain(") + domain +
                           ").\ncspvar(x,-3,3).\ncspvar(y,1,3).\nlabel_option(" + objective + ").\n";
-      for (const auto& s : {separate(facts, true), separate(facts, false), combined(facts)}) {
-        EXPECT_TRUE(s.found.empty()) << facts << s.out;
-        EXPECT_NE(s.out.find("***the objective cannot be optimised: it is not linear"),
-                  std::string::npos)
-            << facts << s.out;
-        EXPECT_NE(s.out.find(std::string("***in constraint: label_option(") + objective + ")"),
-                  std::string::npos)
-            << facts << s.out;
-        EXPECT_EQ(ztest::prolog_internals(s.out), "") << facts << s.out;
-      }
+      later([facts, objective, runs = three_ways(facts)] {
+        for (const auto& s : runs) {
+          EXPECT_TRUE(s->found.empty()) << facts << s->out;
+          EXPECT_NE(s->out.find("***the objective cannot be optimised: it is not linear"),
+                    std::string::npos)
+              << facts << s->out;
+          EXPECT_NE(s->out.find(std::string("***in constraint: label_option(") + objective + ")"),
+                    std::string::npos)
+              << facts << s->out;
+          EXPECT_EQ(ztest::prolog_internals(s->out), "") << facts << s->out;
+        }
+      });
     }
   }
 }
@@ -325,10 +334,12 @@ TEST_F(Arithmetic, RealOptimumIsAnExactPoint) {
       "cspdomain(r).\ncspvar(x,0,zivor__num(\"4.5\")).\ncspvar(y,0,10).\n"
       "required(zivor__leq(zivor__pl(x,zivor__tm(3,y)),zivor__num(\"13.5\"))).\n"
       "label_option(maximize(zivor__pl(zivor__tm(3,x),zivor__tm(2,y)))).\n";
-  for (const auto& s : {separate(facts, true), separate(facts, false), combined(facts)}) {
-    ASSERT_EQ(s.found.size(), 1u) << s.out;
+  auto runs = three_ways(facts);
+  run_queued();
+  for (const auto& s : runs) {
+    ASSERT_EQ(s->found.size(), 1u) << s->out;
     // [(x,4.5),(y,3.0)]: each value as the exact fraction its decimal is.
-    std::string text = *s.found.begin();
+    std::string text = *s->found.begin();
     static const std::regex PAIR("\\((\\w+),([^)]*)\\)");
     std::vector<fraction> values;
     for (std::sregex_iterator m(text.begin(), text.end(), PAIR), end; m != end; ++m)
@@ -369,10 +380,12 @@ TEST_F(Arithmetic, ObjectiveWithoutOptimumIsReported) {
        "***in constraint: label_option(maximize(zivor__tm(2,x)))\n"},
   };
   for (const auto& [facts, message] : cases) {
-    for (const auto& s : {separate(facts, true), separate(facts, false), combined(facts)}) {
-      EXPECT_TRUE(s.found.empty()) << facts << s.out;
-      EXPECT_NE(s.out.find(message), std::string::npos) << facts << s.out;
-    }
+    later([facts = std::string(facts), message = std::string(message), runs = three_ways(facts)] {
+      for (const auto& s : runs) {
+        EXPECT_TRUE(s->found.empty()) << facts << s->out;
+        EXPECT_NE(s->out.find(message), std::string::npos) << facts << s->out;
+      }
+    });
   }
 }
 

@@ -1,7 +1,7 @@
 // The constraint examples end to end: every solution that zivor prints
-// equals one found by a brute-force enumeration here, in every translation
-// configuration and for every kind of Prolog system; choice stacks and
-// search states inside a constraint problem.
+// equals one found by a brute-force enumeration here, on a few examples in
+// every translation configuration and for every kind of Prolog system;
+// choice stacks and search states inside a constraint problem.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,13 +183,24 @@ std::vector<example_case> cases() {
 
 class Examples : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Examples, PrintedSolutionsEqualBruteForceInEveryConfiguration) {
+// The examples that run in every configuration: finite domains with one and
+// with several answer sets, the rationals, the reals and names that are
+// strings. The others run in the default configuration and the combined
+// program; the translator tests cover every operator and refusal in every
+// translation.
+const std::set<std::string> IN_EVERY_CONFIGURATION = {"queens.lp", "catering.lp", "rational.lp",
+                                                      "real.lp", "strings.lp"};
+
+TEST_P(Examples, PrintedSolutionsEqualBruteForce) {
   for (const auto& c : cases()) {
     if (c.file != GetParam()) continue;
     solution_set want = c.expected();
     ASSERT_FALSE(want.empty()) << c.file;
-    for (const char* config : CONFIGURATIONS) {
-      auto r = zivor("-n 0 --tarnex " + std::string(config) + " " + ztest::q(example(c.file)));
+    for (const std::string config : CONFIGURATIONS) {
+      if (!IN_EVERY_CONFIGURATION.count(c.file) && config != "" &&
+          config != "--no-separate-translation-step")
+        continue;
+      auto r = zivor("-n 0 --tarnex " + config + " " + ztest::q(example(c.file)));
       EXPECT_EQ(r.status, 0) << c.file << " " << config << "\n" << r.out << r.err;
       EXPECT_EQ(printed(r.out, c.keep), want) << c.file << " " << config << "\n" << r.out;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using ttest::solutions;
+using ttest::pending;
 using ttest::Translators;
 
 struct agreement_case {
@@ -94,27 +94,31 @@ const agreement_case CASES[] = {
 
 TEST_F(Translators, AgreeOnSolutions) {
   for (const auto& c : CASES) {
-    solutions quick = separate(c.facts, true);
-    solutions prolog = separate(c.facts, false);
-    solutions comb = combined(c.facts);
-    ASSERT_TRUE(quick.ok) << c.what << "\n" << quick.out;
-    ASSERT_TRUE(prolog.ok) << c.what << "\n" << prolog.out;
-    ASSERT_TRUE(comb.ok) << c.what << "\n" << comb.out;
-    std::set<std::string> expected(c.expected.begin(), c.expected.end());
-    if (!expected.empty() || std::string(c.what) == "no solution") {
-      EXPECT_EQ(quick.found, expected) << c.what;
-    }
-    EXPECT_EQ(prolog.found, quick.found) << c.what;
-    EXPECT_EQ(comb.found, quick.found) << c.what;
+    pending quick = separate(c.facts, true);
+    pending prolog = separate(c.facts, false);
+    pending comb = combined(c.facts);
+    later([&c, quick, prolog, comb] {
+      ASSERT_TRUE(quick->ok) << c.what << "\n" << quick->out;
+      ASSERT_TRUE(prolog->ok) << c.what << "\n" << prolog->out;
+      ASSERT_TRUE(comb->ok) << c.what << "\n" << comb->out;
+      std::set<std::string> expected(c.expected.begin(), c.expected.end());
+      if (!expected.empty() || std::string(c.what) == "no solution") {
+        EXPECT_EQ(quick->found, expected) << c.what;
+      }
+      EXPECT_EQ(prolog->found, quick->found) << c.what;
+      EXPECT_EQ(comb->found, quick->found) << c.what;
+    });
   }
 }
 
 TEST_F(Translators, BPrologProgramGivesTheSameSolutions) {
   for (const auto& c : CASES) {
-    solutions sics = separate(c.facts, true);
-    solutions bp = separate(c.facts, true, 2);
-    ASSERT_TRUE(bp.ok) << c.what;
-    EXPECT_EQ(bp.found, sics.found) << c.what;
+    pending sics = separate(c.facts, true);
+    pending bp = separate(c.facts, true, 2);
+    later([&c, sics, bp] {
+      ASSERT_TRUE(bp->ok) << c.what << "\n" << bp->out;
+      EXPECT_EQ(bp->found, sics->found) << c.what;
+    });
   }
 }
 
@@ -233,13 +237,15 @@ std::vector<std::string> messages(const std::string& out) {
 
 TEST_F(Translators, AgreeOnFailures) {
   for (const auto& c : FAILURES) {
-    solutions prolog = separate(c.facts, false);
-    EXPECT_FALSE(prolog.ok) << c.what;
-    EXPECT_EQ(messages(prolog.shown), c.messages) << c.what << "\n" << prolog.shown;
-    EXPECT_NE(prolog.out.find("++failed"), std::string::npos) << c.what;
-    solutions comb = combined(c.facts);
-    EXPECT_TRUE(comb.found.empty()) << c.what;
-    EXPECT_EQ(messages(comb.out), c.messages) << c.what << "\n" << comb.out;
+    pending prolog = separate(c.facts, false);
+    pending comb = combined(c.facts);
+    later([&c, prolog, comb] {
+      EXPECT_FALSE(prolog->ok) << c.what;
+      EXPECT_EQ(messages(prolog->shown), c.messages) << c.what << "\n" << prolog->shown;
+      EXPECT_NE(prolog->out.find("++failed"), std::string::npos) << c.what;
+      EXPECT_TRUE(comb->found.empty()) << c.what;
+      EXPECT_EQ(messages(comb->out), c.messages) << c.what << "\n" << comb->out;
+    });
     // The quick translator's failure ends the process, so it is run directly
     // on the facts as the translation step writes them for it.
     std::string f = dir.write("facts", ctest::as_prolog_facts(c.facts, fact_form::plain));

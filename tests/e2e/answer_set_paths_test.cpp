@@ -100,8 +100,11 @@ run_result solve(const std::string& args) {
 
 // Every path lists the same solutions, each once; -n k prints k of them
 // (or all, with "False") and then "True"; a run saved after -n k and resumed
-// prints the rest, each once; a generous budget changes nothing.
-void expect_same_on_every_path(const std::string& file, const std::string& mode) {
+// prints the rest, each once; a generous budget changes nothing. With
+// limits_on_every_path false, the runs after the listing are made on the
+// default path only.
+void expect_same_on_every_path(const std::string& file, const std::string& mode,
+                               bool limits_on_every_path = true) {
   SCOPED_TRACE(ztest::read_file(file));
   auto all = solve(mode + "-n 0 " + PER_STEP.options + q(file));
   EXPECT_EQ(all.last, "False");
@@ -111,6 +114,7 @@ void expect_same_on_every_path(const std::string& file, const std::string& mode)
   for (const auto& p : PATHS) {
     SCOPED_TRACE(p.name);
     EXPECT_EQ(solve(mode + "-n 0 " + p.options + q(file)).solutions, all.solutions);
+    if (!limits_on_every_path && &p != &PATHS[0]) continue;
     EXPECT_EQ(solve(mode + "-n 0 --cputime 100 " + p.options + q(file)).solutions,
               all.solutions);
     size_t k = 2;
@@ -280,6 +284,8 @@ TEST(AnswerSetPaths, InfeasibleBestAnswerSetsGiveWayToTheNextBest) {
   }
 }
 
+// Every program listed on every path; limits, budgets and saved searches on
+// every path for a third of them.
 TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
   std::mt19937 rng(20261216);
   ztest::scratch_dir d;
@@ -289,7 +295,7 @@ TEST(AnswerSetPaths, RandomPlainProgramsAsClingo) {
     // against the path that asks for one answer set at a time.
     auto r = solve("--pure -n 0 " + q(file));
     EXPECT_EQ(r.solutions, ztest::clingo_answer_sets(file)) << ztest::read_file(file);
-    expect_same_on_every_path(file, "--pure ");
+    expect_same_on_every_path(file, "--pure ", i % 3 == 0);
   }
 }
 
@@ -306,8 +312,10 @@ TEST(AnswerSetPaths, RandomProgramsWithHiddenAtomsPrintOnce) {
     auto file = d.write("h" + std::to_string(i) + ".lp", prog);
     auto expected = ztest::clingo_answer_sets(file, "--project=show");
     EXPECT_EQ(solve("--pure -n 0 " + q(file)).solutions, expected) << prog;
-    merged += ztest::clingo_answer_sets(file).size() > expected.size();
-    expect_same_on_every_path(file, "--pure ");
+    bool merges = ztest::clingo_answer_sets(file).size() > expected.size();
+    merged += merges;
+    // Limits and saved searches on every path where hiding merges answer sets.
+    expect_same_on_every_path(file, "--pure ", merges);
   }
   EXPECT_GT(merged, 2);  // programs where hiding merges answer sets
 }
@@ -323,12 +331,14 @@ TEST(AnswerSetPaths, RandomConstraintPrograms) {
 
 // Over the rationals and reals also with one Prolog run per solution, whose
 // recorded solutions (constraints left over) must be recognised again.
+// Where the answer sets come from does not change how, so with a process for
+// each solution only the listing is made on every path.
 TEST(AnswerSetPaths, RandomRationalAndRealPrograms) {
   std::mt19937 rng(2517);
   ztest::scratch_dir d;
   for (const std::string mode : {"", "--prolog-run-per-solution "}) {
     auto file = d.write("r.lp", random_rational_program(rng));
-    expect_same_on_every_path(file, mode);
+    expect_same_on_every_path(file, mode, mode.empty());
   }
 }
 

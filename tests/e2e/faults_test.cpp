@@ -70,8 +70,8 @@ class fake_tools {
   std::string path_first() const { return "PATH=" + q(dir_) + ":\"$PATH\" "; }
   std::vector<std::string> pids() const { return ztest::lines(ztest::read_file(pids_)); }
 
-  // The folder is made in the working folder, out of /tmp, so that a run
-  // with a /tmp of its own still sees it.
+  // The folder is made in the working folder, which a run with a /tmp of
+  // its own still sees.
   fake_tools() {
     char tmpl[] = "fake-tools-XXXXXX";
     const char* made = mkdtemp(tmpl);
@@ -90,8 +90,7 @@ class fake_tools {
 };
 
 bool private_tmp_possible() {
-  static const bool possible =
-      ztest::run("unshare -rm sh -c 'mount -t tmpfs none /tmp'").status == 0;
+  static const bool possible = ztest::run(q(ztest::private_tmp_command()) + " true").status == 0;
   return possible;
 }
 
@@ -106,11 +105,9 @@ ztest::result run_isolated(const std::string& command, const std::string& progra
     *left = tmp.now();
     return r;
   }
-  std::string options = tmp_options.empty() ? "" : "-o " + tmp_options + " ";
-  auto r = ztest::run("unshare -rm sh -c " +
-                          q("mount -t tmpfs " + options + "none /tmp || exit 99; " + command +
-                            "; status=$?; ls -A /tmp | sed 's/^/left in tmp: /' >&2; "
-                            "exit $status"),
+  std::string options = tmp_options.empty() ? "" : "-o " + q(tmp_options) + " ";
+  auto r = ztest::run(q(ztest::private_tmp_command()) + " " + options + "--list-left sh -c " +
+                          q(command),
                       program);
   left->clear();
   std::string kept;
@@ -151,7 +148,7 @@ void check_fault(const fault_case& c) {
   SCOPED_TRACE(c.what);
   fake_tools fakes;
   std::string tool = c.tool.empty() ? "" : fakes.make(c.tool, c.how);
-  std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 2 " : "";
+  std::string budget = c.status == 2 ? "--noerror-on-timeout --cputime 1 " : "";
   std::set<std::string> left;
   auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q " + budget +
                             with_tool(c.args, tool),

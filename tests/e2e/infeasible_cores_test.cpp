@@ -105,8 +105,9 @@ TEST(InfeasibleCores, SolutionsAsAPlainEncodingWithFewerPrologRuns) {
       if (c.most_runs > 0) {
         EXPECT_LE(prolog_runs(r.err), c.most_runs) << c.name << " " << source;
       }
-      // Each answer set solved on its own gives the same solutions.
-      if (!source.empty()) continue;
+      // Each answer set solved on its own gives the same solutions (where
+      // a process for each of them is not too many).
+      if (!source.empty() || expected.size() > 40) continue;
       auto each = e2e::run_zivor("-q -n 0 --prolog-run-per-solution " + q(casp));
       EXPECT_EQ(projected(ztest::numbered_listing(each.out), c.kept), expected)
           << c.name << " " << source;

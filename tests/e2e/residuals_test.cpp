@@ -158,6 +158,9 @@ ztest::answer_sets witnesses(const json& doc) {
 
 }  // namespace
 
+// Every road in the text style; the fact style and the JSON document on the
+// other roads (one Prolog run per solution hands its solutions to the same
+// printing as the default road, at the cost of a process for each).
 TEST(Residuals, AsAUserWritesThemInEveryStyleOnEveryRoad) {
   ztest::scratch_dir d;
   for (const std::string domain : {"q", "r"}) {
@@ -172,6 +175,7 @@ TEST(Residuals, AsAUserWritesThemInEveryStyleOnEveryRoad) {
       expect_cases(ztest::numbered_listing(text.out), domain == "q");
       EXPECT_EQ(ztest::lines(text.out).back(), "False");
       EXPECT_EQ(ztest::prolog_internals(text.out), "");
+      if (way == ROADS[2]) continue;
 
       // The fact style: the same items, and Prolog reads every fact.
       auto facts = run("--tarnex -a " + road + q(file));

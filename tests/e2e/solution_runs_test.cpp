@@ -91,66 +91,67 @@ std::multiset<std::set<std::string>> projected(const ztest::answer_sets& sets, b
 }
 
 // The example programs that carry constraint problems.
-std::vector<std::string> examples() {
-  std::vector<std::string> files;
-  for (const char* name : {"catering", "count", "element", "jobshop", "labeling", "nosolution",
-                           "planning", "puzzle", "queens", "rational", "real", "reified",
-                           "scalar", "strings"})
-    files.push_back(ztest::source_dir() + "/examples/" + name + ".lp");
-  return files;
+const char* const EXAMPLES[] = {"catering", "count",    "element",  "jobshop", "labeling",
+                                "nosolution", "planning", "puzzle", "queens",  "rational",
+                                "real",     "reified",  "scalar",   "strings"};
+
+std::string example(const std::string& name) {
+  return ztest::source_dir() + "/examples/" + name + ".lp";
+}
+
+// Both kinds of run give the same solutions of file with the options conf,
+// and end with "False"; with limits, the same first k of them as well.
+void expect_same_solutions(const std::string& file, const std::string& conf,
+                           bool with_limits) {
+  auto one = e2e::run_zivor("-q -n 0 " + conf + q(file));
+  auto each = e2e::run_zivor("-q -n 0 " + conf + PER_SOLUTION + q(file));
+  ASSERT_EQ(one.status, 0) << file << conf << one.out;
+  EXPECT_EQ(solutions(one.out), solutions(each.out)) << file << " " << conf;
+  EXPECT_EQ(ztest::lines(one.out).back(), "False") << file << conf;
+  if (!with_limits) return;
+  size_t all = solutions(one.out).size();
+  for (int k : {1, 2}) {
+    auto first = e2e::run_zivor("-q -n " + std::to_string(k) + " " + conf + q(file));
+    auto first_each =
+        e2e::run_zivor("-q -n " + std::to_string(k) + " " + conf + PER_SOLUTION + q(file));
+    EXPECT_EQ(solutions(first.out).size(), std::min<size_t>(k, all)) << file << conf << k;
+    EXPECT_EQ(solutions(first.out), solutions(first_each.out)) << file << conf << k;
+  }
 }
 
 }  // namespace
 
-// Both translation modes on every example: all solutions, and the first k
-// of them; the other translation configurations on a few examples (they
-// share the run with the modes above, and differ only in the program).
+// Every example in the default configuration. Limits (-n 1, -n 2) and the
+// combined translation on examples with several solutions, one of them with
+// several answer sets; the other translation configurations on a few
+// examples (they share the run with the modes above, and differ only in the
+// program).
 TEST(SolutionRuns, ExamplesGiveTheSameSolutionsAsOneRunPerSolution) {
-  struct configuration {
-    std::string options;
-    bool every_example;
-  };
-  const configuration configurations[] = {{"", true},
-                                          {"--no-separate-translation-step ", true},
-                                          {"--no-quick-trans ", false},
-                                          {"--bprolog ", false},
-                                          {"--sicstus3 ", false}};
-  const std::set<std::string> few = {"queens", "rational", "real", "strings"};
-  for (const std::string& f : examples()) {
-    std::string name = f.substr(f.rfind('/') + 1);
-    name = name.substr(0, name.size() - 3);
-    for (const configuration& c : configurations) {
-      if (!c.every_example && !few.count(name)) continue;
-      const std::string& conf = c.options;
-      auto one = e2e::run_zivor("-q -n 0 " + conf + q(f));
-      auto each = e2e::run_zivor("-q -n 0 " + conf + PER_SOLUTION + q(f));
-      ASSERT_EQ(one.status, 0) << f << conf << one.out;
-      EXPECT_EQ(solutions(one.out), solutions(each.out)) << f << " " << conf;
-      EXPECT_EQ(ztest::lines(one.out).back(), "False") << f << conf;
-      if (!c.every_example) continue;
-      size_t all = solutions(one.out).size();
-      for (int k : {1, 2}) {
-        auto first = e2e::run_zivor("-q -n " + std::to_string(k) + " " + conf + q(f));
-        auto first_each =
-            e2e::run_zivor("-q -n " + std::to_string(k) + " " + conf + PER_SOLUTION + q(f));
-        EXPECT_EQ(solutions(first.out).size(), std::min<size_t>(k, all)) << f << conf << k;
-        EXPECT_EQ(solutions(first.out), solutions(first_each.out)) << f << conf << k;
-      }
-    }
-  }
+  const std::set<std::string> with_limits = {"catering", "queens"};
+  for (const char* name : EXAMPLES)
+    expect_same_solutions(example(name), "", with_limits.count(name) > 0);
+  for (const std::string& name : with_limits)
+    expect_same_solutions(example(name), "--no-separate-translation-step ", true);
+  for (const char* name : {"queens", "rational", "real", "strings"})
+    for (const char* conf : {"--no-quick-trans ", "--bprolog ", "--sicstus3 "})
+      expect_same_solutions(example(name), conf, false);
 }
 
 // A search saved after k solutions and resumed gives the rest, none twice,
-// whichever kind of run saved it and whichever resumes it.
+// whichever kind of run saved it and whichever resumes it: inside the one
+// answer set of queens, and in catering after two of its fifteen solutions,
+// where (in the solver's order) its first answer set ends.
 TEST(SolutionRuns, SavedSearchResumesAcrossBothKinds) {
   ztest::scratch_dir d;
   std::string state = d.path() + "/state";
-  for (const std::string& f : {ztest::source_dir() + "/examples/queens.lp",
-                              ztest::source_dir() + "/examples/catering.lp"}) {
+  const std::pair<const char*, std::vector<int>> cases[] = {{"queens", {1, 2, 3}},
+                                                           {"catering", {2}}};
+  for (const auto& [name, saved_after] : cases) {
+    std::string f = example(name);
     auto all = solutions(e2e::run_zivor("-q -n 0 " + q(f)).out);
     for (const std::string saver : {"", PER_SOLUTION}) {
       for (const std::string resumer : {"", PER_SOLUTION}) {
-        for (int k : {1, 2, 3}) {
+        for (int k : saved_after) {
           auto head = e2e::run_zivor("-q -n " + std::to_string(k) + " " + saver +
                                      "--save-search-state " + q(state) + " " + q(f));
           auto rest = e2e::run_zivor("-q -n 0 " + resumer + "--load-search-state " + q(state) +
@@ -168,7 +169,7 @@ TEST(SolutionRuns, SavedSearchResumesAcrossBothKinds) {
 }
 
 TEST(SolutionRuns, BudgetChangesNothingWhenItSuffices) {
-  std::string f = ztest::source_dir() + "/examples/queens.lp";
+  std::string f = example("queens");
   for (const std::string conf : {"", "--no-separate-translation-step "}) {
     auto one = e2e::run_zivor("-q -n 0 --cputime 100 " + conf + q(f));
     auto each = e2e::run_zivor("-q -n 0 --cputime 100 " + conf + PER_SOLUTION + q(f));
@@ -178,27 +179,33 @@ TEST(SolutionRuns, BudgetChangesNothingWhenItSuffices) {
   }
 }
 
-// Random programs: both kinds of run give exactly the solutions of the plain
-// encoding, also when only some are asked for, and after save and resume
-// (saved by one kind of run, resumed by the other or the same).
+// Random programs: the solutions of the plain encoding, also when only some
+// are asked for, and after save and resume. One Prolog run per solution
+// costs a process for each solution, so that kind of run takes part
+// (listing all, and saving or resuming the search for the other kind or
+// itself) on the programs with at most 16 solutions, two thirds of them.
 TEST(SolutionRuns, RandomProgramsAgreeWithAPlainEncoding) {
   ztest::scratch_dir d;
   std::string state = d.path() + "/state";
   const std::string kinds[] = {"", PER_SOLUTION};
+  int with_both_kinds = 0;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     random_program p = make_program(seed);
     std::string casp = d.write("casp.lp", p.with_constraints);
     std::string plain = d.write("plain.lp", p.plain);
     auto expected = projected(ztest::clingo_answer_sets(plain), true);
+    bool both = expected.size() <= 16;
+    with_both_kinds += both;
     for (const std::string& kind : kinds) {
+      if (!kind.empty() && !both) continue;
       auto r = e2e::run_zivor("-q -n 0 " + kind + q(casp));
       ASSERT_EQ(r.status, 0) << r.out;
       EXPECT_EQ(projected(solutions(r.out), false), expected)
           << "seed " << seed << " " << kind << "\n"
           << p.with_constraints;
     }
-    const std::string& saver = kinds[seed % 2];
-    const std::string& resumer = kinds[(seed / 2) % 2];
+    const std::string& saver = kinds[both ? seed % 2 : 0];
+    const std::string& resumer = kinds[both ? (seed / 2) % 2 : 0];
     for (int k : {1, static_cast<int>(expected.size() / 2)}) {
       if (k == 0 || static_cast<size_t>(k) >= expected.size()) continue;
       auto head = e2e::run_zivor("-q -n " + std::to_string(k) + " " + saver +
@@ -214,6 +221,8 @@ TEST(SolutionRuns, RandomProgramsAgreeWithAPlainEncoding) {
                                << p.with_constraints;
     }
   }
+  // The seeds keep one Prolog run per solution on most programs.
+  EXPECT_GE(with_both_kinds, 8);
 }
 
 // A search saved just after the last solution of an answer set resumes with

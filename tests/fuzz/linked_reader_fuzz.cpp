@@ -4,8 +4,8 @@
 // exactly the texts the reader refuses. A small program it takes is then
 // solved by brute force from what the reader read (the stable models of its
 // rules, external atoms and compute statement), and the linked solver must
-// give the same answer sets: what the reader read is what the library
-// solves.
+// give the same answer sets (on the named atoms, as it enumerates a program
+// that does not optimize): what the reader read is what the library solves.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -205,6 +205,28 @@ std::set<model> linked_answer_sets(const std::string& text, const lparse_program
   return found;
 }
 
+// Whether the program optimizes: the linked solver then searches anew at
+// every step, and its answer sets come whole. Any other program it
+// enumerates projected on the named atoms, each projection once.
+bool optimizes(const lparse_program& p) {
+  return std::any_of(p.rules.begin(), p.rules.end(),
+                     [](const lparse_rule& r) { return r.type == lparse_rule_type::minimize; });
+}
+
+// The models on the atoms of the symbol table.
+std::set<model> on_named_atoms(const std::set<model>& models, const lparse_program& p) {
+  std::set<int> named;
+  for (const auto& entry : p.names) named.insert(entry.first);
+  std::set<model> out;
+  for (const model& m : models) {
+    model kept;
+    for (int a : m)
+      if (named.count(a)) kept.insert(a);
+    out.insert(kept);
+  }
+  return out;
+}
+
 std::string shown(const std::set<model>& models) {
   std::string text;
   for (const model& m : models) {
@@ -239,6 +261,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!read || prog.atoms.size() > 10 || prog.rules.size() > 20 || external_with_rules(prog)) return 0;
   std::set<model> linked = linked_answer_sets(text, prog);
   std::set<model> stable = brute_force(prog).stable_models();
+  if (!optimizes(prog)) {
+    if (on_named_atoms(linked, prog).size() != linked.size())
+      broken("two answer sets of the linked solver have the same named atoms",
+             text + "--- linked solver:\n" + shown(linked));
+    linked = on_named_atoms(linked, prog);
+    stable = on_named_atoms(stable, prog);
+  }
   if (linked != stable)
     broken("the linked solver's answer sets are not the program's stable models",
            text + "--- linked solver:\n" + shown(linked) + "--- stable models:\n" + shown(stable));

@@ -9,6 +9,7 @@
 #include "output/shown_items.h"
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                               with(constraint_atoms, {"-r(3)", "p(1)", "q(2)", "t(2)"})},
                     show_case{"#show p/1.\n#show t(X) : q(X).\n", {"p(1)", "t(2)"}},
                     show_case{"#show.\n#show cspvar/3.\n#show p(X) : p(X).\n",
-                              {"cspvar(x,0,3)", "cspvar(y,0,3)", "p(1)"}}));
+                              {"cspvar(x,0,3)", "cspvar(y,0,3)", "p(1)"}}),
+    ztest::named_by([](const show_case& c) { return *c.shows ? c.shows : "no show lines"; }));
 
 }  // namespace

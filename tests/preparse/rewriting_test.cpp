@@ -5,6 +5,7 @@
 
 #include "preparse_helpers.h"
 #include "ruleparser/parser.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         rewrite_case{"ok :- required(X > 1), q(X + 1).",
                      "ok :-\n  required(zivor__gt(X, 1)), q(X + 1).\n\n"},
         rewrite_case{"required(X > 1, Y).", "required(X > 1, Y).\n\n"},
-        rewrite_case{"p(X > 1).", "p(X > 1).\n\n"}));
+        rewrite_case{"p(X > 1).", "p(X > 1).\n\n"}),
+    ztest::named_by([](const rewrite_case& c) { return c.text; }));
 
 // Statements the rule parser does not model keep their text; the constraint
 // atoms, lists and numbers in them are rewritten in place, wherever they
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "a.\n\n"
                      "#show zivor__project(a) : a. #show zivor__holds(a) : a.\n\n"
                      "#show zivor__project(b) : c. #show zivor__holds(b) : b.\n\n"
-                     "#projection.\n\n"}));
+                     "#projection.\n\n"}),
+    ztest::named_by([](const rewrite_case& c) { return c.text; }));
 
 // Numbers the grounder cannot hold, anywhere but in constraints, are refused
 // with their place: in facts, rule bodies, aggregates, weights, directives,

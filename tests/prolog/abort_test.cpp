@@ -99,6 +99,7 @@ required(sum([v/1], <, 465)).
 // pipes: only the program file is the run's), or one process per solution
 // (its output written by zivor into two files it holds open).
 struct abort_case {
+  std::string name;
   std::vector<std::string> options;
   size_t files;
 };
@@ -172,8 +173,10 @@ TEST_P(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Abort,
-                         ::testing::Values(abort_case{{}, 0},
-                                           abort_case{{"--cputime", "600"}, 1},
-                                           abort_case{{"--prolog-run-per-solution"}, 3}));
+                         ::testing::Values(abort_case{"session", {}, 0},
+                                           abort_case{"process_per_answer_set", {"--cputime", "600"}, 1},
+                                           abort_case{"process_per_solution",
+                                                      {"--prolog-run-per-solution"}, 3}),
+                         [](const ::testing::TestParamInfo<abort_case>& i) { return i.param.name; });
 
 }  // namespace

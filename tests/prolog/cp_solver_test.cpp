@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SolverCommand,
                                            command_case{1, 100, "-l\nPROG\n"},
                                            command_case{2, 0, "-g\n['PROG']\n"},
                                            command_case{2, 4000000, "-g\n['PROG']\n-s\n4000000\n"},
-                                           command_case{7, 0, ""}));
+                                           command_case{7, 0, ""}),
+                         [](const ::testing::TestParamInfo<command_case>& i) {
+                           return "type" + std::to_string(i.param.type) + "_stack" +
+                                  std::to_string(i.param.stack);
+                         });
 
 // ---- classification with the real front end ------------------------------------
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "prolog_run.h"
+#include "support/case_names.h"
 
 extern char** environ;
 
@@ -100,7 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       labeling_case{"[leftmost,bisect]", true, 1},
                       labeling_case{"[ff,step,down]", true, 0}, labeling_case{"[ffc,enum]", true, 0},
                       labeling_case{"[min,bisect,down]", true, 0}, labeling_case{"[max,step]", true, 0},
-                      labeling_case{"[variable(mysel),value(myenum)]", true, 1}));
+                      labeling_case{"[variable(mysel),value(myenum)]", true, 1}),
+    ztest::named_by([](const labeling_case& c) {
+      return (c.options == "[]" ? "no options" : c.options) + (c.hook ? " hook" : "");
+    }));
 
 TEST(Labeling, DiscrepancyLimitsTheSearch) {
   ztest::scratch_dir dir;

@@ -4,6 +4,7 @@
 
 #include "parse_helpers.h"
 #include "ruleparser/recognizers.h"
+#include "support/case_names.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         shape_case{"{a /* } */ ; b % }\n}.", "{a         ; b % }\n}(,)"},
         shape_case{"{p(\"}\")}.", "{p(\"}\")}(,)"},
         shape_case{"2 < #count{X:p(X)} :- q.", "<(2,#count({X:p(X)}))"},
-        shape_case{"N = #sum{X:p(X)} :- q(N).", "=(N,#sum({X:p(X)}))"}));
+        shape_case{"N = #sum{X:p(X)} :- q(N).", "=(N,#sum({X:p(X)}))"}),
+    ztest::named_by([](const shape_case& c) { return c.text; }));
 
 TEST(Literals, NotKeywordNeedsAFollowingNonAlphanumeric) {
   parsed p = parse_text(":- not p, not_done, nothing, NOT q, not(r).");
@@ -147,7 +149,8 @@ TEST_P(NotALiteral, IsKeptAsWrittenAndTheInputGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Grammar, NotALiteral,
                          testing::Values("a :- (X > Y).", "a :- 1{b.", "a :- .", "X.", "(a).",
                                          "a :- b, [c].", "a ; b.", "a :- not not b.",
-                                         "p(X) :- X = 1..3, q(X).", "a :- b : c.", "{ p(X) : q(X) } = 2."));
+                                         "p(X) :- X = 1..3, q(X).", "a :- b : c.", "{ p(X) : q(X) } = 2."),
+    ztest::named_by([](const char* text) { return text; }));
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "parse_helpers.h"
+#include "support/case_names.h"
 #include "util/run_error.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST_P(NotModelled, IsKeptAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Parser, NotModelled,
                          testing::Values("a b.", "p(2x).", "a :- X>Y #\\/ Z<3.", "a :- b c.",
-                                         "a :- b, c ; d.", "p(X) :- X = 1..3."));
+                                         "a :- b, c ; d.", "p(X) :- X = 1..3."),
+    ztest::named_by([](const char* text) { return text; }));
 
 TEST(FatalMessages, UnreadableFile) {
   reset_signatures();

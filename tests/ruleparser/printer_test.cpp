@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "parse_helpers.h"
+#include "support/case_names.h"
 #include "util/run_error.h"
 
 namespace {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         print_case{"p(\"a, b\").", "p(\"a, b\").\n\n"},
         print_case{"p(\"a\\\"b\", \"c\\\\\").", "p(\"a\\\"b\", \"c\\\\\").\n\n"},
         print_case{"p(X) :- q(X), X != 3, X = Y*2 mod 4.",
-                   "p(X) :-\n  q(X), X != 3, X = Y * 2 mod 4.\n\n"}));
+                   "p(X) :-\n  q(X), X != 3, X = Y * 2 mod 4.\n\n"}),
+    ztest::named_by([](const print_case& c) { return c.text; }));
 
 TEST(Printer, AtomToStreamAndToTextAgree) {
   parsed p = parse_text("p(X > Y + 1, [a, (b)], f{x}) :- q.");

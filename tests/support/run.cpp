@@ -89,6 +89,8 @@ result run(const std::string& cmd, const std::string& stdin_text) {
 std::string zivor() { return ZIVOR_BINARY; }
 std::string helpers_dir() { return ZIVOR_HELPERS_DIR; }
 std::string source_dir() { return ZIVOR_SOURCE_DIR; }
+std::string private_tmp_command() { return ZIVOR_PRIVATE_TMP_COMMAND; }
+bool in_private_tmp() { return std::getenv("ZIVOR_PRIVATE_TMP") != nullptr; }
 
 scratch_dir::scratch_dir() : path_(make_temp("/tmp/ztest-dir-XXXXXX", true)) {}
 scratch_dir::~scratch_dir() { std::system(("rm -rf " + q(path_)).c_str()); }
@@ -174,6 +176,7 @@ std::set<std::string> new_temp_files::now() const {
   std::set<std::string> out;
   for (const auto& f : leftover_temp_files())
     if (!before_.count(f)) out.insert(f);
+  if (in_private_tmp()) return out;
   for (int wait = 0; wait < 100 && !out.empty(); ++wait) {
     usleep(100000);
     auto still = leftover_temp_files();

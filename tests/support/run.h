@@ -63,12 +63,19 @@ answer_sets clingo_answer_sets(const std::string& program_file,
 // clpq:, '$...). Strings of the answer-set language ("_A") are passed over.
 std::string prolog_internals(const std::string& answer_text);
 
+// The program that runs a command with a /tmp of its own
+// ("private_tmp [-o TMPFS-OPTIONS] [--list-left] COMMAND [ARG...]").
+std::string private_tmp_command();
+// True when this test runs with a /tmp of its own (through private_tmp).
+bool in_private_tmp();
+
 // Files under /tmp whose names begin with one of zivor's temporary prefixes.
 std::set<std::string> leftover_temp_files();
 
 // zivor's temporary files that appeared since the object was made and stay.
-// Tests run side by side and their runs make such files for a moment, so a
-// file counts only when it is still there after up to ten seconds.
+// With a /tmp of its own the test sees exactly what its runs left. In the
+// shared /tmp other runs make such files for a moment, so a file counts only
+// when it is still there after up to ten seconds.
 class new_temp_files {
  public:
   new_temp_files();

@@ -45,42 +45,69 @@ std::string decimal_text(const term& mantissa, long long exponent) {
 }
 
 std::string asp_text(const term& t) {
+  std::string out;
+  append_asp_text(t, out);
+  return out;
+}
+
+void append_asp_text(const term& t, std::string& out) {
   switch (t.kind) {
     case term::integer:
-      return is_int32(t) ? to_text(t) : "zivor__num(\"" + to_text(t) + "\")";
+      if (is_int32(t)) {
+        out += t.digits;
+      } else {
+        out += "zivor__num(\"" + t.digits + "\")";
+      }
+      return;
     case term::atom:
-      if (t.name == "zivor__tuple") return "()";
-      return plain_name(t.name) || t.name == "#sup" || t.name == "#inf" ? t.name
-                                                                      : string_text(t.name);
+      if (t.name == "zivor__tuple")
+        out += "()";
+      else if (plain_name(t.name) || t.name == "#sup" || t.name == "#inf")
+        out += t.name;
+      else
+        out += string_text(t.name);
+      return;
     case term::compound:
       break;
   }
-  if (t.is_callable("zivor__dec", 2) && t.args[1].kind == term::integer && t.args[1].value >= 0)
-    return "zivor__num(\"" + decimal_text(t.args[0], t.args[1].value) + "\")";
-  if (t.is_callable("zivor__str", 1) && t.args[0].kind == term::atom)
-    return string_text(t.args[0].name);
-  std::string out;
-  const std::vector<term>* items = &t.args;
-  std::vector<term> tuple;
+  if (t.is_callable("zivor__dec", 2) && t.args[1].kind == term::integer && t.args[1].value >= 0) {
+    out += "zivor__num(\"" + decimal_text(t.args[0], t.args[1].value) + "\")";
+    return;
+  }
+  if (t.is_callable("zivor__str", 1) && t.args[0].kind == term::atom) {
+    out += string_text(t.args[0].name);
+    return;
+  }
+  std::vector<const term*> items;
   if (t.name == "," && t.arity() == 2) {  // a tuple (a,b,c) is ','(a, ','(b, c))
     for (const term* r = &t; ; r = &r->args[1]) {
       if (r->name != "," || r->arity() != 2 || r->kind != term::compound) {
-        tuple.push_back(*r);
+        items.push_back(r);
         break;
       }
-      tuple.push_back(r->args[0]);
+      items.push_back(&r->args[0]);
     }
-    items = &tuple;
-  } else if (t.name == "zivor__tuple") {
-    if (t.arity() == 1) return "(" + asp_text(t.args[0]) + ",)";
-  } else if (t.name == "-" && t.arity() == 1) {
-    return "-" + asp_text(t.args[0]);
   } else {
-    out = t.name;
+    if (t.name == "zivor__tuple" && t.arity() == 1) {
+      out += "(";
+      append_asp_text(t.args[0], out);
+      out += ",)";
+      return;
+    }
+    if (t.name == "-" && t.arity() == 1) {
+      out += "-";
+      append_asp_text(t.args[0], out);
+      return;
+    }
+    if (t.name != "zivor__tuple") out += t.name;
+    for (const term& a : t.args) items.push_back(&a);
   }
   out += "(";
-  for (size_t i = 0; i < items->size(); ++i) out += (i ? "," : "") + asp_text((*items)[i]);
-  return out + ")";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ",";
+    append_asp_text(*items[i], out);
+  }
+  out += ")";
 }
 
 }  // namespace pelvane

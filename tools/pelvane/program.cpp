@@ -146,6 +146,7 @@ class translator {
   std::string constraint(const term& c);
   std::string linear_sum(const term& c);
   std::string expr(const term& e);
+  void append_expr(const term& e, std::string& out);
   std::string global_arg(const term& a);
   std::optional<std::vector<std::string>> ext_items(const term& a);
   std::vector<std::string> list_items(const term& a);
@@ -261,7 +262,10 @@ std::string translator::constraint(const term& c) {
       refuse(std::string("the connective ") + local->fd +
              " is available in cspdomain(fd) only, not in cspdomain(" + domain_ + ")");
     std::string out = quoted_atom(fd() ? local->fd : local->linear) + "(";
-    for (size_t i = 0; i < c.args.size(); ++i) out += (i ? "," : "") + expr(c.args[i]);
+    for (size_t i = 0; i < c.args.size(); ++i) {
+      if (i) out += ",";
+      append_expr(c.args[i], out);
+    }
     return out + ")";
   }
   if (!fd() && c.is_callable("zivor__sum", 3)) return linear_sum(c);
@@ -299,12 +303,25 @@ std::string translator::global_name(const term& c) const {
   return c.name;
 }
 
+std::string translator::expr(const term& e) {
+  std::string out;
+  append_expr(e, out);
+  return out;
+}
+
 // A variable name gives its variable, a number its value, a function its
 // Prolog function over the mapped arguments. A comparison inside an
-// expression is a reified constraint, which only finite domains have.
-std::string translator::expr(const term& e) {
-  if (auto v = find_var(e)) return var(*v);
-  if (auto n = number(e)) return *n;
+// expression is a reified constraint, which only finite domains have. The
+// text is appended, so that deep nesting costs no more than wide.
+void translator::append_expr(const term& e, std::string& out) {
+  if (auto v = find_var(e)) {
+    out += var(*v);
+    return;
+  }
+  if (auto n = number(e)) {
+    out += *n;
+    return;
+  }
   if (e.kind == term::compound && !is_decimal(e)) {
     const char* name = nullptr;
     if (const function* f = find_function(e.name, e.arity())) {
@@ -326,9 +343,13 @@ std::string translator::expr(const term& e) {
       name = r->fd;
     }
     if (name) {
-      std::string out = quoted_atom(name) + "(";
-      for (size_t i = 0; i < e.args.size(); ++i) out += (i ? "," : "") + expr(e.args[i]);
-      return out + ")";
+      out += quoted_atom(name) + "(";
+      for (size_t i = 0; i < e.args.size(); ++i) {
+        if (i) out += ",";
+        append_expr(e.args[i], out);
+      }
+      out += ")";
+      return;
     }
   }
   if (e.kind == term::atom || e.is_callable("zivor__str", 1))

@@ -78,20 +78,24 @@ std::string quoted_atom(const std::string& name) {
 }
 
 std::string to_text(const term& t, bool quoted) {
-  switch (t.kind) {
-    case term::integer:
-      return t.digits;
-    case term::atom:
-      return quoted ? quoted_atom(t.name) : t.name;
-    case term::compound:
-      break;
+  std::string out;
+  append_text(t, out, quoted);
+  return out;
+}
+
+void append_text(const term& t, std::string& out, bool quoted) {
+  if (t.kind == term::integer) {
+    out += t.digits;
+    return;
   }
-  std::string out = (quoted ? quoted_atom(t.name) : t.name) + "(";
+  out += quoted ? quoted_atom(t.name) : t.name;
+  if (t.kind == term::atom) return;
+  out += "(";
   for (size_t i = 0; i < t.args.size(); ++i) {
     if (i) out += ",";
-    out += to_text(t.args[i], quoted);
+    append_text(t.args[i], out, quoted);
   }
-  return out + ")";
+  out += ")";
 }
 
 // ---- reading ----------------------------------------------------------------

@@ -36,6 +36,9 @@ inline bool operator<(const term& a, const term& b) { return compare(a, b) < 0; 
 std::string quoted_atom(const std::string& name);
 // The term as writeq/1 (quoted) or write/1 prints it, in canonical notation.
 std::string to_text(const term& t, bool quoted = true);
+// The same text appended to out: the cost stays linear in the size of the
+// term however deep it is nested.
+void append_text(const term& t, std::string& out, bool quoted = true);
 
 struct syntax_error : std::runtime_error {
   using std::runtime_error::runtime_error;
