@@ -19,19 +19,7 @@ command -v clingo >/dev/null || { echo "clingo is not installed" >&2; exit 1; }
 work=$(mktemp -d /tmp/zivor-cmbench-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-now() { date +%s.%N; }
-# Runs the shell command text once; appends its wall time to the file $1.
-timed() {
-  t0=$(now)
-  sh -c "$2" > "$work/out" 2>/dev/null || true
-  t1=$(now)
-  echo "$t1 - $t0" | bc >> "$1"
-}
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-check() {
-  got=$(grep -c '^Answer' "$work/out" || true)
-  [ "$got" -eq "$2" ] || { echo "$1 printed $got answer sets, not $2" >&2; exit 1; }
-}
+. "$here/../paired_timing.sh"
 
 printf '%-8s %10s %10s %7s %14s\n' answers zivor_s clingo_s ratio us/answer_zivor
 for n in 10 14 16 18; do

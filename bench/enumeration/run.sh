@@ -19,20 +19,7 @@ done
 work=$(mktemp -d /tmp/zivor-enumbench-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-now() { date +%s.%N; }
-# Runs the shell command text once; appends its wall time to the file $1.
-timed() {
-  t0=$(now)
-  sh -c "$2" > "$work/out" 2>/dev/null || true
-  t1=$(now)
-  echo "$t1 - $t0" | bc >> "$1"
-}
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-answers() { grep -c '^Answer' "$work/out" || true; }
-check() {
-  got=$(answers)
-  [ "$got" -eq "$2" ] || { echo "$1 printed $got answer sets, not $2" >&2; exit 1; }
-}
+. "$here/../paired_timing.sh"
 
 printf '%-7s %-30s %10s %10s %7s\n' answers path zivor_s bare_s ratio
 for n in 10 12; do

@@ -1,0 +1,18 @@
+# Timing helpers shared by the benchmarks that run zivor and a bare tool side
+# by side. Sourced after $work (a scratch folder) is set.
+
+now() { date +%s.%N; }
+# Runs the shell command text $2 once, its output to $work/out; appends its
+# wall time to the file $1.
+timed() {
+  t0=$(now)
+  sh -c "$2" > "$work/out" 2>/dev/null || true
+  t1=$(now)
+  echo "$t1 - $t0" | bc >> "$1"
+}
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Fails the benchmark when the last run ($1 names it) printed other than $2 answer sets.
+check() {
+  got=$(grep -c '^Answer' "$work/out" || true)
+  [ "$got" -eq "$2" ] || { echo "$1 printed $got answer sets, not $2" >&2; exit 1; }
+}
