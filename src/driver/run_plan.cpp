@@ -120,8 +120,8 @@ ground_program_summary summarize_ground_program(const std::string& PARSED) {
   if (!in) open_err(PARSED);
   // The program is read as the solver reads it: a minimize statement
   // anywhere in the rules counts, wherever its line breaks fall. One that
-  // cannot be read is taken to optimize, so that each step's solver run
-  // reports it.
+  // cannot be read is taken to optimize: the one solver run that ranks it
+  // reads it first and reports the fault.
   try {
     for (const lparse_rule& r : read_lparse_program(in.get()).rules)
       s.optimizes = s.optimizes || r.type == lparse_rule_type::minimize;
