@@ -14,10 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "asp/atom_names.h"
 #include "csp/constraint_places.h"
+#include "csp/cp_solver.h"
+#include "csp/prolog_command.h"
 #include "driver/helpers_path.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/serve.h"
 #include "output/json_document.h"
 #include "preparse/constraint_origin.h"
 #include "util/files.h"
@@ -61,12 +65,13 @@ void open_json_output(const cmdline_params& p) {
   set_output_closers(json_document::close_interrupted, json_document::close_time_limit);
 }
 
-// Reads the options, then carries out the run; returns its exit status.
-int run(cmdline_params& p, int argc, char** argv) {
-  const run_files f = make_temp_files();
+// Carries out the run that the options p and the input files ask for;
+// returns its exit status.
+int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const run_files& f,
+              char* argv0) {
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
-  for (const auto& entry : read_command_line(p, argc, argv)) {
+  for (const auto& entry : entries) {
     bool marked = startsWith(entry, PURE_FILE_MARKER);
     FILES.push_back(marked ? entry.substr(3) : entry);
     PURE_FILES.push_back(!marked);
@@ -93,11 +98,68 @@ int run(cmdline_params& p, int argc, char** argv) {
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
   std::unique_ptr<output_sink> out = make_output_sink(plan.output.value, p);
   run_state s;
-  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv[0]);
+  input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv0);
   if (input.what == input_outcome::finished) return input.status;
   if (input.what == input_outcome::ground_program) solve_loop(p, plan, f, s, *out);
   end_of_run_report(p, f, s, *out);
   return 0;
+}
+
+int report_failure(const cmdline_params& p, const std::exception& e);
+
+// What a served run cannot be: each one's CPU time would be counted with
+// the earlier ones', the JSON document is one per process, the linked
+// solver is loaded once per process, and standard input holds the requests.
+void check_servable(const cmdline_params& p) {
+  const char* refused = p.cputime_limit > 0 ? "--cputime"
+                        : p.OUTF == 2       ? "--outf=2"
+                        : p.use_cmodels     ? "--cmodels"
+                                            : nullptr;
+  if (refused)
+    throw run_error(run_error_kind::command_line,
+                    std::string("Error: --serve cannot be given with ") + refused + ".\n*** Aborting.",
+                    1);
+}
+
+// Serves the runs asked for on standard input, each with the options of
+// this command line followed by the request's arguments. The Prolog session
+// is kept from one run to the next while their Prolog command is the same.
+int serve(const cmdline_params& base, int argc, char** argv, const run_files& f) {
+  check_servable(base);
+  std::string session_command;
+  serve_requests([&](const std::vector<std::string>& request) {
+    std::vector<std::string> args(argv, argv + argc);
+    args.insert(args.end(), request.begin(), request.end());
+    std::vector<char*> av;
+    for (auto& a : args) av.push_back(a.data());
+    cmdline_params p;
+    try {
+      std::vector<std::string> entries = read_command_line(p, static_cast<int>(av.size()), av.data());
+      check_servable(p);
+      if (entries.empty())
+        throw run_error(run_error_kind::command_line,
+                        "Error: a served run reads no standard input: name its file.\n*** Aborting.", 1);
+      auto prolog = prolog_session_command(p);
+      std::string wanted = prolog ? prolog->shown() : "";
+      if (wanted != session_command) end_prolog_session();
+      session_command = wanted;
+      clear_names_table();
+      return carry_out(p, entries, f, argv[0]);
+    } catch (const std::exception& e) {
+      return report_failure(p, e);
+    }
+  });
+  end_prolog_session();
+  return 0;
+}
+
+// Reads the options, then carries out the run, or serves runs; returns the
+// exit status.
+int run(cmdline_params& p, int argc, char** argv) {
+  const run_files f = make_temp_files();
+  std::vector<std::string> entries = read_command_line(p, argc, argv);
+  if (p.serve && p.asked == cmdline_params::info_request::none) return serve(p, argc, argv, f);
+  return carry_out(p, entries, f, argv[0]);
 }
 
 // Reports a failure: a run_error's message on standard output (the run's

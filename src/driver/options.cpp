@@ -47,6 +47,7 @@ const char* const USAGE[] = {
     "             --save-csp-choices <file>",
     "             --append-csp-choices <file>",
     "             --outf=<0|2>",
+    "             --serve",
     "       zivor --preparse-only",
     "       zivor -h",
     "       zivor --help",
@@ -147,6 +148,7 @@ const option_spec OPTIONS[] = {
        p.append_csp_choices = true;
      }},
     {"--pure", false, [](cmdline_params& p, const char*) { p.pure = true; }},
+    {"--serve", false, [](cmdline_params& p, const char*) { p.serve = true; }},
     {"--pure-monolithic", false,
      [](cmdline_params& p, const char*) {
        p.pure = true;

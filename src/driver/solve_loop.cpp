@@ -154,7 +154,8 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
       p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
   answer_set_passes(p, plan, f, s, out, *source);
-  end_prolog_session();
+  // A served run leaves the session to the next run.
+  if (!p.serve) end_prolog_session();
   source->write_denials();
 }
 

@@ -49,6 +49,8 @@ class cmdline_params {
   int OUTF = 0;
   // CPSOLVER was not given: it names the front end that zivor comes with.
   bool cpsolver_by_default = false;
+  // Answers one run after another, each asked for on standard input.
+  bool serve = false;
   // The run only shows the usage text or the version line.
   enum class info_request { none, usage, version };
   info_request asked = info_request::none;

@@ -290,7 +290,7 @@ TEST(Options, UsageTextLines) {
       " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
       " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
-      " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n {7}zivor --preparse-only\n"
+      " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n {13}--serve\n {7}zivor --preparse-only\n"
       " {7}zivor -h\n"
       " {7}zivor --help\n {7}zivor --version\n$";
   EXPECT_THAT(usage_text(), ::testing::ContainsRegex(expected));
