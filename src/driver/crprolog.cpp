@@ -57,7 +57,9 @@ std::string extra_solver_opts(const cmdline_params& p) {
     if (p.bprolog_stack_size > 0) o += ":" + std::to_string(p.bprolog_stack_size);
     o += " ";
   }
-  o += quoted_option("--cpsolver", p.CPSOLVER);
+  // A Prolog command of the user's own; without one the callback takes the
+  // front end that zivor comes with, and with it the lasting Prolog session.
+  if (!p.cpsolver_by_default) o += quoted_option("--cpsolver", p.CPSOLVER);
   if (p.QUIET) o += "-q ";
   if (!p.separate_translation) o += "--no-separate-translation-step ";
   if (!p.quick_translation) o += "--no-quick-trans ";
@@ -189,7 +191,8 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
                              const std::string& TFILE1) {
   std::string tarnex_opts = p.TARNEX ? "--tarnex " + p.AFLAG : "";
   std::string solver = as_word(argv0) + " --pre-grounded -a " + extra_solver_opts(p);
-  return "sorvane " + tarnex_opts + " --cputime-aware-solver --cputime " +
+  // The callback serves sorvane's calls one after another (--serve).
+  return "sorvane " + tarnex_opts + " --cputime-aware-solver --serving-solver --cputime " +
          std::to_string(std::max(p.cputime_limit, 0)) + " --grounder \"" +
          in_double_quotes(p.GROUNDER) + "\"" + " --solver \"" + in_double_quotes(solver) +
          "\"" + " --state-aware-solver " + std::to_string(p.NMODELS) + " " + TFILE1;

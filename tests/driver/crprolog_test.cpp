@@ -24,8 +24,8 @@ TEST(CrprologCommand, DefaultOptions) {
   cmdline_params p = options({});
   p.GROUNDER = "gringo";  // the command as the original grounder name gives it
   EXPECT_EQ(crprolog_command(p, "zivor", T),
-            "sorvane  --cputime-aware-solver --cputime 0 --grounder \"gringo\" --solver "
-            "\"zivor --pre-grounded -a --cpsolver 'sicstus' \" --state-aware-solver 1 "
+            "sorvane  --cputime-aware-solver --serving-solver --cputime 0 --grounder \"gringo\" "
+            "--solver \"zivor --pre-grounded -a \" --state-aware-solver 1 "
             "/tmp/tzivor-2-Ab3xYz");
 }
 
@@ -44,17 +44,20 @@ TEST(CrprologCommand, ForwardedSolverOptions) {
     std::string solver_value;
   } cases[] = {
       {{"--bprolog:1000", "-q", "--no-quick-trans"},
-       "zivor --pre-grounded -a --bprolog:1000 --cpsolver 'bp' -q --no-quick-trans "},
+       "zivor --pre-grounded -a --bprolog:1000 -q --no-quick-trans "},
       {{"--load-csp-choices", "c.pl", "--no-separate-translation-step", "--merged-csp-choices"},
-       "zivor --pre-grounded -a --cpsolver 'sicstus' --no-separate-translation-step "
+       "zivor --pre-grounded -a --no-separate-translation-step "
        "--load-csp-choices 'c.pl' "},
       {{"--sicstus3", "--show-encoding-only", "--no-separate-translation-step",
         "--append-csp-choices", "d.pl", "--debug-times", "--run-asp-only", "--gopts", "x"},
-       "zivor --pre-grounded -a --sicstus3 --cpsolver 'sicstus' --no-separate-translation-step "
+       "zivor --pre-grounded -a --sicstus3 --no-separate-translation-step "
        "--show-encoding-only --append-csp-choices 'd.pl' "},
       {{"--bprolog", "--no-separate-translation-step", "--save-csp-choices", "s.pl"},
-       "zivor --pre-grounded -a --bprolog --cpsolver 'bp' --no-separate-translation-step "
+       "zivor --pre-grounded -a --bprolog --no-separate-translation-step "
        "--save-csp-choices 's.pl' "},
+      // A Prolog command given by the user goes on to the callback.
+      {{"--cpsolver", "/opt/bp/bp", "--bprolog"},
+       "zivor --pre-grounded -a --bprolog --cpsolver '/opt/bp/bp' "},
   };
   for (const auto& c : cases) {
     std::string cmd = crprolog_command(options(c.args), "zivor", T);

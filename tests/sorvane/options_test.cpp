@@ -9,13 +9,14 @@ namespace sorvane {
 namespace {
 
 TEST(SorvaneOptions, TheHandOverCommandLine) {
-  options o = parse_options({"--tarnex", "-a", "--cputime-aware-solver", "--cputime", "30",
+  options o = parse_options({"--tarnex", "-a", "--cputime-aware-solver", "--serving-solver", "--cputime", "30",
                              "--grounder", "gringo --output=smodels", "--solver",
                              "zivor --pre-grounded -a --cpsolver 'swipl' ",
                              "--state-aware-solver", "0", "/tmp/tzivor-2-Ab3xYz"});
   EXPECT_TRUE(o.style.tarnex);
   EXPECT_TRUE(o.style.aflag);
   EXPECT_TRUE(o.budget_aware_solver);
+  EXPECT_TRUE(o.serving_solver);
   EXPECT_EQ(o.cputime, 30);
   EXPECT_EQ(o.grounder, "gringo --output=smodels");
   EXPECT_EQ(o.solver, "zivor --pre-grounded -a --cpsolver 'swipl' ");
@@ -27,6 +28,7 @@ TEST(SorvaneOptions, Defaults) {
   options o = parse_options({"prog.lp"});
   EXPECT_FALSE(o.style.tarnex);
   EXPECT_FALSE(o.budget_aware_solver);
+  EXPECT_FALSE(o.serving_solver);
   EXPECT_EQ(o.cputime, 0);
   EXPECT_EQ(o.nmodels, 1);
   EXPECT_EQ(o.grounder, "gringo --output=smodels");

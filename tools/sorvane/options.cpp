@@ -37,6 +37,8 @@ options parse_options(const std::vector<std::string>& args) {
       o.style.aflag = true;
     } else if (a == "--cputime-aware-solver") {
       o.budget_aware_solver = true;
+    } else if (a == "--serving-solver") {
+      o.serving_solver = true;
     } else if (a == "--cputime") {
       o.cputime = to_int(a, value());
     } else if (a == "--grounder") {
@@ -58,7 +60,7 @@ options parse_options(const std::vector<std::string>& args) {
 }
 
 std::string usage_text() {
-  return "Usage: sorvane [--tarnex [-a]] [--cputime-aware-solver] [--cputime <secs>]\n"
+  return "Usage: sorvane [--tarnex [-a]] [--cputime-aware-solver] [--serving-solver] [--cputime <secs>]\n"
          "               [--grounder <command>] [--solver <command>] [--state-aware-solver <n>] <file>\n"
          "Solves a CR-Prolog program: its answer sets are those of its regular rules together\n"
          "with a set of its consistency-restoring rules (\"head +- body.\", optionally labelled\n"
@@ -70,6 +72,9 @@ std::string usage_text() {
          "                          constraint values as cspeq/cspineq in every style\n"
          "  --cputime-aware-solver  the solver accepts \"--cputime <secs>\"; it is given what is\n"
          "                          left of the budget at each call\n"
+         "  --serving-solver        the solver command, given \"--serve\" and started once, carries\n"
+         "                          out every call (requests on its standard input); not\n"
+         "                          under a budget, where each call is a process of its own\n"
          "  --cputime <secs>        CPU-time budget of the whole run, 0 for none (default 0);\n"
          "                          when it runs out the run ends with exit status 2\n"
          "  --grounder <command>    grounder writing lparse/smodels output\n"

@@ -11,6 +11,7 @@ namespace sorvane {
 struct options {
   output_style style;
   bool budget_aware_solver = false;  // the solver accepts "--cputime <secs>"
+  bool serving_solver = false;       // the solver, given "--serve", serves one call after another
   int cputime = 0;                   // CPU-time budget in seconds; 0 = none
   std::string grounder = "gringo --output=smodels";
   std::string solver = "zivor --pre-grounded -a";

@@ -9,6 +9,7 @@
 
 #include "sorvane/answer_printer.h"
 #include "sorvane/size_program.h"
+#include "sorvane/solver_calls.h"
 #include "sorvane/solver_output.h"
 #include "util/phpemu.h"
 
@@ -58,6 +59,7 @@ struct search_state {
   const cr_program& p;
   const options& o;
   const work_files& f;
+  solver_calls& solver;
   std::vector<applied_set> consistent;  // every set found to restore consistency
   std::set<std::vector<std::string>> shown;  // answers printed, items sorted
   int printed = 0;
@@ -76,15 +78,11 @@ struct solver_run {
 // shows the solver's output and ends the search with its status.
 
 solver_run run_solver(const search_state& s, int wanted) {
-  std::string cmd = s.o.solver + " -q -n " + std::to_string(wanted) + " --tarnex";
+  std::vector<std::string> args = {"-q", "-n", std::to_string(wanted), "--tarnex"};
   if (s.o.budget_aware_solver && phpemu::budget_armed())
-    cmd += " --cputime " + std::to_string(std::max(1, phpemu::get_cputime_left()));
-  cmd += " " + quoted(s.f.ground);
-  // The output is written by the process runner, so that a full disk is an
-  // error rather than answers cut short.
-  phpemu::output_files to;
-  to.out = s.f.solver_output;
-  int status = phpemu::timed_cppsystem(cmd, to);
+    args.insert(args.end(), {"--cputime", std::to_string(std::max(1, phpemu::get_cputime_left()))});
+  args.push_back(s.f.ground);
+  int status = s.solver.call(args, s.f.solver_output);
   if (status != 0 && status != 2) {
     report_failure("solver", status, s.f.solver_output);
     throw stop_search{status};
@@ -140,7 +138,8 @@ bool larger_set_possible(search_state& s, int k) {
 }  // namespace
 
 int solve(const cr_program& p, const options& o, const work_files& f) {
-  search_state s{p, o, f, {}, {}, 0};
+  solver_calls solver(o);
+  search_state s{p, o, f, solver, {}, {}, 0};
   try {
     for (int k = 0; o.nmodels >= 0 && !limit_reached(s); ++k) {
       ground(o, f, size_program(p, k, size_bound::exactly, s.consistent));
