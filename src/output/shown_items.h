@@ -2,6 +2,7 @@
 // prints the items this gives, in its order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,8 @@
 //   the atoms of the signatures its zivor__show markers select are printed;
 //   otherwise every atom is.
 std::vector<std::string> printed_items(const std::vector<std::string>& atoms);
+
+// The same items, handed to print one by one: atoms that are printed as they
+// stand are not taken apart when nothing is hidden.
+void for_each_printed_item(const std::vector<std::string>& atoms,
+                           const std::function<void(const std::string&)>& print);

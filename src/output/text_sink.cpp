@@ -10,7 +10,10 @@ void text_sink::solution(int number, const std::vector<std::string>& atoms,
                          const std::vector<result_element>* values) {
   std::string text = tarnex_ ? "" : "Answer: " + std::to_string(number) + "\nStable Model: ";
   std::string item_end = !tarnex_ ? " " : a_flag_ ? ".\n" : "\n";
-  for (const auto& item : printed_items(atoms)) text += item + item_end;
+  for_each_printed_item(atoms, [&](const std::string& item) {
+    text += item;
+    text += item_end;
+  });
   if (values)
     for (const auto& e : *values) text += csp_item(e, a_flag_) + item_end;
   text += !tarnex_ ? "\n" : a_flag_ ? "%%endmodel\n" : "::endmodel\n";
