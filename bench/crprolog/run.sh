@@ -19,6 +19,8 @@ zivor=$build/bin/zivor
 sorvane=$build/libexec/zivor/sorvane
 runs=${RUNS:-7}
 [ -x "$zivor" ] && [ -x "$sorvane" ] || { echo "no zivor or sorvane in $build" >&2; exit 1; }
+# The build's sorvane, not one installed on the machine.
+PATH=$build/bin:$PATH
 
 work=$(mktemp -d /tmp/zivor-crbench-XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
