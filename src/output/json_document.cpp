@@ -418,6 +418,11 @@ void add_witness(const std::string& object_text) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+void add_message(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 void begin_call() { call_begun = 1; }
 
 void set_verdict(bool limit_reached, int models) {

@@ -29,6 +29,9 @@ void begin_call();
 // Writes one witness, the text of a JSON object, to the document at once.
 void add_witness(const std::string& object_text);
 
+// Adds text (whole lines) to the document's messages.
+void add_message(const std::string& text);
+
 // Closes the document with the run's result and the captured lines, as the
 // run ends with status (a document not started is left alone), and returns
 // the status to end with: 1 when the document could not be written in full.

@@ -107,14 +107,13 @@ void output_file::close() {
   if (err) write_err(path_, err);
 }
 
-namespace phpemu {
-void readfile(std::string file) {
-  std::fflush(stdout);
-  copy_file(file, stdout);
-}
-}  // namespace phpemu
-
 void myreadfile(std::string file, FILE* fpo) { copy_file(file, fpo); }
+
+std::string file_text(const std::string& file) {
+  std::string text;
+  copy_file(file, [&text](const char* data, size_t n) { text.append(data, n); });
+  return text;
+}
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
   output_file out(ofile, output_file::replace);

@@ -46,6 +46,9 @@ class output_file {
 // Copies file ("" = standard input) to fpo. A file that cannot be read
 // raises the read error; writing errors are left to the one who closes fpo.
 void myreadfile(std::string file, FILE* fpo);
+// The whole of file ("" = standard input); a file that cannot be opened or
+// read raises the open or read error.
+std::string file_text(const std::string& file);
 void merge_files(std::string file1, std::string file2, std::string ofile);
 // Replaces the contents of file with text (overwriting in place, then cutting).
 void rewrite_file(std::string file, std::string text);

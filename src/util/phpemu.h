@@ -184,8 +184,4 @@ std::string ltrim(std::string str, std::string chars);
 std::string rtrim(std::string str, std::string chars);
 std::string trim(std::string str, std::string chars = WHITESPACE);
 
-// ---- files -----------------------------------------------------------------
-// Copies the bytes of file to standard output; raises the open error.
-void readfile(std::string file);
-
 }  // namespace phpemu

@@ -46,7 +46,7 @@ TEST(OpenError, EveryOpeningHelperRaisesIt) {
       EXPECT_EQ(e.what(), msg);
     }
   };
-  expect_open_error([&] { phpemu::readfile(missing); });
+  expect_open_error([&] { file_text(missing); });
   expect_open_error([&] { myreadfile(missing, stdout); });
   expect_open_error([&] { my_grep_startsWith("x", missing, 0, false, false); });
   expect_open_error([&] { my_grep_startsWith_firstLine("x", missing, false, false); });
@@ -105,7 +105,7 @@ TEST(ReadFile, CopiesBytes) {
   ztest::scratch_dir d;
   auto f = d.write("f", "p(\"a b\").\n");
   EXPECT_EQ(captured_stdout([&] { myreadfile(f, stdout); }), "p(\"a b\").\n");
-  EXPECT_EQ(captured_stdout([&] { phpemu::readfile(f); }), "p(\"a b\").\n");
+  EXPECT_EQ(file_text(f), "p(\"a b\").\n");
 }
 
 TEST(ReadFile, CopiesLargeBinaryFilesExactly) {
