@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "csp/constraint_places.h"
+#include "driver/abrupt_ending.h"
 #include "driver/helpers_path.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
   // The registry is filled while the handlers are already in place; its
   // room is reserved first so that a handler never sees it reallocate.
   ALL_FILES.reserve(8);
-  setup_termination_traps();
+  install_abrupt_endings();
   set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;
   std::unique_ptr<output_sink> out;
