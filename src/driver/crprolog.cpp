@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
