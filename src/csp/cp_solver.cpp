@@ -43,11 +43,11 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
   if (status != 0) return prolog_run_result::error;
   // The failure line is "++failed" or "++failed (TIMEOUT)"; "++failed=1" is
   // the value of a variable named failed.
-  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false, false))
+  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false))
     return prolog_run_result::timed_out;
-  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false, false))
+  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false))
     return prolog_run_result::solution;
-  if (!my_grep_startsWith("***", CSP_MOD, 1, false, false)) return prolog_run_result::no_solution;
+  if (!my_grep_startsWith("***", CSP_MOD, 1, false)) return prolog_run_result::no_solution;
   return prolog_run_result::error;
 }
 

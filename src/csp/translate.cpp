@@ -195,9 +195,9 @@ void write_tail(const cmdline_params& p, const solution_plan& plan, const std::s
 
 prolog_translation classify_prolog_translation(int status, const std::string& output) {
   if (status != 0) return prolog_translation::broken;
-  if (my_egrep("^\\+\\+failed", output, false, false)) return prolog_translation::failed;
+  if (my_egrep("^\\+\\+failed", output, false)) return prolog_translation::failed;
   // The marker line, blanks around it allowed, begins the translation.
-  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false, false))
+  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false))
     return prolog_translation::broken;
   return prolog_translation::translated;
 }

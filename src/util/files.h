@@ -54,11 +54,13 @@ void merge_files(std::string file1, std::string file2, std::string ofile);
 void rewrite_file(std::string file, std::string text);
 void rm_all_files(std::vector<std::string> all_files);
 
-bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match,
-                                  bool display);
+// Whether a line of file (one that does not, with invert_match) starts
+// with prefix or matches the extended regular expression exp; the first
+// line only, or up to max_occurrences hits when that is positive.
+bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match);
 bool my_grep_startsWith(std::string prefix, std::string file, int max_occurrences,
-                        bool invert_match, bool display);
-bool my_egrep(std::string exp, std::string file, bool invert_match, bool display);
+                        bool invert_match);
+bool my_egrep(std::string exp, std::string file, bool invert_match);
 
 bool startsWith(std::string s, std::string prefix);
 
