@@ -18,6 +18,7 @@
 #include "csp/constraint_places.h"
 #include "csp/cp_solver.h"
 #include "csp/prolog_command.h"
+#include "util/abrupt_ending.h"
 #include "driver/helpers_path.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -65,10 +66,16 @@ void open_json_output(const cmdline_params& p) {
   set_output_closers(json_document::close_interrupted, json_document::close_time_limit);
 }
 
-// Carries out the run that the options p and the input files ask for;
-// returns its exit status.
+// The sink of a run that ends before its plan is made: the usage, the
+// version, an error in the options.
+std::unique_ptr<output_sink> early_sink(const cmdline_params& p) {
+  return make_output_sink(p.OUTF == 2 ? output_style::json : output_style::text, p);
+}
+
+// Carries out the run that the options p and the input files ask for
+// through the sink out, made here; returns its exit status.
 int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const run_files& f,
-              char* argv0) {
+              char* argv0, std::unique_ptr<output_sink>& out) {
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
   for (const auto& entry : entries) {
@@ -78,11 +85,11 @@ int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const 
   }
   open_json_output(p);
   if (p.asked == cmdline_params::info_request::usage) {
-    std::fputs(usage_text().c_str(), stdout);
+    early_sink(p)->message(usage_text());
     return 0;
   }
   if (p.asked == cmdline_params::info_request::version) {
-    std::printf("zivor version %s\n", ZIVOR_VERSION);
+    early_sink(p)->message(std::string("zivor version ") + ZIVOR_VERSION + "\n");
     return 0;
   }
   phpemu::set_cppsystem_debug(p.DEBUG_EXEC);
@@ -96,7 +103,7 @@ int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const 
 
   run_plan plan = make_run_plan(p);
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
-  std::unique_ptr<output_sink> out = make_output_sink(plan.output.value, p);
+  out = make_output_sink(plan.output.value, p);
   run_state s;
   input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv0);
   if (input.what == input_outcome::finished) return input.status;
@@ -105,7 +112,8 @@ int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const 
   return 0;
 }
 
-int report_failure(const cmdline_params& p, const std::exception& e);
+int report_failure(const cmdline_params& p, const std::exception& e,
+                   std::unique_ptr<output_sink>& out);
 
 // What a served run cannot be: each one's CPU time would be counted with
 // the earlier ones', the JSON document is one per process, the linked
@@ -117,13 +125,15 @@ void check_servable(const cmdline_params& p) {
                                             : nullptr;
   if (refused)
     throw run_error(run_error_kind::command_line,
-                    std::string("Error: --serve cannot be given with ") + refused + ".\n*** Aborting.",
+                    std::string("Error: --serve cannot be given with ") + refused +
+                        ".\n*** Aborting.",
                     1);
 }
 
 // Serves the runs asked for on standard input, each with the options of
-// this command line followed by the request's arguments. The Prolog session
-// is kept from one run to the next while their Prolog command is the same.
+// this command line followed by the request's arguments, each through a
+// sink of its own. The Prolog session is kept from one run to the next
+// while their Prolog command is the same.
 int serve(const cmdline_params& base, int argc, char** argv, const run_files& f) {
   check_servable(base);
   std::string session_command;
@@ -133,39 +143,44 @@ int serve(const cmdline_params& base, int argc, char** argv, const run_files& f)
     std::vector<char*> av;
     for (auto& a : args) av.push_back(a.data());
     cmdline_params p;
+    std::unique_ptr<output_sink> out;
     try {
-      std::vector<std::string> entries = read_command_line(p, static_cast<int>(av.size()), av.data());
+      std::vector<std::string> entries =
+          read_command_line(p, static_cast<int>(av.size()), av.data());
       check_servable(p);
       if (entries.empty())
         throw run_error(run_error_kind::command_line,
-                        "Error: a served run reads no standard input: name its file.\n*** Aborting.", 1);
+                        "Error: a served run reads no standard input: name its file.\n"
+                        "*** Aborting.",
+                        1);
       auto prolog = prolog_session_command(p);
       std::string wanted = prolog ? prolog->shown() : "";
       if (wanted != session_command) end_prolog_session();
       session_command = wanted;
       clear_names_table();
-      return carry_out(p, entries, f, argv[0]);
+      return carry_out(p, entries, f, argv[0], out);
     } catch (const std::exception& e) {
-      return report_failure(p, e);
+      return report_failure(p, e, out);
     }
   });
   end_prolog_session();
   return 0;
 }
 
-// Reads the options, then carries out the run, or serves runs; returns the
-// exit status.
-int run(cmdline_params& p, int argc, char** argv) {
+// Reads the options, then carries out the run through the sink out, or
+// serves runs; returns the exit status.
+int run(cmdline_params& p, int argc, char** argv, std::unique_ptr<output_sink>& out) {
   const run_files f = make_temp_files();
   std::vector<std::string> entries = read_command_line(p, argc, argv);
   if (p.serve && p.asked == cmdline_params::info_request::none) return serve(p, argc, argv, f);
-  return carry_out(p, entries, f, argv[0]);
+  return carry_out(p, entries, f, argv[0], out);
 }
 
-// Reports a failure: a run_error's message on standard output (the run's
-// report, or the JSON document's error) or on standard error, anything
-// else on standard output. Returns the run's exit status.
-int report_failure(const cmdline_params& p, const std::exception& e) {
+// Reports a failure: a run_error's message through the run's sink out (the
+// run's report, or the JSON document's error) or on standard error,
+// anything else through the sink. Returns the run's exit status.
+int report_failure(const cmdline_params& p, const std::exception& e,
+                   std::unique_ptr<output_sink>& out) {
   std::string message = e.what();
   bool on_standard_error = false;
   int status = 1;
@@ -188,7 +203,8 @@ int report_failure(const cmdline_params& p, const std::exception& e) {
     std::cerr << setup.what() << std::endl;
     return setup.status();
   }
-  if (!message.empty()) std::printf("%s\n", message.c_str());
+  if (!out) out = early_sink(p);
+  if (!message.empty()) out->message(message + "\n");
   return status;
 }
 
@@ -215,14 +231,15 @@ int main(int argc, char** argv) {
   // The registry is filled while the handlers are already in place; its
   // room is reserved first so that a handler never sees it reallocate.
   ALL_FILES.reserve(8);
-  setup_termination_traps();
+  install_abrupt_endings();
   set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;
+  std::unique_ptr<output_sink> out;
   int status;
   try {
-    status = run(p, argc, argv);
+    status = run(p, argc, argv, out);
   } catch (const std::exception& e) {
-    status = report_failure(p, e);
+    status = report_failure(p, e, out);
   }
   end_run(status);
 }

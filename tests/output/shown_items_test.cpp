@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "output/shown_items.h"
 
 namespace {
