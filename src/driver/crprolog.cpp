@@ -3,15 +3,18 @@
 // sorvane, and the one in which sorvane runs the solver command.
 #include "driver/crprolog.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "util/ground_terms.h"
+#include "driver/helpers_path.h"
 #include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
+#include "util/ground_terms.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
 #include "util/tool_status.h"
@@ -183,21 +186,34 @@ void check_sorvane_status(const cmdline_params& p, int status) {
                   killed ? 1 : status);
 }
 
+// Whether the sorvane that the PATH gives is the one that came with this
+// zivor: only that one is sure to take --serving-solver. Another one (an
+// installation of another version) gets the command line that every
+// sorvane takes.
+bool own_sorvane() {
+  struct stat found, own;
+  std::string path = path_lookup("sorvane");
+  return !path.empty() && stat(path.c_str(), &found) == 0 &&
+         stat((helpers_dir() + "/sorvane").c_str(), &own) == 0 && found.st_dev == own.st_dev &&
+         found.st_ino == own.st_ino;
+}
+
 }  // namespace
 
 std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
-                             const std::string& TFILE1) {
+                             const std::string& TFILE1, bool serving_solver) {
   std::string tarnex_opts = p.TARNEX ? "--tarnex " + p.AFLAG : "";
   std::string solver = as_word(argv0) + " --pre-grounded -a " + extra_solver_opts(p);
   // The callback serves sorvane's calls one after another (--serve).
-  return "sorvane " + tarnex_opts + " --cputime-aware-solver --serving-solver --cputime " +
+  return "sorvane " + tarnex_opts + " --cputime-aware-solver" +
+         (serving_solver ? " --serving-solver" : "") + " --cputime " +
          std::to_string(std::max(p.cputime_limit, 0)) + " --grounder \"" +
          in_double_quotes(p.GROUNDER) + "\"" + " --solver \"" + in_double_quotes(solver) +
          "\"" + " --state-aware-solver " + std::to_string(p.NMODELS) + " " + TFILE1;
 }
 
 int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1, output_sink& sink) {
-  std::string cmd = crprolog_command(p, argv0, TFILE1);
+  std::string cmd = crprolog_command(p, argv0, TFILE1, own_sorvane());
   phpemu::set_cputime_limit(0);
   check_sorvane_found();
   verdict_holder out(sink);
@@ -220,7 +236,7 @@ int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
                        std::string answers_file, output_sink& out) {
   p.TARNEX = true;
   p.AFLAG = "-a";
-  std::string cmd = crprolog_command(p, argv0, TFILE1);
+  std::string cmd = crprolog_command(p, argv0, TFILE1, own_sorvane());
   phpemu::set_cputime_limit(0);
   check_sorvane_found();
   phpemu::output_files to;

@@ -7,9 +7,10 @@
 #include "util/cmdline_params.h"
 
 // The command line that starts sorvane on the pre-parsed program TFILE1,
-// with zivor itself (argv0) in pre-grounded mode as its solver.
+// with zivor itself (argv0) in pre-grounded mode as its solver; with
+// serving_solver, one zivor serves all of sorvane's solver calls.
 std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
-                             const std::string& TFILE1);
+                             const std::string& TFILE1, bool serving_solver = true);
 
 // Disarms the CPU-time budget (sorvane enforces it), runs the command and
 // returns sorvane's exit status, 0: sorvane's output is shown through out as it comes,

@@ -30,6 +30,17 @@ TEST(CrprologCommand, DefaultOptions) {
             "/tmp/tzivor-2-Ab3xYz");
 }
 
+// A sorvane that did not come with this zivor gets the command line that
+// every sorvane takes: a solver process per call.
+TEST(CrprologCommand, WithoutTheServingSolver) {
+  cmdline_params p = options({});
+  p.GROUNDER = "gringo";
+  EXPECT_EQ(crprolog_command(p, "zivor", T, false),
+            "sorvane  --cputime-aware-solver --cputime 0 --grounder \"gringo\" "
+            "--solver \"zivor --pre-grounded -a \" --state-aware-solver 1 "
+            "/tmp/tzivor-2-Ab3xYz");
+}
+
 TEST(CrprologCommand, TarnexOptions) {
   EXPECT_EQ(crprolog_command(options({"--tarnex", "-a"}), "zivor", T)
                 .rfind("sorvane --tarnex -a --cputime-aware-solver ", 0),
