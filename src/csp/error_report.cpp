@@ -1,6 +1,7 @@
 #include "csp/error_report.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "csp/constraint_places.h"
 #include "util/files.h"
@@ -25,41 +26,42 @@ void print_message_line(const std::string& line) {
 // message cannot bury the report.
 const int MAX_ERROR_LINES = 20;
 
-// Returns whether there was any line.
-bool print_error_lines(const std::string& file) {
-  FILE* fp = std::fopen(file.c_str(), "rb");
-  if (!fp) return false;  // nothing was written there
+// Prints the lines of text that err says (all but empty lines, at most a
+// screenful) or the "***" lines of an output; returns whether there was any.
+bool print_lines(const std::string& text, bool err) {
+  std::istringstream lines(text);
   std::string line;
   int shown = 0, more = 0;
-  while (read_line(fp, line)) {
-    if (line.empty()) continue;
-    if (shown < MAX_ERROR_LINES) {
+  while (std::getline(lines, line)) {
+    if (err ? line.empty() : line.compare(0, 3, "***") != 0) continue;
+    if (!err || shown < MAX_ERROR_LINES) {
       print_message_line(line);
       ++shown;
     } else {
       ++more;
     }
   }
-  std::fclose(fp);
   if (more) std::printf("***(%d more lines of messages)\n", more);
   return shown > 0;
+}
+
+// The text of a file; empty when nothing was written there.
+std::string text_of(const std::string& file) {
+  std::string text;
+  read_whole_file(file, text);
+  return text;
 }
 
 }  // namespace
 
 bool print_run_messages(const std::string& out_file, const std::string& err_file) {
+  return print_run_message_text(text_of(out_file), text_of(err_file));
+}
+
+bool print_run_message_text(const std::string& out, const std::string& err) {
   std::fflush(stdout);
-  bool printed = print_error_lines(err_file);
-  std::fflush(stdout);
-  if (FILE* fp = std::fopen(out_file.c_str(), "rb")) {
-    std::string line;
-    while (read_line(fp, line)) {
-      if (line.compare(0, 3, "***") != 0) continue;
-      print_message_line(line);
-      printed = true;
-    }
-    std::fclose(fp);
-  }
+  bool printed = print_lines(err, true);
+  printed = print_lines(out, false) || printed;
   std::fflush(stdout);
   return printed;
 }

@@ -8,3 +8,5 @@
 // screenful; the rest is counted) and the "***" lines of its standard
 // output, in this order. Returns whether there was any.
 bool print_run_messages(const std::string& out_file, const std::string& err_file);
+// The same for the texts of the two streams.
+bool print_run_message_text(const std::string& out, const std::string& err);

@@ -3,6 +3,7 @@
 #include "csp/translate.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
+#include "pelvane/translation.h"
 
 namespace {
 
@@ -55,24 +57,30 @@ struct work_files {
   }
 };
 
-// Where a translation goes: the file ofile, whose writes are checked, or
-// standard output when ofile is empty.
+// Where a translation goes: the file ofile, whose writes are checked;
+// standard output when ofile is empty; or a text in memory.
 class translation_output {
  public:
   explicit translation_output(const std::string& ofile) {
     if (!ofile.empty()) file_.emplace(ofile, output_file::replace);
   }
+  explicit translation_output(std::string* text) : text_(text) {}
   void put(const std::string& text) {
-    if (file_)
+    if (text_)
+      *text_ += text;
+    else if (file_)
       file_->put(text);
     else
       std::fwrite(text.data(), 1, text.size(), stdout);
   }
   void copy(const std::string& file) {
-    if (file_)
-      file_->copy(file);
-    else
+    if (text_ || file_) {
+      std::string text;
+      if (!read_whole_file(file, text)) open_err(file);
+      put(text);
+    } else {
       myreadfile(file, stdout);
+    }
   }
   void close() {
     if (file_ && file_->is_open()) file_->close();
@@ -80,6 +88,7 @@ class translation_output {
 
  private:
   std::optional<output_file> file_;
+  std::string* text_ = nullptr;
 };
 
 // What follows the marker line of the Prolog translator's output.
@@ -182,26 +191,48 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   out.copy(w.out);
 }
 
-void write_tail(const cmdline_params& p, const solution_plan& plan, const std::string& CP_SOLS,
-                output_file& fp) {
+// Runs the quick translator in this process; its failure ends the run as
+// the quick translator's process does.
+void translate_in_process(int cpsolver_type, const std::string& facts, translation_output& out) {
+  pelvane::prolog_kind kind = cpsolver_type == 1   ? pelvane::prolog_kind::sicstus3
+                              : cpsolver_type == 2 ? pelvane::prolog_kind::bprolog
+                                                   : pelvane::prolog_kind::sicstus4;
+  pelvane::translation t = pelvane::translate_facts(facts, kind, "the answer set's facts");
+  if (t.status != 0) {
+    if (t.status == 1)
+      print_run_message_text(t.messages, "");
+    else
+      print_run_message_text("", t.messages);
+    throw run_error(run_error_kind::failure,
+                    "***Error while executing pelvane! (code=" + std::to_string(t.status) + ")",
+                    1);
+  }
+  out.put(t.program);
+}
+
+// The lines after the translated problem and the execution program: the
+// choice-stack settings, the recorded solutions and the goal.
+std::string program_tail(const cmdline_params& p, const solution_plan& plan,
+                         const std::string& CP_SOLS) {
+  std::string fp;
   if (p.load_csp_choices) {
-    fp.put("lorv_prolog_stack_load(yes).\n");
-    fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
+    fp += "lorv_prolog_stack_load(yes).\n";
+    fp += "lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n";
   } else {
-    fp.put("lorv_prolog_stack_load(no).\n");
+    fp += "lorv_prolog_stack_load(no).\n";
   }
   if (p.save_csp_choices || p.append_csp_choices) {
-    fp.put("lorv_prolog_stack_save(yes).\n");
-    fp.put("lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n");
-    fp.put(std::string("lorv_prolog_stack_save_append(") +
-                (p.append_csp_choices ? "yes" : "no") + ").\n");
-    fp.put(":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
+    fp += "lorv_prolog_stack_save(yes).\n";
+    fp += "lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n";
+    fp += std::string("lorv_prolog_stack_save_append(") + (p.append_csp_choices ? "yes" : "no") +
+          ").\n";
+    fp += ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n";
   } else {
-    fp.put("lorv_prolog_stack_save(no).\n");
+    fp += "lorv_prolog_stack_save(no).\n";
   }
-  fp.put(std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
-              ").\n");
-  fp.put(":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n");
+  fp += std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
+        ").\n";
+  fp += ":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n";
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -210,11 +241,11 @@ void write_tail(const cmdline_params& p, const solution_plan& plan, const std::s
   std::string batch = plan.streams() ? "batch_all" : "batch";
   std::string args = solver + (plan.cores ? ", core" : "");
   if (p.cputime_limit < 1)
-    fp.put("?- " + batch + "(" + args + ").\n");
+    fp += "?- " + batch + "(" + args + ").\n";
   else
-    fp.put("?- " + batch + "_to(" + args + ", " +
-           std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) +
-           ").\n");
+    fp += "?- " + batch + "_to(" + args + ", " +
+          std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) + ").\n";
+  return fp;
 }
 
 }  // namespace
@@ -228,16 +259,28 @@ prolog_translation classify_prolog_translation(int status, const std::string& ou
   return prolog_translation::translated;
 }
 
-int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
-              bool quick_trans, std::string ofile) {
+namespace {
+
+// The translation of the facts of FILES to the output that make_output
+// makes; the quick translator runs in this process with in_process. Returns
+// 0, or 1 after a failure's report.
+int translate_to(const std::string& CPSOLVER, int cpsolver_type,
+                 const std::vector<std::string>& FILES, bool quick_trans, bool in_process,
+                 const std::function<std::unique_ptr<translation_output>()>& make_output) {
   std::unique_ptr<translation_output> out;
   try {
-    out = std::make_unique<translation_output>(ofile);
-    work_files w;
-    output_file in(w.in, output_file::replace);
+    out = make_output();
     // The quick translator reads the atoms as plain facts; the Prolog
     // translator's program holds them as data facts.
     fact_form form = quick_trans ? fact_form::plain : fact_form::wrapped;
+    if (quick_trans && in_process) {
+      std::string facts;
+      for (const auto& f : FILES) facts += prolog_facts(read_facts(f), form);
+      translate_in_process(cpsolver_type, facts, *out);
+      return 0;
+    }
+    work_files w;
+    output_file in(w.in, output_file::replace);
     for (const auto& f : FILES) in.put(prolog_facts(read_facts(f), form));
     if (quick_trans)
       translate_quickly(cpsolver_type, w, in, *out);
@@ -259,14 +302,37 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
   return 0;
 }
 
+}  // namespace
+
+int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
+              bool quick_trans, std::string ofile) {
+  return translate_to(CPSOLVER, cpsolver_type, FILES, quick_trans, false,
+                      [&] { return std::make_unique<translation_output>(ofile); });
+}
+
 int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,
               std::string ofile) {
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
-                      std::string CP_SOLS, std::string PL_TRANS) {
-  if (p.separate_translation) {
+bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/,
+                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS,
+                      std::string* program_text) {
+  if (plan.programs_in_memory) {
+    // The session keeps the execution program: the text holds the
+    // translated problem and the tail.
+    program_text->clear();
+    if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
+    int result = translate_to(p.CPSOLVER, p.CPSOLVER_TYPE, {TFILE1}, p.quick_translation, true,
+                              [&] { return std::make_unique<translation_output>(program_text); });
+    if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
+    if (result == 1) {
+      std::printf("%s\n", TRANSLATION_FAILED);
+      std::fflush(stdout);
+      return false;
+    }
+    *program_text += program_tail(p, plan, CP_SOLS);
+  } else if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
     int result = translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
@@ -277,7 +343,7 @@ bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     }
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
-    write_tail(p, plan, CP_SOLS, fp);
+    fp.put(program_tail(p, plan, CP_SOLS));
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
@@ -287,7 +353,7 @@ bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);
-    write_tail(p, plan, CP_SOLS, fp);
+    fp.put(program_tail(p, plan, CP_SOLS));
     fp.close();
   }
   if (p.load_search_state && !search_state_csp_appended) {

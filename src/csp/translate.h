@@ -16,9 +16,12 @@ prolog_translation classify_prolog_translation(int status, const std::string& ou
 
 // Writes the Prolog program of the answer set whose atoms are in TFILE1
 // into PL_TRANS, to find its solutions as plan says; false when the
-// translation failed (its report is printed).
+// translation failed (its report is printed). When the plan hands programs
+// over in memory, the program goes into program_text instead, without the
+// execution program, which the Prolog session keeps.
 bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
-                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS);
+                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS,
+                      std::string* program_text = nullptr);
 int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
               bool quick_trans, std::string ofile);
 int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,
