@@ -127,7 +127,8 @@ run_top_goal(goal(Goal)) :-
 run_top_goal(session) :-
     nb_setval(frontend_session, true),
     prompt(_, ''),
-    session_commands.
+    session_commands,
+    sics_timeout:stop_lasting_timer.
 
 %   Each run starts with the flags that the session started with, as a
 %   process of its own would: a program that set unknown to fail
@@ -152,6 +153,7 @@ session_commands :-
     ;   session_command(Command)
     ->  session_commands
     ;   print_message(error, format("not a session command: ~q", [Command])),
+        sics_timeout:stop_lasting_timer,
         system:halt(2)
     ).
 
@@ -243,20 +245,14 @@ keep_text(Text) :-
 %   for other libraries (use_library/2).
 clear_program_module(M) :-
     retractall(run_library_seen(_)),
-    findall(Head, current_predicate(_, M:Head), Heads),
-    maplist(clear_predicate(M), Heads).
-
-clear_predicate(M, Head) :-
-    (   kept_predicate(Head, Kind), \+ imported(M:Head)
-    ->  (   Kind == state
-        ->  retractall(M:Head)
-        ;   true
-        )
-    ;   imported(M:Head)
-    ->  true
-    ;   functor(Head, Name, Arity),
-        abolish(M:Name/Arity)
-    ).
+    forall(kept_predicate(Head, state), retractall(M:Head)),
+    findall(Head,
+            ( current_predicate(_, M:Head),
+              \+ kept_predicate(Head, _),
+              \+ imported(M:Head) ),
+            Heads),
+    forall(member(Head, Heads),
+           ( functor(Head, Name, Arity), abolish(M:Name/Arity) )).
 
 %   The test of predicate_property(M:Head, imported_from(_)), without its
 %   cost, which would be most of the time of a small run.
