@@ -206,11 +206,15 @@ session_module(M) :-
     ;   true
     ).
 
-%   The program module, made on first use.
+%   The program module, made on first use.  The libraries that a program
+%   asks for are imported into a module of their own that the program
+%   module inherits from (and its operators with it), so that clearing the
+%   program module need not look at every predicate of the libraries.
 program_module(frontend_program) :-
     current_module(frontend_program), !.
 program_module(M) :-
     M = frontend_program,
+    add_import_module(M, frontend_libraries, start),
     session_module(M),
     forall(local_predicate(M, Head), assertz(kept_predicate(Head, code))).
 
@@ -242,7 +246,7 @@ keep_text(Text) :-
 %   it defined and the clauses of the kept dynamic predicates.  (The flags
 %   that a program sets are those of user, which each run starts from
 %   afresh.)  Imports stay for the next run, which drops them when it asks
-%   for other libraries (use_library/2).
+%   for other libraries (use_library/1).
 clear_program_module(M) :-
     retractall(run_library_seen(_)),
     forall(kept_predicate(Head, state), retractall(M:Head)),
@@ -259,40 +263,43 @@ clear_program_module(M) :-
 imported(M:Head) :-
     '$get_predicate_attribute'(M:Head, imported, _).
 
-%   The libraries that the program module imports for the runs: a run that
-%   asks for the same libraries as the one before finds them imported;
-%   importing them again would cost more than the rest of a small run.  A
-%   run that asks for others starts from a module without imports, so that
-%   it sees the libraries that it asks for and no other.
+%   The libraries imported for the runs: a run that asks for the same
+%   libraries as the one before finds them imported; importing them again
+%   would cost more than the rest of a small run.  A run that asks for
+%   others starts from no imports, so that it sees the libraries that it
+%   asks for and no other.
 :- dynamic run_library/1,       % imported for the runs
            run_library_seen/1.  % asked for by this run
 
-use_library(M, Spec) :-
+use_library(Spec) :-
     (   run_library(Spec)
     ->  true
-    ;   drop_imports(M),
-        forall(run_library_seen(Seen), import_library(M, Seen)),
-        import_library(M, Spec)
+    ;   drop_imports,
+        forall(run_library_seen(Seen), import_library(Seen)),
+        import_library(Spec)
     ),
     assertz(run_library_seen(Spec)).
 
 %   After the run's declarations: no library imported that it did not ask
 %   for.
-only_libraries_seen(M) :-
+only_libraries_seen :-
     (   run_library(Spec), \+ run_library_seen(Spec)
-    ->  drop_imports(M),
-        forall(run_library_seen(Seen), import_library(M, Seen))
+    ->  drop_imports,
+        forall(run_library_seen(Seen), import_library(Seen))
     ;   true
     ).
 
-import_library(M, Spec) :-
-    M:use_module(Spec),
+import_library(Spec) :-
+    frontend_libraries:use_module(Spec),
     assertz(run_library(Spec)).
 
-drop_imports(M) :-
+%   The program module's own imports go too: a predicate that it found
+%   through the library module is linked there, to the library that had it.
+drop_imports :-
     retractall(run_library(_)),
-    forall(( current_predicate(_, M:Head), imported(M:Head) ),
-           ( functor(Head, Name, Arity), abolish(M:Name/Arity) )).
+    forall(member(M, [frontend_libraries, frontend_program]),
+           forall(( current_predicate(_, M:Head), imported(M:Head) ),
+                  ( functor(Head, Name, Arity), abolish(M:Name/Arity) ))).
 
 %   The program text is read clause by clause into the program module:
 %   declarations take effect at once, goal directives are deferred as when
@@ -302,7 +309,7 @@ run_text(Text) :-
     clear_program_module(M),
     flag(frontend_load_errors, _, 0),
     setup_call_cleanup(open_string(Text, S), read_program(S, M), close(S)),
-    only_libraries_seen(M),
+    only_libraries_seen,
     (   flag(frontend_load_errors, 0, 0)
     ->  true
     ;   end_with_status(1)
@@ -326,7 +333,7 @@ load_error(E) :-
 add_program_term(M, Term) :-
     directive_goal(Term, Goal), !,
     (   nonvar(Goal), Goal = use_module(Spec)
-    ->  catch(use_library(M, Spec), E, load_error(E))
+    ->  catch(use_library(Spec), E, load_error(E))
     ;   declaration(Goal)
     ->  catch(M:Goal, E, load_error(E))
     ;   initialization_goal(Goal, G)
