@@ -100,7 +100,6 @@ void streamed_solver::exclude(const std::vector<std::string>& atoms, bool full_m
 }
 
 void streamed_solver::write_denials() {
-  if (!p_.save_search_state) return;
   hold_printed();
   held_.write();
 }

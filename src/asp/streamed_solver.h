@@ -28,7 +28,6 @@ class streamed_solver : public answer_set_source {
   bool next(std::vector<std::string>& atoms) override;
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
   void exclude_core(const atom_literals& core) override;
-  // Written for a saved search state only: the solver run needs no file.
   void write_denials() override;
   // What the solver's output said so far (all of it once next() returned
   // false).

@@ -160,7 +160,8 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
       p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
   answer_set_passes(p, plan, f, s, out, *source);
   end_prolog_session();
-  source->write_denials();
+  // Only a saved search state reads the denials after the loop.
+  if (p.save_search_state) source->write_denials();
 }
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
