@@ -10,39 +10,37 @@ namespace {
 
 const std::string IN_CONSTRAINT = "***in constraint: ";
 
-// Prints a message line; the line that names the constraint of an error is
+// A message line; the line that names the constraint of an error is
 // followed by the place where the user wrote that constraint, and its text
 // there, when the pre-parse of this run knows it.
-void print_message_line(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return;
+std::string message_lines(const std::string& line) {
+  std::string text = line + "\n";
+  if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return text;
   auto origin = find_constraint_place(line.substr(IN_CONSTRAINT.size()));
-  if (!origin) return;
-  std::printf("***written at %s:%d:%d: %s\n", origin->file.c_str(), origin->line, origin->column,
-              origin->text.c_str());
+  if (!origin) return text;
+  return text + "***written at " + origin->file + ":" + std::to_string(origin->line) + ":" +
+         std::to_string(origin->column) + ": " + origin->text + "\n";
 }
 
 // A Prolog error is a few lines; anything longer is cut so that a runaway
 // message cannot bury the report.
 const int MAX_ERROR_LINES = 20;
 
-// Prints the lines of text that err says (all but empty lines, at most a
-// screenful) or the "***" lines of an output; returns whether there was any.
-bool print_lines(const std::string& text, bool err) {
-  std::istringstream lines(text);
-  std::string line;
+std::string error_lines(const std::string& err) {
+  std::istringstream lines(err);
+  std::string text, line;
   int shown = 0, more = 0;
   while (std::getline(lines, line)) {
-    if (err ? line.empty() : line.compare(0, 3, "***") != 0) continue;
-    if (!err || shown < MAX_ERROR_LINES) {
-      print_message_line(line);
+    if (line.empty()) continue;
+    if (shown < MAX_ERROR_LINES) {
+      text += message_lines(line);
       ++shown;
     } else {
       ++more;
     }
   }
-  if (more) std::printf("***(%d more lines of messages)\n", more);
-  return shown > 0;
+  if (more) text += "***(" + std::to_string(more) + " more lines of messages)\n";
+  return text;
 }
 
 // The text of a file; empty when nothing was written there.
@@ -54,14 +52,15 @@ std::string text_of(const std::string& file) {
 
 }  // namespace
 
-bool print_run_messages(const std::string& out_file, const std::string& err_file) {
-  return print_run_message_text(text_of(out_file), text_of(err_file));
+std::string run_messages(const std::string& out_file, const std::string& err_file) {
+  return run_message_text(text_of(out_file), text_of(err_file));
 }
 
-bool print_run_message_text(const std::string& out, const std::string& err) {
-  std::fflush(stdout);
-  bool printed = print_lines(err, true);
-  printed = print_lines(out, false) || printed;
-  std::fflush(stdout);
-  return printed;
+std::string run_message_text(const std::string& out, const std::string& err) {
+  std::string text = error_lines(err);
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.compare(0, 3, "***") == 0) text += message_lines(line);
+  return text;
 }

@@ -3,7 +3,6 @@
 #include "csp/translate.h"
 
 #include <cstdio>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -55,40 +54,6 @@ struct work_files {
     to.err = err;
     return to;
   }
-};
-
-// Where a translation goes: the file ofile, whose writes are checked;
-// standard output when ofile is empty; or a text in memory.
-class translation_output {
- public:
-  explicit translation_output(const std::string& ofile) {
-    if (!ofile.empty()) file_.emplace(ofile, output_file::replace);
-  }
-  explicit translation_output(std::string* text) : text_(text) {}
-  void put(const std::string& text) {
-    if (text_)
-      *text_ += text;
-    else if (file_)
-      file_->put(text);
-    else
-      std::fwrite(text.data(), 1, text.size(), stdout);
-  }
-  void copy(const std::string& file) {
-    if (text_ || file_) {
-      std::string text;
-      if (!read_whole_file(file, text)) open_err(file);
-      put(text);
-    } else {
-      myreadfile(file, stdout);
-    }
-  }
-  void close() {
-    if (file_ && file_->is_open()) file_->close();
-  }
-
- private:
-  std::optional<output_file> file_;
-  std::string* text_ = nullptr;
 };
 
 // What follows the marker line of the Prolog translator's output.
@@ -150,7 +115,7 @@ const char* quick_translator_option(int cpsolver_type) {
 // failure itself) after its messages have been shown and its output copied
 // to out.
 void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, output_file& in,
-                         translation_output& out) {
+                         output_file& out) {
   in.put(trans_pl);
   in.put(exec_pl);
   in.put(lorv_pl);
@@ -160,19 +125,19 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
   int status = phpemu::timed_cppsystem(cmd, w.outputs());
   prolog_translation result = classify_prolog_translation(status, w.out);
   if (result == prolog_translation::translated) return out.put(text_after_marker(w.out));
-  print_run_messages(w.out, w.err);
+  std::string messages = run_messages(w.out, w.err);
   out.copy(w.out);
   out.copy(w.err);
-  if (result == prolog_translation::failed) throw std::runtime_error("");
-  throw std::runtime_error("***Error while executing the Prolog translator (" + CPSOLVER +
-                           "): " + (status == 0 ? "no translation printed"
-                                                : describe_exit_status(status)) +
+  if (result == prolog_translation::failed) throw std::runtime_error(messages);
+  throw std::runtime_error(messages + "***Error while executing the Prolog translator (" +
+                           CPSOLVER + "): " +
+                           (status == 0 ? "no translation printed" : describe_exit_status(status)) +
                            ". Aborting.");
 }
 
 // Runs the quick translator; its failure ends the run (a run_error).
 void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
-                       translation_output& out) {
+                       output_file& out) {
   in.close();
   // Started directly: a shell in between costs as much again as the
   // translation of a small problem. --debug-exec shows the shell line it
@@ -184,30 +149,40 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   if (!quick_translator_succeeded(status)) {
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
-    print_run_messages(w.out, w.err);
     throw run_error(run_error_kind::failure,
-                    "***Error while executing pelvane! (code=" + std::to_string(status) + ")", 1);
+                    run_messages(w.out, w.err) + "***Error while executing pelvane! (code=" +
+                        std::to_string(status) + ")",
+                    1);
   }
   out.copy(w.out);
 }
 
-// Runs the quick translator in this process; its failure ends the run as
-// the quick translator's process does.
-void translate_in_process(int cpsolver_type, const std::string& facts, translation_output& out) {
+// The quick translator run in this process on the facts of TFILE1: the
+// program. Facts that cannot be read fail the translation with its report;
+// the quick translator's refusal ends the run as its process's does.
+std::string translate_in_process(int cpsolver_type, const std::string& TFILE1) {
+  std::string facts;
+  try {
+    facts = prolog_facts(read_facts(TFILE1), fact_form::plain);
+  } catch (const run_error&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    std::string report = e.what();
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    throw run_error(run_error_kind::failure, report + TRANSLATION_FAILED, 1);
+  }
   pelvane::prolog_kind kind = cpsolver_type == 1   ? pelvane::prolog_kind::sicstus3
                               : cpsolver_type == 2 ? pelvane::prolog_kind::bprolog
                                                    : pelvane::prolog_kind::sicstus4;
   pelvane::translation t = pelvane::translate_facts(facts, kind, "the answer set's facts");
-  if (t.status != 0) {
-    if (t.status == 1)
-      print_run_message_text(t.messages, "");
-    else
-      print_run_message_text("", t.messages);
+  if (t.status != 0)
     throw run_error(run_error_kind::failure,
-                    "***Error while executing pelvane! (code=" + std::to_string(t.status) + ")",
+                    (t.status == 1 ? run_message_text(t.messages, "")
+                                   : run_message_text("", t.messages)) +
+                        "***Error while executing pelvane! (code=" + std::to_string(t.status) +
+                        ")",
                     1);
-  }
-  out.put(t.program);
+  return t.program;
 }
 
 // The lines after the translated problem and the execution program: the
@@ -252,35 +227,24 @@ std::string program_tail(const cmdline_params& p, const solution_plan& plan,
 
 prolog_translation classify_prolog_translation(int status, const std::string& output) {
   if (status != 0) return prolog_translation::broken;
-  if (my_egrep("^\\+\\+failed", output, false, false)) return prolog_translation::failed;
+  if (my_egrep("^\\+\\+failed", output, false)) return prolog_translation::failed;
   // The marker line, blanks around it allowed, begins the translation.
-  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false, false))
+  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false))
     return prolog_translation::broken;
   return prolog_translation::translated;
 }
 
-namespace {
-
-// The translation of the facts of FILES to the output that make_output
-// makes; the quick translator runs in this process with in_process. Returns
-// 0, or 1 after a failure's report.
-int translate_to(const std::string& CPSOLVER, int cpsolver_type,
-                 const std::vector<std::string>& FILES, bool quick_trans, bool in_process,
-                 const std::function<std::unique_ptr<translation_output>()>& make_output) {
-  std::unique_ptr<translation_output> out;
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type,
+                                     std::vector<std::string> FILES, bool quick_trans,
+                                     std::string ofile) {
+  std::unique_ptr<output_file> out;
   try {
-    out = make_output();
+    out = std::make_unique<output_file>(ofile, output_file::replace);
+    work_files w;
+    output_file in(w.in, output_file::replace);
     // The quick translator reads the atoms as plain facts; the Prolog
     // translator's program holds them as data facts.
     fact_form form = quick_trans ? fact_form::plain : fact_form::wrapped;
-    if (quick_trans && in_process) {
-      std::string facts;
-      for (const auto& f : FILES) facts += prolog_facts(read_facts(f), form);
-      translate_in_process(cpsolver_type, facts, *out);
-      return 0;
-    }
-    work_files w;
-    output_file in(w.in, output_file::replace);
     for (const auto& f : FILES) in.put(prolog_facts(read_facts(f), form));
     if (quick_trans)
       translate_quickly(cpsolver_type, w, in, *out);
@@ -290,57 +254,40 @@ int translate_to(const std::string& CPSOLVER, int cpsolver_type,
   } catch (const run_error&) {
     throw;  // the budget, the machine or the quick translator end the run
   } catch (const std::runtime_error& e) {
-    // A failed translation has shown its messages already.
-    if (*e.what()) std::printf("%s\n", e.what());
+    // The messages of a failed translation are whole lines; what failed
+    // follows them on a line of its own.
+    std::string report = e.what();
+    if (!report.empty() && report.back() != '\n') report += '\n';
     try {
-      if (out) out->close();  // what it holds is shown in the report
+      if (out && out->is_open()) out->close();  // what it holds is shown in the report
     } catch (const std::runtime_error& closing) {
-      std::printf("%s\n", closing.what());
+      report += std::string(closing.what()) + "\n";
     }
-    return 1;
+    return report;
   }
-  return 0;
+  return std::nullopt;
 }
 
-}  // namespace
-
-int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
-              bool quick_trans, std::string ofile) {
-  return translate_to(CPSOLVER, cpsolver_type, FILES, quick_trans, false,
-                      [&] { return std::make_unique<translation_output>(ofile); });
-}
-
-int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,
-              std::string ofile) {
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type, std::string FILE,
+                                     bool quick_trans, std::string ofile) {
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/,
-                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS,
-                      std::string* program_text) {
+void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
+                      std::string CP_SOLS, std::string PL_TRANS, std::string* program_text) {
   if (plan.programs_in_memory) {
     // The session keeps the execution program: the text holds the
     // translated problem and the tail.
-    program_text->clear();
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
-    int result = translate_to(p.CPSOLVER, p.CPSOLVER_TYPE, {TFILE1}, p.quick_translation, true,
-                              [&] { return std::make_unique<translation_output>(program_text); });
+    *program_text = translate_in_process(p.CPSOLVER_TYPE, TFILE1);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
-    if (result == 1) {
-      std::printf("%s\n", TRANSLATION_FAILED);
-      std::fflush(stdout);
-      return false;
-    }
     *program_text += program_tail(p, plan, CP_SOLS);
   } else if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
-    int result = translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
+    std::optional<std::string> report =
+        translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
-    if (result == 1) {
-      std::printf("%s\n", TRANSLATION_FAILED);
-      std::fflush(stdout);
-      return false;
-    }
+    if (report) throw run_error(run_error_kind::failure, *report + TRANSLATION_FAILED, 1);
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
     fp.put(program_tail(p, plan, CP_SOLS));
@@ -360,5 +307,4 @@ bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     append_search_state_csp(p.SEARCH_STATE_IN, CP_SOLS);
     search_state_csp_appended = true;
   }
-  return true;
 }

@@ -161,47 +161,45 @@ void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1
 // TFILE2).
 input_outcome preparse(const cmdline_params& p, run_plan& plan,
                        const std::vector<std::string>& FILES, const std::vector<bool>& PURE_FILES,
-                       const std::string& TFILE1, const std::string& TFILE2, char* argv0) {
+                       const std::string& TFILE1, const std::string& TFILE2, char* argv0,
+                       output_sink& out) {
   bool is_crprolog = false;
   zivor_preparse(FILES, PURE_FILES, TFILE1, "-", &is_crprolog);
   if (p.PREPARSE_ONLY) {
-    phpemu::readfile(TFILE1);
+    out.message(file_text(TFILE1));
     return {input_outcome::finished, 0};
   }
   if (is_crprolog) {
     take_crprolog_road(plan);
     if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << std::flush;
     json_document::begin_call();
-    return {input_outcome::finished, p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
-                                                 : call_crprolog(p, argv0, TFILE1)};
+    return {input_outcome::finished, p.OUTF == 2
+                                         ? call_crprolog_json(p, argv0, TFILE1, TFILE2, out)
+                                         : call_crprolog(p, argv0, TFILE1, out)};
   }
   return {input_outcome::ground_program};
 }
 
 // The grounder's messages, with the places in its input named as the
 // places in the user's files.
-void show_grounder_messages(const std::string& TFILE2) {
-  std::string messages;
-  if (!read_whole_file(TFILE2, messages)) open_err(TFILE2);
-  messages = with_user_positions(messages);
-  std::fwrite(messages.data(), 1, messages.size(), stdout);
+std::string grounder_messages(const std::string& TFILE2) {
+  return with_user_positions(file_text(TFILE2));
 }
 
 // The grounder reads TFILE1 and writes PARSED; a failure, reported with the
 // grounder's output and messages, ends the run.
-void ground(const cmdline_params& p, const run_files& f) {
+void ground(const cmdline_params& p, const run_files& f, output_sink& out) {
   phpemu::output_files to;
   to.out = f.PARSED;
   to.err = f.TFILE2;
   int status = phpemu::timed_cppsystem(
       p.GROUNDER + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
-  if (!grounder_succeeded(status)) {
-    std::printf("*** Error during execution of the grounder:\n");
-    phpemu::readfile(f.PARSED);
-    show_grounder_messages(f.TFILE2);
-    throw run_error(run_error_kind::failure, "***<---- End of output", 1);
-  }
-  if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
+  if (!grounder_succeeded(status))
+    throw run_error(run_error_kind::failure,
+                    "*** Error during execution of the grounder:\n" + file_text(f.PARSED) +
+                        grounder_messages(f.TFILE2) + "***<---- End of output",
+                    1);
+  if (p.SHOW_GROUNDER_STDERR) out.message(grounder_messages(f.TFILE2));
 }
 
 }  // namespace
@@ -236,9 +234,9 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
     map_concatenated_inputs(FILES);
     prepare_plain_program(f.TFILE1);
   } else {
-    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
+    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0, out);
     if (preparsed.what == input_outcome::finished) return preparsed;
   }
-  ground(p, f);
+  ground(p, f, out);
   return {input_outcome::ground_program};
 }

@@ -105,9 +105,10 @@ plan_choice<bool> choose_programs(const cmdline_params& p, answer_set_use use,
     return {false, "each Prolog process loads a program file"};
   if (!p.separate_translation)
     return {false, "the combined translation runs the translator in each program file"};
-  return {true, std::string("the session keeps the execution program and receives each problem "
-                            "as text, translated ") +
-                    (p.quick_translation ? "in this process" : "by the Prolog translator")};
+  if (!p.quick_translation)
+    return {false, "the Prolog translator writes each program file"};
+  return {true, "the session keeps the execution program and receives each problem as text, "
+                "translated in this process"};
 }
 
 plan_choice<output_style> choose_output(const cmdline_params& p) {

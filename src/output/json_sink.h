@@ -8,4 +8,6 @@ class json_sink : public output_sink {
   void solution(int number, const std::vector<std::string>& atoms,
                 const std::vector<result_element>* values) override;
   void verdict(bool found, int models) override;
+  void message(const std::string& text) override;
+  void encoding(int number, const std::string& program) override;
 };

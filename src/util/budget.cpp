@@ -23,7 +23,7 @@ volatile sig_atomic_t error_on_timeout = 0;
 // Set by the alarm when it finds the budget used up; the main flow acts on it
 // at its next check, where leaving the process or raising is safe.
 volatile sig_atomic_t timeout_pending = 0;
-void (*abort_cleanup)() = nullptr;
+void (*budget_ending)() = nullptr;
 
 void write_err(const char* s) {
   ssize_t r = write(STDERR_FILENO, s, std::strlen(s));
@@ -54,7 +54,7 @@ long long total_cpu_usecs() {
 
 void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on_timeout_l; }
 
-void set_abort_cleanup(void (*cleanup)()) { abort_cleanup = cleanup; }
+void set_budget_ending(void (*end_run)()) { budget_ending = end_run; }
 
 // Async-signal-safe: only open, read and close, and no allocation. The
 // user and system times are fields 14 and 15 of /proc/PID/stat, counted
@@ -136,15 +136,14 @@ void end_for_budget(const std::string& cmd) {
 
 // The alarm only marks the budget as used up. If the main flow has not acted
 // on the mark by the next alarm (it is busy in a long computation of its own),
-// the alarm ends the run itself, doing only what is safe in a handler.
+// the budget's ending ends the run from here, doing only what is safe in a
+// handler; without one the mark waits for the main flow.
 void alarm_function(int) {
   int saved_errno = errno;
   if (cputime_limit > 0 && budget_exhausted()) {
-    if (timeout_pending) {
+    if (timeout_pending && budget_ending) {
       if (!error_on_timeout) write_err("***zivor: timeout\n");
-      kill_running_command();
-      if (abort_cleanup) abort_cleanup();
-      _exit(2);
+      budget_ending();
     }
     timeout_pending = 1;
   }
