@@ -23,7 +23,7 @@
 #include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
-#include "pelvane/translation.h"
+#include "translator/translation.h"
 
 namespace {
 

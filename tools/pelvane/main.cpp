@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "translation.h"
+#include "translator/translation.h"
 #include "util/files.h"
 
 namespace {

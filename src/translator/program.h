@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "term.h"
+#include "translator/term.h"
 
 namespace pelvane {
 

@@ -1,4 +1,4 @@
-#include "asp_text.h"
+#include "translator/asp_text.h"
 
 #include <cctype>
 

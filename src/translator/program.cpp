@@ -1,4 +1,4 @@
-#include "program.h"
+#include "translator/program.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "asp_text.h"
+#include "translator/asp_text.h"
 
 namespace pelvane {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "term.h"
+#include "translator/term.h"
 
 namespace pelvane {
 

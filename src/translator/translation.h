@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "program.h"
+#include "translator/program.h"
 
 namespace pelvane {
 

@@ -1,4 +1,4 @@
-#include "term.h"
+#include "translator/term.h"
 
 #include <cctype>
 #include <cstdlib>

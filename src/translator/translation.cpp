@@ -1,4 +1,4 @@
-#include "translation.h"
+#include "translator/translation.h"
 
 #include <pthread.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "term.h"
+#include "translator/term.h"
 
 namespace pelvane {
 
