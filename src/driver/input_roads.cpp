@@ -19,6 +19,7 @@
 #include "asp/lparse_program.h"
 #include "asp/solver_output_check.h"
 #include "driver/crprolog.h"
+#include "driver/options.h"
 #include "driver/run.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
@@ -106,11 +107,13 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   std::string solver = solver_name(p);
   int solver_status;
   if (p.pure_monolithic) {
-    solver_status = phpemu::timed_cppsystem(p.SOLVER + " " + p.GOPTS + " " + file_list, to);
+    std::string constants = grounder_command(p).substr(p.GROUNDER.size());
+    solver_status =
+        phpemu::timed_cppsystem(p.SOLVER + constants + " " + p.GOPTS + " " + file_list, to);
     if (!solver_succeeded(solver_status)) tool_failed(solver, solver_status);
   } else {
     std::vector<int> status = phpemu::timed_pipeline(
-        {p.GROUNDER + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
+        {grounder_command(p) + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
     solver_status = status[1];
     // A grounder that lost its reader (SIGPIPE) failed because the solver
     // stopped reading the ground program: the solver is the one to blame.
@@ -127,8 +130,14 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   solver_output_summary said;
   read_answer_set_file(f.ASP_MOD, atoms, &said);
   check_solver_output(solver, solver_status, said);
+  // The costs printed for the answer set taken, the last one of the output.
+  std::vector<long long> costs;
+  if (said.costs_of == said.answer_sets) costs = said.costs;
+  bool optimal = s.optimum.optimal(costs, said.satisfiable == "OPTIMUM FOUND");
+  out.set_costs(costs, optimal);
   s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
   if (s.alg_result) s.MODELS = 1;
+  s.optimum.printed(costs, optimal, s.MODELS);
   return {input_outcome::answered};
 }
 
@@ -194,7 +203,7 @@ void ground(const cmdline_params& p, const run_files& f) {
   to.out = f.PARSED;
   to.err = f.TFILE2;
   int status = phpemu::timed_cppsystem(
-      p.GROUNDER + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
+      grounder_command(p) + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
   if (!grounder_succeeded(status)) {
     std::printf("*** Error during execution of the grounder:\n");
     phpemu::readfile(f.PARSED);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/optimum_watch.h"
 #include "driver/run_plan.h"
 #include "output/sink.h"
 #include "util/cmdline_params.h"
@@ -26,6 +27,7 @@ struct run_state {
   int MODELS = 0;                // solutions printed so far
   bool alg_result = true;        // false once no answer set is left
   bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
+  optimum_watch optimum;
 };
 
 // How input preparation left the run.

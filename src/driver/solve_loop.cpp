@@ -13,6 +13,7 @@
 
 #include "asp/answer_set_files.h"
 #include "asp/answer_set_source.h"
+#include "asp/asp_solver.h"
 #include "asp/atom_names.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
@@ -110,6 +111,25 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.alg_result = false;
       return;
     }
+    cost_vector costs = source.costs();
+    bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
+    if (p.only_optimal && !costs.empty() && !optimal) {
+      // Answer sets come best first: once one is not optimal, none is left.
+      if (s.optimum.settled()) {
+        s.alg_result = false;
+        return;
+      }
+      throw run_error(run_error_kind::failure,
+                      p.load_search_state
+                          ? "***--opt-mode=optN cannot tell the optimal answer sets of a resumed "
+                            "search. Aborting."
+                          : "***" + solver_name(p) +
+                                " did not say whether its answer set is optimal, which "
+                                "--opt-mode=optN needs. Aborting.",
+                      1);
+    }
+    out.set_costs(costs, optimal);
+    int models_before = s.MODELS;
     bool some_solution_found;
     std::vector<std::string> core;
     if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
@@ -131,6 +151,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.csp_state_valid = true;
       some_solution_found = constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
     }
+    s.optimum.printed(costs, optimal, s.MODELS - models_before);
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
     // with; one cut short inside its constraint problem resumes from CP_SOLS.
@@ -160,6 +181,7 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
                        output_sink& out) {
+  if (s.optimum.known()) out.optimum(s.optimum.optimal_solutions(), s.optimum.best());
   out.verdict(s.alg_result, s.MODELS);
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);

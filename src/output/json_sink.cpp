@@ -13,7 +13,12 @@ void json_sink::solution(int /*number*/, const std::vector<std::string>& atoms,
     w.constraint_part = true;
     for (const auto& e : *values) add_to_witness(w, e);
   }
+  w.costs = costs_;
   json_document::add_witness(witness_object(w));
+}
+
+void json_sink::optimum(int optimal, const std::vector<long long>& best) {
+  json_document::set_optimum(optimal, costs_array(best));
 }
 
 // The document is closed with the verdict at the end of the run.

@@ -27,6 +27,12 @@ const char* const ITEM_INDENT = "            ";
 
 }  // namespace
 
+std::string costs_array(const std::vector<long long>& costs) {
+  std::string text = std::string("[\n") + ITEM_INDENT;
+  for (size_t i = 0; i < costs.size(); ++i) text += (i ? ", " : "") + std::to_string(costs[i]);
+  return text + "\n          ]";
+}
+
 std::string witness_object(const json_witness& w) {
   std::string text = "        {\n          \"Value\": [";
   for (size_t i = 0; i < w.value.size(); ++i)
@@ -44,6 +50,7 @@ std::string witness_object(const json_witness& w) {
       text += std::string(i ? ",\n" : "\n") + ITEM_INDENT + json_document::quoted(w.constraints[i]);
     text += w.constraints.empty() ? "]" : "\n          ]";
   }
+  if (!w.costs.empty()) text += ",\n          \"Costs\": " + costs_array(w.costs);
   return text + "\n        }";
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csp/result_lines.h"
@@ -26,6 +27,22 @@ class output_sink {
   // left before the limit on the solutions was reached; models is the number
   // of solutions printed.
   virtual void verdict(bool found, int models) = 0;
+
+  // The costs of the answer set whose solutions follow, highest priority
+  // first (none for a program that does not optimize), and whether it is
+  // known to be optimal.
+  void set_costs(std::vector<long long> costs, bool optimal) {
+    costs_ = std::move(costs);
+    optimal_ = optimal;
+  }
+  // Before the verdict, when the best answer set printed is known to be
+  // optimal: optimal is the number of solutions printed of optimal answer
+  // sets, best their costs.
+  virtual void optimum(int optimal, const std::vector<long long>& best) = 0;
+
+ protected:
+  std::vector<long long> costs_;
+  bool optimal_ = false;
 };
 
 // The sink of this style; the text sinks write to out.

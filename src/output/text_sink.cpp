@@ -3,6 +3,17 @@
 #include "output/csp_output.h"
 #include "output/shown_items.h"
 
+namespace {
+
+// Each cost after a blank.
+std::string cost_text(const std::vector<long long>& costs) {
+  std::string text;
+  for (long long c : costs) text += " " + std::to_string(c);
+  return text;
+}
+
+}  // namespace
+
 // In the numbered listing a solution is one "Stable Model: " line of items;
 // for tarnex one item per line (a fact with -a) and a closing line. The
 // values are facts with -a in both.
@@ -14,7 +25,16 @@ void text_sink::solution(int number, const std::vector<std::string>& atoms,
   if (values)
     for (const auto& e : *values) text += csp_item(e, a_flag_) + item_end;
   text += !tarnex_ ? "\n" : a_flag_ ? "%%endmodel\n" : "::endmodel\n";
+  // The costs as clingo prints them, on the line after the answer set; the
+  // listing read by tarnex has no place for them.
+  if (!tarnex_ && !costs_.empty()) text += "Optimization:" + cost_text(costs_) + "\n";
   std::fputs(text.c_str(), out_);
+}
+
+// clingo's line for an optimum it has proven; the listing read by tarnex has
+// no place for it.
+void text_sink::optimum(int, const std::vector<long long>&) {
+  if (!tarnex_) std::fputs("OPTIMUM FOUND\n", out_);
 }
 
 void text_sink::verdict(bool found, int models) {

@@ -16,6 +16,7 @@ class text_sink : public output_sink {
   void solution(int number, const std::vector<std::string>& atoms,
                 const std::vector<result_element>* values) override;
   void verdict(bool found, int models) override;
+  void optimum(int optimal, const std::vector<long long>& best) override;
 
  private:
   FILE* out_;
