@@ -27,8 +27,10 @@
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
+#include "util/input_names.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
+#include "util/temp_files.h"
 #include "util/tool_status.h"
 
 namespace {
@@ -213,12 +215,32 @@ void ground(const cmdline_params& p, const run_files& f) {
   if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
 }
 
+// The input files with "-", standard input, replaced by a copy of it: read
+// once, whichever road reads the files and however often. Messages name the
+// copy "-".
+std::vector<std::string> with_standard_input_copied(std::vector<std::string> files) {
+  std::string copy;
+  for (std::string& file : files) {
+    if (file != "-") continue;
+    if (copy.empty()) {
+      copy = registered_tmpfname("/tmp/tzivor-8-XXXXXX");
+      set_standard_input_copy(copy);
+      output_file out(copy, output_file::replace);
+      out.copy("");
+      out.close();
+    }
+    file = copy;
+  }
+  return files;
+}
+
 }  // namespace
 
 input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
-                            const std::vector<std::string>& FILES,
+                            const std::vector<std::string>& given_files,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
                             run_state& s, output_sink& out, char* argv0) {
+  const std::vector<std::string> FILES = with_standard_input_copied(given_files);
   for (const auto& file : FILES) check_input_file(file);
   if (plan.road.value == input_road::pre_grounded) {
     copy_pre_grounded(FILES, f.PARSED);

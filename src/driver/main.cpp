@@ -151,8 +151,9 @@ int report_failure(const cmdline_params& p, const std::exception& e) {
 int main(int argc, char** argv) {
   append_helpers_dir_to_path();
   // The registry is filled while the handlers are already in place; its
-  // room is reserved first so that a handler never sees it reallocate.
-  ALL_FILES.reserve(8);
+  // room (the eight files of the run and a copy of standard input) is
+  // reserved first so that a handler never sees it reallocate.
+  ALL_FILES.reserve(9);
   setup_termination_traps();
   set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;
