@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "asp/answer_set_files.h"
+#include "asp/cost_offsets.h"
 #include "asp/asp_solver.h"
 #include "asp/false_atom.h"
 #include "asp/lparse_program.h"
@@ -94,6 +95,25 @@ void check_input_file(const std::string& file) {
   if (err) read_err(file, err);
 }
 
+// The constants that make the solver's costs clingo's (asp/cost_offsets.h),
+// from the grounder run once more on input (file words or a redirection),
+// writing its intermediate format into work_file. A grounder command that
+// does not ask for the lparse/smodels format as gringo does, or that fails,
+// leaves the costs as the solver gives them.
+std::vector<long long> clingo_cost_offsets(const cmdline_params& p, const std::string& input,
+                                           const std::string& work_file) {
+  const std::string smodels = "--output=smodels";
+  std::string grounder = grounder_command(p);
+  size_t at = grounder.find(smodels);
+  if (at == std::string::npos) return {};
+  grounder.replace(at, smodels.size(), "--output=intermediate");
+  phpemu::output_files to;
+  to.out = work_file;
+  to.err = "/dev/null";
+  if (phpemu::timed_cppsystem(grounder + " " + p.GOPTS + " " + input, to) != 0) return {};
+  return cost_offsets(work_file);
+}
+
 // Grounder and solver in one pipeline for the single answer set wanted;
 // each one's status is looked at. With no files, the program is read from
 // standard input, or from its copy `stdin_copy` when one was made.
@@ -135,6 +155,8 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   // The costs printed for the answer set taken, the last one of the output.
   std::vector<long long> costs;
   if (said.costs_of == said.answer_sets) costs = said.costs;
+  if (!costs.empty() && !p.pure_monolithic)
+    costs = with_offsets(costs, clingo_cost_offsets(p, file_list, f.TFILE2));
   bool optimal = s.optimum.optimal(costs, said.satisfiable == "OPTIMUM FOUND");
   out.set_costs(costs, optimal);
   s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
@@ -199,8 +221,9 @@ void show_grounder_messages(const std::string& TFILE2) {
 }
 
 // The grounder reads TFILE1 and writes PARSED; a failure, reported with the
-// grounder's output and messages, ends the run.
-void ground(const cmdline_params& p, const run_files& f) {
+// grounder's output and messages, ends the run. The costs of a program
+// whose minimize statements negate literals get their offsets.
+void ground(const cmdline_params& p, const run_files& f, run_state& s) {
   phpemu::output_files to;
   to.out = f.PARSED;
   to.err = f.TFILE2;
@@ -213,6 +236,8 @@ void ground(const cmdline_params& p, const run_files& f) {
     throw run_error(run_error_kind::failure, "***<---- End of output", 1);
   }
   if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
+  if (minimize_negates_literals(f.PARSED))
+    s.cost_offsets = clingo_cost_offsets(p, "< " + quoted_path(f.TFILE1), f.TFILE2);
 }
 
 // The input files with "-", standard input, replaced by a copy of it: read
@@ -270,6 +295,6 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
     input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
     if (preparsed.what == input_outcome::finished) return preparsed;
   }
-  ground(p, f);
+  ground(p, f, s);
   return {input_outcome::ground_program};
 }

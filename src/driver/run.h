@@ -28,6 +28,8 @@ struct run_state {
   bool alg_result = true;        // false once no answer set is left
   bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
   optimum_watch optimum;
+  // Added to the solver's costs to make them clingo's (asp/cost_offsets.h).
+  std::vector<long long> cost_offsets;
 };
 
 // How input preparation left the run.

@@ -14,6 +14,7 @@
 #include "asp/answer_set_files.h"
 #include "asp/answer_set_source.h"
 #include "asp/asp_solver.h"
+#include "asp/cost_offsets.h"
 #include "asp/atom_names.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
@@ -111,7 +112,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.alg_result = false;
       return;
     }
-    cost_vector costs = source.costs();
+    cost_vector costs = with_offsets(source.costs(), s.cost_offsets);
     bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
     if (p.only_optimal && !costs.empty() && !optimal) {
       // Answer sets come best first: once one is not optimal, none is left.
