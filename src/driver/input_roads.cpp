@@ -118,10 +118,17 @@ std::vector<long long> clingo_cost_offsets(const cmdline_params& p, const std::s
 // each one's status is looked at. With no files, the program is read from
 // standard input, or from its copy `stdin_copy` when one was made.
 input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
-                           const std::string& stdin_copy, const run_files& f, run_state& s,
+                           std::string stdin_copy, const run_files& f, run_state& s,
                            output_sink& out) {
-  std::string file_list;
-  for (const auto& file : FILES) file_list += file_word(file) + " ";
+  // The copy of standard input is read as standard input, where "-"
+  // stands, so that the grounder's messages name it "-".
+  std::string file_list, copy;
+  for (const auto& file : FILES) {
+    bool is_copy = shown_input_name(file) == "-";
+    if (is_copy) copy = file;
+    file_list += (is_copy ? std::string("-") : file_word(file)) + " ";
+  }
+  if (stdin_copy.empty()) stdin_copy = copy;
   if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
   json_document::begin_call();
   phpemu::output_files to;
@@ -212,12 +219,13 @@ input_outcome preparse(const cmdline_params& p, run_plan& plan,
 }
 
 // The grounder's messages, with the places in its input named as the
-// places in the user's files.
-void show_grounder_messages(const std::string& TFILE2) {
+// places in the user's files, on to (standard output by default).
+void show_grounder_messages(const std::string& TFILE2, FILE* to = stdout) {
   std::string messages;
   if (!read_whole_file(TFILE2, messages)) open_err(TFILE2);
   messages = with_user_positions(messages);
-  std::fwrite(messages.data(), 1, messages.size(), stdout);
+  if (to == stderr) std::fflush(stdout);
+  std::fwrite(messages.data(), 1, messages.size(), to);
 }
 
 // The grounder reads TFILE1 and writes PARSED; a failure, reported with the
@@ -235,7 +243,10 @@ void ground(const cmdline_params& p, const run_files& f, run_state& s) {
     show_grounder_messages(f.TFILE2);
     throw run_error(run_error_kind::failure, "***<---- End of output", 1);
   }
-  if (p.SHOW_GROUNDER_STDERR) show_grounder_messages(f.TFILE2);
+  // The warnings of a grounding that succeeded go where the grounder itself
+  // would write them, standard error, unless they are asked for on
+  // standard output.
+  show_grounder_messages(f.TFILE2, p.SHOW_GROUNDER_STDERR ? stdout : stderr);
   if (minimize_negates_literals(f.PARSED))
     s.cost_offsets = clingo_cost_offsets(p, "< " + quoted_path(f.TFILE1), f.TFILE2);
 }
