@@ -88,6 +88,7 @@ int run(cmdline_params& p, int argc, char** argv) {
     phpemu::set_cputime_limit(p.cputime_limit);
     phpemu::set_error_on_timeout(p.error_on_timeout);
   }
+  if (p.time_limit >= 1) phpemu::set_wall_clock_limit(p.time_limit);
 
   run_plan plan = make_run_plan(p);
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;

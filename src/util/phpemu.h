@@ -18,6 +18,10 @@ void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
 int get_cputime_left();
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
+// A wall-clock limit of the whole run, from now: checked by the same alarm
+// and at the same places as the CPU-time budget, and ending the run the same
+// way (status 2), always with a message. 0 sets none.
+void set_wall_clock_limit(int secs);
 // The whole seconds of the budget left, at least 1: a budget used up (or
 // with less than a second left) ends the run here instead of becoming a
 // limit of 0 or less.
