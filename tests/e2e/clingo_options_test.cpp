@@ -167,3 +167,61 @@ TEST(ClingoOptions, BadValuesAndUnknownOptionsOnEveryRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Grounder warnings go to standard error, named by the user's file and line
+// (the rewritten program's lines mapped back); --show-grounder-stderr puts
+// them on standard output instead.
+TEST(ClingoOptions, GrounderWarningsOnStandardError) {
+  ztest::scratch_dir d;
+  auto f = d.write("w.lp", "a.\n\np :- q.\n");
+  for (const char* road : {"--pure -n 0", "--pure -n 1", "--pure --cmodels -n 0", "-n 0",
+                           "--cmodels -n 0"}) {
+    auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(f));
+    EXPECT_EQ(r.status, 0) << road;
+    EXPECT_THAT(r.err, HasSubstr(f + ":3:6-7: info: atom does not occur in any rule head"))
+        << road << r.err;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("info:"))) << road;
+    EXPECT_EQ(ztest::numbered_listing(r.out), (ztest::answer_sets{{"a"}})) << road;
+  }
+  for (const char* road : {"--pure -n 0", "-n 0", "--cmodels -n 0"}) {
+    auto r = e2e::run_zivor(std::string("-q --show-grounder-stderr ") + road + " " + q(f));
+    EXPECT_THAT(r.out, HasSubstr(f + ":3:6-7: info: atom does not occur")) << road;
+    EXPECT_THAT(r.err, testing::Not(HasSubstr("info:"))) << road;
+  }
+}
+
+// --time-limit ends a run that takes longer, wherever it is (grounding,
+// answer-set search, a Prolog run), with status 2, a message and no verdict;
+// nothing of the run is left behind.
+TEST(ClingoOptions, TimeLimitEndsTheRun) {
+  ztest::scratch_dir d;
+  auto many = d.write("many.lp", "p(1..60).\n{ q(X) : p(X) }.\n:- #count{X : q(X)} != 30.\n");
+  auto hard = d.write("hard.lp",
+                      "cspdomain(fd).\ni(1..11).\ncspvar(x(I),1,10) :- i(I).\n"
+                      "required(x(I) != x(J)) :- i(I), i(J), I < J.\n");
+  const struct {
+    const char* options;
+    std::string file;
+  } cases[] = {{"--pure -n 0", many}, {"--pure --cmodels -n 0", many},
+               {"-n 0", hard},        {"--cmodels -n 0", hard},
+               {"--cputime 100 -n 0", hard}};
+  e2e::new_temp_files tmp;
+  for (const auto& c : cases) {
+    auto r = e2e::run_zivor(std::string("-q --time-limit=1 ") + c.options + " " + q(c.file));
+    EXPECT_EQ(r.status, 2) << c.options;
+    EXPECT_THAT(r.err, HasSubstr("***zivor: time limit of 1 seconds reached")) << c.options;
+    EXPECT_THAT(r.out, testing::Not(testing::ContainsRegex("(True|False)\n$"))) << c.options;
+  }
+  auto j = e2e::run_zivor("-q --outf=2 --time-limit=1 -n 0 " + q(hard));
+  EXPECT_EQ(j.status, 2);
+  EXPECT_THAT(j.out, HasSubstr("\"TIME LIMIT\": 1"));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+  // A run within its limit is not touched.
+  auto quick = e2e::run_zivor("-q --time-limit=30 --pure -n 0 " + q(d.write("a.lp", "a.\n")));
+  EXPECT_EQ(quick.status, 0);
+  EXPECT_EQ(quick.out, "Answer: 1\nStable Model: a \nFalse\n");
+}
+
+}  // namespace
