@@ -22,6 +22,7 @@
 #include "driver/crprolog.h"
 #include "driver/options.h"
 #include "driver/run.h"
+#include "driver/stage_timer.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "preparse/plain_program.h"
@@ -135,6 +136,7 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   to.out = f.ASP_MOD;
   std::string solver = solver_name(p);
   int solver_status;
+  stage_timer timed(s.stats.search);
   if (p.pure_monolithic) {
     std::string constants = grounder_command(p).substr(p.GROUNDER.size());
     solver_status =
@@ -167,7 +169,7 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   bool optimal = s.optimum.optimal(costs, said.satisfiable == "OPTIMUM FOUND");
   out.set_costs(costs, optimal);
   s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
-  if (s.alg_result) s.MODELS = 1;
+  if (s.alg_result) s.MODELS = s.stats.answer_sets = 1;
   s.optimum.printed(costs, optimal, s.MODELS);
   return {input_outcome::answered};
 }
@@ -232,6 +234,7 @@ void show_grounder_messages(const std::string& TFILE2, FILE* to = stdout) {
 // grounder's output and messages, ends the run. The costs of a program
 // whose minimize statements negate literals get their offsets.
 void ground(const cmdline_params& p, const run_files& f, run_state& s) {
+  stage_timer timed(s.stats.grounding);
   phpemu::output_files to;
   to.out = f.PARSED;
   to.err = f.TFILE2;

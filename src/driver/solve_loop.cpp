@@ -1,6 +1,7 @@
 // The solve loop: one answer set per pass, its constraint solutions, a
 // denial that keeps it from coming back; and the end-of-run report.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,11 +23,13 @@
 #include "csp/labeling_warnings.h"
 #include "csp/translate.h"
 #include "driver/run.h"
+#include "driver/stage_timer.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
+#include "util/started_programs.h"
 
 namespace {
 
@@ -108,10 +111,16 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
   std::vector<std::string> atoms;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
-    if (!source.next(atoms)) {
+    bool found;
+    {
+      stage_timer timed(s.stats.search);
+      found = source.next(atoms);
+    }
+    if (!found) {
       s.alg_result = false;
       return;
     }
+    s.stats.answer_sets++;
     cost_vector costs = with_offsets(source.costs(), s.cost_offsets);
     bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
     if (p.only_optimal && !costs.empty() && !optimal) {
@@ -142,15 +151,29 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
       // A failed translation has printed its report.
-      if (!translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS))
-        throw run_error(run_error_kind::failure, "", 1);
+      bool translated;
+      {
+        stage_timer timed(s.stats.translation);
+        translated =
+            translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS);
+      }
+      if (!translated) throw run_error(run_error_kind::failure, "", 1);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found = constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
+      {
+        stage_timer timed(s.stats.constraint_solving);
+        some_solution_found =
+            constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
+      }
+      if (plan.use.value == answer_set_use::solved) {
+        s.stats.constraint_problems++;
+        if (!some_solution_found) s.stats.infeasible++;
+        if (!core.empty()) s.stats.cores++;
+      }
     }
     s.optimum.printed(costs, optimal, s.MODELS - models_before);
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
@@ -184,6 +207,13 @@ void end_of_run_report(const cmdline_params& p, const run_files& f, const run_st
                        output_sink& out) {
   if (s.optimum.known()) out.optimum(s.optimum.optimal_solutions(), s.optimum.best());
   out.verdict(s.alg_result, s.MODELS);
+  if (p.stats) {
+    run_statistics st = s.stats;
+    st.processes = started_programs();
+    st.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
+    st.cpu = phpemu::get_total_cpu_usecs() / 1e6;
+    out.statistics(st);
+  }
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
 }

@@ -34,7 +34,8 @@ volatile sig_atomic_t verdict_models = 0;
 volatile sig_atomic_t write_error = 0;
 // The optimum (set_optimum): the number of optimal solutions and the costs.
 volatile sig_atomic_t optimal_solutions = 0;
-const std::string* volatile optimum_costs = nullptr;  // errno of a failed write of the document
+const std::string* volatile optimum_costs = nullptr;
+const std::string* volatile stats_text = nullptr;  // set_stats  // errno of a failed write of the document
 // The document's beginning up to the witnesses; replaced (never changed in
 // place) when the inputs are known, so a handler always reads a whole text.
 const std::string* volatile head = nullptr;
@@ -345,6 +346,10 @@ void write_close(ending e, int status) {
     put_models(out, found, true);
   }
   put_time(out);
+  if (stats_text) {
+    out.put(",\n  \"Stats\": ");
+    out.put(stats_text->data(), stats_text->size());
+  }
   put_messages(out);
   out.put("\n}\n");
 }
@@ -443,6 +448,8 @@ void set_optimum(int optimal, const std::string& costs_text) {
   optimal_solutions = optimal;
   optimum_costs = new std::string(costs_text);
 }
+
+void set_stats(const std::string& object_text) { stats_text = new std::string(object_text); }
 
 void close_interrupted() { write_close(ending::interrupted, 1); }
 void close_time_limit() { write_close(ending::time_limit, 2); }

@@ -45,6 +45,9 @@ void set_verdict(bool limit_reached, int models);
 // FOUND" and its "Models" say so, as clingo's do.
 void set_optimum(int optimal, const std::string& costs_text);
 
+// "Stats" (the text of a JSON object), written after "Time" at the end.
+void set_stats(const std::string& object_text);
+
 // Close the document from a signal handler (async-signal-safe): the run was
 // interrupted by a termination signal, or its CPU-time budget ran out.
 void close_interrupted();

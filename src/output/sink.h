@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "csp/result_lines.h"
+#include "output/run_statistics.h"
 #include "util/cmdline_params.h"
 
 enum class output_style { text, tarnex, json };
@@ -39,6 +40,8 @@ class output_sink {
   // optimal: optimal is the number of solutions printed of optimal answer
   // sets, best their costs.
   virtual void optimum(int optimal, const std::vector<long long>& best) = 0;
+  // After the verdict, with --stats.
+  virtual void statistics(const run_statistics& stats) = 0;
 
  protected:
   std::vector<long long> costs_;

@@ -1,5 +1,7 @@
 #include "output/text_sink.h"
 
+#include <string>
+
 #include "output/csp_output.h"
 #include "output/shown_items.h"
 
@@ -35,6 +37,29 @@ void text_sink::solution(int number, const std::vector<std::string>& atoms,
 // no place for it.
 void text_sink::optimum(int, const std::vector<long long>&) {
   if (!tarnex_) std::fputs("OPTIMUM FOUND\n", out_);
+}
+
+// After the verdict, in the layout of clingo's summary: one "Name : value"
+// line each.
+void text_sink::statistics(const run_statistics& st) {
+  char line[256];
+  std::string text = "\n";
+  text += "Answer sets  : " + std::to_string(st.answer_sets) + "\n";
+  text += "Constraint problems : " + std::to_string(st.constraint_problems) + " (infeasible: " +
+          std::to_string(st.infeasible) + ", cores: " + std::to_string(st.cores) + ")\n";
+  int started = 0;
+  std::string each;
+  for (const auto& [name, n] : st.processes) {
+    started += n;
+    each += (each.empty() ? "" : ", ") + name + " " + std::to_string(n);
+  }
+  text += "Processes    : " + std::to_string(started) + (each.empty() ? "" : " (" + each + ")") + "\n";
+  std::snprintf(line, sizeof line,
+                "Time         : %.3fs (Grounding: %.3fs Answer-set search: %.3fs Translation: %.3fs "
+                "Constraint solving: %.3fs)\nCPU Time     : %.3fs\n",
+                st.total, st.grounding, st.search, st.translation, st.constraint_solving, st.cpu);
+  text += line;
+  std::fputs(text.c_str(), out_);
 }
 
 void text_sink::verdict(bool found, int models) {

@@ -17,6 +17,7 @@ class text_sink : public output_sink {
                 const std::vector<result_element>* values) override;
   void verdict(bool found, int models) override;
   void optimum(int optimal, const std::vector<long long>& best) override;
+  void statistics(const run_statistics& stats) override;
 
  private:
   FILE* out_;

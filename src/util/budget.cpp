@@ -86,6 +86,8 @@ void set_wall_clock_limit(int secs) {
   }
 }
 
+long long get_total_cpu_usecs() { return total_cpu_usecs(); }
+
 // Seconds and microseconds are summed separately; the division truncates.
 int get_total_cpu_secs() { return static_cast<int>(total_cpu_usecs() / 1000000); }
 

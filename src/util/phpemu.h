@@ -16,6 +16,8 @@ void set_cppsystem_debug(bool enabled);
 void set_error_on_timeout(bool error_on_timeout_l);
 void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
+// The same in microseconds.
+long long get_total_cpu_usecs();
 int get_cputime_left();
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
 // A wall-clock limit of the whole run, from now: checked by the same alarm
