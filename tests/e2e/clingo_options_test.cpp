@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "e2e/e2e_support.h"
 
 using testing::HasSubstr;
@@ -222,6 +224,48 @@ TEST(ClingoOptions, TimeLimitEndsTheRun) {
   auto quick = e2e::run_zivor("-q --time-limit=30 --pure -n 0 " + q(d.write("a.lp", "a.\n")));
   EXPECT_EQ(quick.status, 0);
   EXPECT_EQ(quick.out, "Answer: 1\nStable Model: a \nFalse\n");
+}
+
+}  // namespace
+
+namespace {
+
+// --stats after the verdict: what the run dealt with and where its time went,
+// in the text output and as "Stats" in the JSON document.
+TEST(ClingoOptions, StatisticsAfterTheVerdict) {
+  ztest::scratch_dir d;
+  // Two answer sets; the constraint problem of the one with a has no
+  // solution, and x > 5 alone is its core.
+  auto f = d.write("p.lp", "cspdomain(fd).\ncspvar(x,1,3).\na ; b.\nrequired(x > 5) :- a.\n");
+  for (const char* road : {"-n 0", "--cmodels -n 0", "--prolog-run-per-solution -n 0"}) {
+    auto r = e2e::run_zivor(std::string("-q --stats ") + road + " " + q(f));
+    ASSERT_EQ(r.status, 0) << road << r.out;
+    auto at = r.out.find("False\n\nAnswer sets  : 2\n");
+    EXPECT_NE(at, std::string::npos) << road << r.out;
+    bool cores = std::string(road).find("per-solution") == std::string::npos;
+    EXPECT_THAT(r.out, HasSubstr(std::string("Constraint problems : 2 (infeasible: 1, cores: ") +
+                                 (cores ? "1" : "0") + ")\n"))
+        << road << r.out;
+    EXPECT_THAT(r.out, testing::ContainsRegex("Processes    : [0-9]+ \\(gringo 1, .*pelvane"));
+    EXPECT_THAT(r.out, testing::ContainsRegex(
+                           "Time         : [0-9.]+s \\(Grounding: [0-9.]+s Answer-set search: "
+                           "[0-9.]+s Translation: [0-9.]+s Constraint solving: [0-9.]+s\\)\n"
+                           "CPU Time     : [0-9.]+s\n$"));
+  }
+  auto plain = e2e::run_zivor("-q --stats --pure -n 1 " + q(d.write("plain.lp", "a ; b.\n")));
+  EXPECT_THAT(plain.out, HasSubstr("True\n\nAnswer sets  : 1\nConstraint problems : 0 (infeasible: "
+                                   "0, cores: 0)\nProcesses    : 2 (gringo 1, clasp 1)\n"));
+  auto j = e2e::run_zivor("-q --outf=2 --stats -n 0 " + q(f));
+  auto doc = nlohmann::json::parse(j.out);
+  EXPECT_EQ(doc["Stats"]["Answer sets"], 2);
+  EXPECT_EQ(doc["Stats"]["Constraint problems"], 2);
+  EXPECT_EQ(doc["Stats"]["Infeasible"], 1);
+  EXPECT_EQ(doc["Stats"]["Cores"], 1);
+  EXPECT_EQ(doc["Stats"]["Processes"]["gringo"], 1);
+  EXPECT_TRUE(doc["Stats"]["Time"]["Constraint solving"].is_number());
+  // Without --stats there are none.
+  EXPECT_FALSE(nlohmann::json::parse(e2e::run_zivor("-q --outf=2 -n 0 " + q(f)).out).contains("Stats"));
+  EXPECT_THAT(e2e::run_zivor("-q -n 0 " + q(f)).out, testing::Not(HasSubstr("Answer sets  :")));
 }
 
 }  // namespace
