@@ -104,6 +104,23 @@ void exclude_answer_set(const run_files& f, answer_set_source& source,
   source.exclude(atoms, some_solution_found);
 }
 
+// Whether an answer set with these costs is printed: with --opt-mode=optN
+// only an optimal one, and since answer sets come best first, none is left
+// after one that is not. The first one must be known to be optimal.
+bool wanted_for_its_costs(const cmdline_params& p, const run_state& s, const cost_vector& costs,
+                          bool optimal) {
+  if (!p.only_optimal || costs.empty() || optimal) return true;
+  if (s.optimum.settled()) return false;
+  throw run_error(run_error_kind::failure,
+                  p.load_search_state
+                      ? "***--opt-mode=optN cannot tell the optimal answer sets of a resumed "
+                        "search. Aborting."
+                      : "***" + solver_name(p) +
+                            " did not say whether its answer set is optimal, which "
+                            "--opt-mode=optN needs. Aborting.",
+                  1);
+}
+
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
                        run_state& s, output_sink& out, answer_set_source& source) {
@@ -123,20 +140,9 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
     s.stats.answer_sets++;
     cost_vector costs = with_offsets(source.costs(), s.cost_offsets);
     bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
-    if (p.only_optimal && !costs.empty() && !optimal) {
-      // Answer sets come best first: once one is not optimal, none is left.
-      if (s.optimum.settled()) {
-        s.alg_result = false;
-        return;
-      }
-      throw run_error(run_error_kind::failure,
-                      p.load_search_state
-                          ? "***--opt-mode=optN cannot tell the optimal answer sets of a resumed "
-                            "search. Aborting."
-                          : "***" + solver_name(p) +
-                                " did not say whether its answer set is optimal, which "
-                                "--opt-mode=optN needs. Aborting.",
-                      1);
+    if (!wanted_for_its_costs(p, s, costs, optimal)) {
+      s.alg_result = false;
+      return;
     }
     out.set_costs(costs, optimal);
     int models_before = s.MODELS;

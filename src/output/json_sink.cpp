@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "output/constraint_objective.h"
 #include "output/csp_output.h"
 #include "output/json_document.h"
 #include "output/json_witness.h"
@@ -17,6 +18,7 @@ void json_sink::solution(int /*number*/, const std::vector<std::string>& atoms,
     for (const auto& e : *values) add_to_witness(w, e);
   }
   w.costs = costs_;
+  if (values) w.objectives = constraint_objectives(atoms, *values);
   json_document::add_witness(witness_object(w));
 }
 

@@ -51,6 +51,14 @@ std::string witness_object(const json_witness& w) {
     text += w.constraints.empty() ? "]" : "\n          ]";
   }
   if (!w.costs.empty()) text += ",\n          \"Costs\": " + costs_array(w.costs);
+  if (!w.objectives.empty()) {
+    text += ",\n          \"Constraint optimum\": [";
+    for (size_t i = 0; i < w.objectives.size(); ++i)
+      text += (i ? ", " : "") + (w.objectives[i].is_number
+                                     ? w.objectives[i].text
+                                     : json_document::quoted(w.objectives[i].text));
+    text += "]";
+  }
   return text + "\n        }";
 }
 

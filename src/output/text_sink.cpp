@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "output/constraint_objective.h"
 #include "output/csp_output.h"
 #include "output/shown_items.h"
 
@@ -30,6 +31,13 @@ void text_sink::solution(int number, const std::vector<std::string>& atoms,
   // The costs as clingo prints them, on the line after the answer set; the
   // listing read by tarnex has no place for them.
   if (!tarnex_ && !costs_.empty()) text += "Optimization:" + cost_text(costs_) + "\n";
+  // The optimal value of the constraint part's objectives, on a line of its
+  // own that no line of clingo's output begins with.
+  if (!tarnex_ && values) {
+    std::string optimum;
+    for (const objective_value& v : constraint_objectives(atoms, *values)) optimum += " " + v.text;
+    if (!optimum.empty()) text += "Constraint optimum:" + optimum + "\n";
+  }
   std::fputs(text.c_str(), out_);
 }
 

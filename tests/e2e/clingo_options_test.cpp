@@ -54,6 +54,18 @@ TEST(ClingoOptions, ConstantsReachTheGrounderOnEveryRoad) {
     }
 }
 
+// A CR-Prolog program hands its constants on to sorvane's grounder.
+TEST(ClingoOptions, ConstantsReachTheCrPrologGrounder) {
+  ztest::scratch_dir d;
+  auto f = d.write("cr.lp",
+                   "#const k = 1.\ncomponent(1..k+1).\nr(C): broken(C) +- component(C).\n"
+                   "on :- not broken(C) : component(C).\n:- on.\n#show broken/1.\n");
+  auto r = e2e::run_zivor("-q -n 0 -c k=2 " + q(f));
+  EXPECT_EQ(ztest::numbered_listing(r.out),
+            (ztest::answer_sets{{"broken(1)"}, {"broken(2)"}, {"broken(3)"}}))
+      << r.out << r.err;
+}
+
 // A value is data for the grounder: shell text in it is not run, and the
 // grounder's refusal of it ends the run with the grounder's error.
 TEST(ClingoOptions, ConstantValuesAreNotShellText) {
@@ -123,8 +135,9 @@ TEST(ClingoOptions, ThreadsGoToTheAnswerSetSolver) {
   for (const char* road : plain_roads) {
     auto r = e2e::run_zivor(std::string("-q -t 2 --debug-exec ") + road + " " + q(f));
     expect_answers(road, r, all);
-    if (std::string(road).find("cmodels") == std::string::npos)
+    if (std::string(road).find("cmodels") == std::string::npos) {
       EXPECT_THAT(r.err, HasSubstr(" -t 2")) << road;
+    }
   }
   auto other = e2e::run_zivor("-q -t 2 --solver 'cat' " + q(f));
   EXPECT_EQ(other.status, 1);

@@ -204,8 +204,9 @@ TEST_P(Optimization, EveryAnswerSetWithItsCostsBestFirst) {
     listing l = read_listing(run.out);
     ASSERT_FALSE(l.answers.empty()) << r.options << run.out;
     EXPECT_TRUE(l.optimum_found) << r.options << run.out;
-    if (!r.pre_grounded || !GetParam().negative_weights)
+    if (!r.pre_grounded || !GetParam().negative_weights) {
       EXPECT_EQ(l.answers.front().second, ref_.best) << r.options << run.out;
+    }
     if (r.one_answer) {
       EXPECT_EQ(l.answers.size(), 1u) << r.options;
       EXPECT_EQ(comparable(r, ref_.optimal).count(comparable(r, l.answers.front())), 1u)
@@ -271,8 +272,9 @@ TEST_P(Optimization, JsonCostsAndOptimum) {
       EXPECT_EQ(doc["Models"]["Optimum"], "yes") << mode << r.options;
       EXPECT_EQ(doc["Models"]["Optimal"], optimal) << mode << r.options;
       EXPECT_EQ(doc["Models"]["Costs"].get<costs>(), got.front().second) << mode << r.options;
-      if (!r.pre_grounded || !GetParam().negative_weights)
+      if (!r.pre_grounded || !GetParam().negative_weights) {
         EXPECT_EQ(got.front().second, ref_.best) << mode << r.options;
+      }
     }
   }
 }
@@ -321,6 +323,60 @@ TEST(OptimizationOutput, NoOptimumWithoutAnswerSets) {
     auto r = e2e::run_zivor(std::string("-q ") + options + " " + q(f));
     EXPECT_EQ(r.out, "False\n") << options;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The optimal value of a constraint part's objective, on a line of its own
+// after the answer set (in JSON "Constraint optimum"), worked out here by
+// hand: the least 2x + y with x + y >= 4 over 1..5 is 5 (x = 1, y = 3).
+TEST(OptimizationOutput, ConstraintObjectiveValue) {
+  ztest::scratch_dir d;
+  const struct {
+    const char* domain;
+    const char* objective;
+    const char* value;
+    const char* json;
+  } cases[] = {
+      {"fd", "minimize(2*x + y)", "5", "5"},
+      {"fd", "maximize(x - 2*y)", "3", "3"},
+      {"q", "minimize(2*x + y)", "5", "5"},
+      {"q", "minimize(x/3 + 2*y/3)", "rat\\(5,3\\)", "\"rat(5,3)\""},
+  };
+  for (const auto& c : cases) {
+    auto f = d.write("p.lp", std::string("cspdomain(") + c.domain +
+                                 ").\ncspvar(x,1,5).\ncspvar(y,1,5).\nrequired(x + y >= 4).\n"
+                                 "label_option(" + c.objective + ").\n#show a/0.\na.\n");
+    for (const char* road : {"-n 1", "--cmodels -n 0"}) {
+      auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(f));
+      ASSERT_EQ(r.status, 0) << c.objective << r.out;
+      EXPECT_THAT(r.out, testing::ContainsRegex(std::string("\nStable Model: [^\n]*\nConstraint "
+                                                            "optimum: ") +
+                                                c.value + "\n"))
+          << c.objective << " " << road << r.out;
+      // clingo's line reader takes nothing of it for its own.
+      EXPECT_EQ(ztest::numbered_listing(r.out).size(), 1u) << r.out;
+    }
+    auto j = e2e::run_zivor("-q --outf=2 -n 1 " + q(f));
+    auto doc = json::parse(j.out);
+    EXPECT_EQ(doc["Call"][0]["Witnesses"][0]["Constraint optimum"].dump(),
+              std::string("[") + c.json + "]")
+        << c.objective << j.out;
+  }
+  // An optimum on a whole face leaves constraints, not values: no value is
+  // printed for it.
+  auto face = d.write("face.lp",
+                      "cspdomain(q).\ncspvar(x,1,5).\ncspvar(y,1,5).\nrequired(x + y >= 4).\n"
+                      "label_option(minimize(x + y)).\n");
+  auto r = e2e::run_zivor("-q -n 1 " + q(face));
+  EXPECT_THAT(r.out, testing::HasSubstr("y=4-x"));
+  EXPECT_THAT(r.out, testing::Not(testing::HasSubstr("Constraint optimum")));
+  // Without an objective there is no such line.
+  auto plain = d.write("plain.lp", "cspdomain(fd).\ncspvar(x,1,2).\n");
+  EXPECT_THAT(e2e::run_zivor("-q -n 0 " + q(plain)).out,
+              testing::Not(testing::HasSubstr("Constraint optimum")));
 }
 
 }  // namespace
