@@ -47,7 +47,7 @@ bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
   if (said_out) *said_out = said;
   // The line "False" is the linked solver's way of saying there is none;
   // other solvers say it by printing no answer set at all.
-  if (my_grep_startsWith_firstLine("False", ASP_MOD, false, false)) {
+  if (my_grep_startsWith_firstLine("False", ASP_MOD, false)) {
     atoms.clear();
     return false;
   }

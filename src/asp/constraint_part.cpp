@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "asp/asp_solver.h"
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "util/files.h"
 
 constraint_part::constraint_part(const std::vector<std::string>& answer_set) {

@@ -346,9 +346,6 @@ bool answer_set_reader::next(std::vector<std::string>& atoms) {
                               1);
 }
 
-bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
-  return read_answer_sets(fpi, stdout, one_per_line, A_prolog_like, MODEL_NUM);
-}
 
 bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int MODEL_NUM) {
   return read_answer_sets(fpi, out, one_per_line, A_prolog_like, MODEL_NUM);

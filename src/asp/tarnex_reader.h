@@ -29,10 +29,8 @@ struct solver_output_summary {
   std::string cut_at;
 };
 
-// Prints the atoms of every answer set read from fpi (to its end) on standard
-// output; true when at least one answer set was found.
-bool tarnex(FILE* fpi, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
-// The same with the atoms printed on out.
+// Prints the atoms of every answer set read from fpi (to its end) on out;
+// true when at least one answer set was found.
 bool tarnex_to(FILE* fpi, FILE* out, bool one_per_line, bool A_prolog_like, int MODEL_NUM);
 // Reads fpi to its end like tarnex, printing nothing; atoms receives the atoms
 // of the last answer set in it (a solver that optimizes prints the improving

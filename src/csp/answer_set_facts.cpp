@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "asp/answer_set_terms.h"
+#include "util/answer_set_terms.h"
 #include "asp/asp_solver.h"
 #include "util/files.h"
 #include "util/phpemu.h"

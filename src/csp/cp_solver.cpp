@@ -29,12 +29,12 @@ namespace {
 // said when it was killed or said nothing.
 [[noreturn]] void report_program_error(const std::string& TFILE1, const std::string& TFILE2,
                                        int status) {
-  std::fputs("***Error while executing the Prolog program:\n", stdout);
-  bool told = print_run_messages(TFILE1, TFILE2);
-  if (status != 0 && (!told || phpemu::signal_of_status(status) != 0))
-    std::printf("***The Prolog system ended with %s.\n", describe_exit_status(status).c_str());
+  std::string told = run_messages(TFILE1, TFILE2);
+  std::string report = "***Error while executing the Prolog program:\n" + told;
+  if (status != 0 && (told.empty() || phpemu::signal_of_status(status) != 0))
+    report += "***The Prolog system ended with " + describe_exit_status(status) + ".\n";
   throw run_error(run_error_kind::failure,
-                  "***(zivor --show-encoding-only prints the program)", 1);
+                  report + "***(zivor --show-encoding-only prints the program)", 1);
 }
 
 }  // namespace
@@ -43,25 +43,22 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
   if (status != 0) return prolog_run_result::error;
   // The failure line is "++failed" or "++failed (TIMEOUT)"; "++failed=1" is
   // the value of a variable named failed.
-  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false, false))
+  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false))
     return prolog_run_result::timed_out;
-  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false, false))
+  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false))
     return prolog_run_result::solution;
-  if (!my_grep_startsWith("***", CSP_MOD, 1, false, false)) return prolog_run_result::no_solution;
+  if (!my_grep_startsWith("***", CSP_MOD, 1, false)) return prolog_run_result::no_solution;
   return prolog_run_result::error;
 }
 
 namespace {
 
 // What follows a run, or a solution of a run, whose output is in CSP_MOD:
-// the time stamp and, when asked for, the output itself.
-void after_prolog_output(const cmdline_params& p, const std::string& CSP_MOD) {
+// the time stamp and, when asked for, the output itself, through out.
+void after_prolog_output(const cmdline_params& p, const std::string& CSP_MOD, message_out& out) {
   if (p.DEBUG_TIMES) std::cerr << "After constraint solver: " << date() << std::endl;
-  if (p.show_cpsolver_output) {
-    std::fputs("Output of the CP solver:\n", stdout);
-    phpemu::readfile(CSP_MOD);
-    std::fputs("------------End of output\n", stdout);
-  }
+  if (p.show_cpsolver_output)
+    out.message("Output of the CP solver:\n" + file_text(CSP_MOD) + "------------End of output\n");
 }
 
 // The end of a run that reported no (further) solution: returns normally
@@ -81,7 +78,7 @@ void no_further_solution(int status, const phpemu::command& cmd, const std::stri
 }  // namespace
 
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
-                    std::string TFILE2, std::string CSP_MOD) {
+                    std::string TFILE2, std::string CSP_MOD, message_out& out) {
   phpemu::output_files to;
   to.out = TFILE1;
   to.err = TFILE2;
@@ -90,7 +87,7 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   // run that takes too long, the CPU limit stops one that cannot notice it.
   int status = phpemu::timed_run(cmd, to);
   merge_files(TFILE2, TFILE1, CSP_MOD);
-  after_prolog_output(p, CSP_MOD);
+  after_prolog_output(p, CSP_MOD, out);
   if (classify_prolog_run(status, CSP_MOD) == prolog_run_result::solution) return true;
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return false;
@@ -150,7 +147,8 @@ void end_prolog_session() {
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
                                              const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
-                         const std::string& CSP_MOD, const std::function<bool()>& solution_found) {
+                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
+                         message_out& out) {
   bool in_session = runner == solution_runner::prolog_session;
   if (in_session && !prolog_session_command(p))
     throw run_error(run_error_kind::internal,
@@ -163,7 +161,7 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_r
     if (!output.add(line, from_error) || stopped) return reply;
     rewrite_file(CSP_MOD, output.merged());
     output.clear();
-    after_prolog_output(p, CSP_MOD);
+    after_prolog_output(p, CSP_MOD, out);
     stopped = !solution_found();
     if (!stopped && p.DEBUG_TIMES)
       std::cerr << "Before constraint solver: " << date() << std::endl;
@@ -185,7 +183,7 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_r
     return {};
   }
   rewrite_file(CSP_MOD, output.merged());
-  after_prolog_output(p, CSP_MOD);
+  after_prolog_output(p, CSP_MOD, out);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return output.core();
 }

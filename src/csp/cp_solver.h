@@ -8,6 +8,7 @@
 
 #include "csp/solution_plan.h"
 #include "util/cmdline_params.h"
+#include "util/message_out.h"
 
 // How a run of the Prolog program ended, by its exit status and merged
 // output: a solution; "++failed", no further solution; "++failed (TIMEOUT)",
@@ -18,9 +19,10 @@ prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD);
 
 // Runs the program: true with a solution in CSP_MOD, false when there is no
 // further one. A time-out ends the run as a used-up budget does; an error
-// ends it with the error report (status 1).
+// ends it with the error report (a failure run_error, status 1). The
+// Prolog system's output, when it is asked for, goes to out.
 bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
-                    std::string TFILE2, std::string CSP_MOD);
+                    std::string TFILE2, std::string CSP_MOD, message_out& out);
 // Runs the program once for all its solutions (in the Prolog session, or
 // in a process of its own, as runner says): each one, as soon as the
 // Prolog system reports it, is put into CSP_MOD and solution_found is
@@ -32,7 +34,8 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
                                              const std::string& PL_TRANS,
                          const std::string& TFILE1, const std::string& TFILE2,
-                         const std::string& CSP_MOD, const std::function<bool()>& solution_found);
+                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
+                         message_out& out);
 
 // Ends the Prolog session of the run, if one was started, and waits for it:
 // one that ends with a non-zero status raises the error that names it, so

@@ -9,57 +9,50 @@ namespace {
 
 const std::string IN_CONSTRAINT = "***in constraint: ";
 
-// Prints a message line; the line that names the constraint of an error is
+// A message line; the line that names the constraint of an error is
 // followed by the place where the user wrote that constraint, and its text
 // there, when the pre-parse of this run knows it.
-void print_message_line(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return;
+std::string message_lines(const std::string& line) {
+  std::string text = line + "\n";
+  if (line.compare(0, IN_CONSTRAINT.size(), IN_CONSTRAINT) != 0) return text;
   auto origin = find_constraint_place(line.substr(IN_CONSTRAINT.size()));
-  if (!origin) return;
-  std::printf("***written at %s:%d:%d: %s\n", origin->file.c_str(), origin->line, origin->column,
-              origin->text.c_str());
+  if (!origin) return text;
+  return text + "***written at " + origin->file + ":" + std::to_string(origin->line) + ":" +
+         std::to_string(origin->column) + ": " + origin->text + "\n";
 }
 
 // A Prolog error is a few lines; anything longer is cut so that a runaway
 // message cannot bury the report.
 const int MAX_ERROR_LINES = 20;
 
-// Returns whether there was any line.
-bool print_error_lines(const std::string& file) {
+std::string error_lines(const std::string& file) {
   FILE* fp = std::fopen(file.c_str(), "rb");
-  if (!fp) return false;  // nothing was written there
-  std::string line;
+  if (!fp) return "";  // nothing was written there
+  std::string text, line;
   int shown = 0, more = 0;
   while (read_line(fp, line)) {
     if (line.empty()) continue;
     if (shown < MAX_ERROR_LINES) {
-      print_message_line(line);
+      text += message_lines(line);
       ++shown;
     } else {
       ++more;
     }
   }
   std::fclose(fp);
-  if (more) std::printf("***(%d more lines of messages)\n", more);
-  return shown > 0;
+  if (more) text += "***(" + std::to_string(more) + " more lines of messages)\n";
+  return text;
 }
 
 }  // namespace
 
-bool print_run_messages(const std::string& out_file, const std::string& err_file) {
-  std::fflush(stdout);
-  bool printed = print_error_lines(err_file);
-  std::fflush(stdout);
+std::string run_messages(const std::string& out_file, const std::string& err_file) {
+  std::string text = error_lines(err_file);
   if (FILE* fp = std::fopen(out_file.c_str(), "rb")) {
     std::string line;
-    while (read_line(fp, line)) {
-      if (line.compare(0, 3, "***") != 0) continue;
-      print_message_line(line);
-      printed = true;
-    }
+    while (read_line(fp, line))
+      if (line.compare(0, 3, "***") == 0) text += message_lines(line);
     std::fclose(fp);
   }
-  std::fflush(stdout);
-  return printed;
+  return text;
 }

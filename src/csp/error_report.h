@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Prints on standard output the lines of a run's standard error (at most a
-// screenful; the rest is counted) and the "***" lines of its standard
-// output, in this order. Returns whether there was any.
-bool print_run_messages(const std::string& out_file, const std::string& err_file);
+// The lines of a run's standard error (at most a screenful; the rest is
+// counted) and the "***" lines of its standard output, in this order, each
+// ended by a line feed; empty when there is none.
+std::string run_messages(const std::string& out_file, const std::string& err_file);

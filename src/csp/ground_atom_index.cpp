@@ -1,6 +1,6 @@
 #include "csp/ground_atom_index.h"
 
-#include "asp/answer_set_terms.h"
+#include "util/answer_set_terms.h"
 #include "util/prolog_syntax.h"
 
 ground_atom_index::ground_atom_index(std::vector<std::string> names) : names_(std::move(names)) {}

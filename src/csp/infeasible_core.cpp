@@ -40,7 +40,7 @@
 
 #include <set>
 
-#include "asp/answer_set_terms.h"
+#include "util/answer_set_terms.h"
 #include "util/prolog_syntax.h"
 
 namespace {

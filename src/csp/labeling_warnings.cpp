@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "csp/constraint_places.h"
 
 namespace {

@@ -55,33 +55,6 @@ struct work_files {
   }
 };
 
-// Where a translation goes: the file ofile, whose writes are checked, or
-// standard output when ofile is empty.
-class translation_output {
- public:
-  explicit translation_output(const std::string& ofile) {
-    if (!ofile.empty()) file_.emplace(ofile, output_file::replace);
-  }
-  void put(const std::string& text) {
-    if (file_)
-      file_->put(text);
-    else
-      std::fwrite(text.data(), 1, text.size(), stdout);
-  }
-  void copy(const std::string& file) {
-    if (file_)
-      file_->copy(file);
-    else
-      myreadfile(file, stdout);
-  }
-  void close() {
-    if (file_ && file_->is_open()) file_->close();
-  }
-
- private:
-  std::optional<output_file> file_;
-};
-
 // What follows the marker line of the Prolog translator's output.
 std::string text_after_marker(const std::string& file) {
   std::string text;
@@ -141,7 +114,7 @@ const char* quick_translator_option(int cpsolver_type) {
 // failure itself) after its messages have been shown and its output copied
 // to out.
 void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, output_file& in,
-                         translation_output& out) {
+                         output_file& out) {
   in.put(trans_pl);
   in.put(exec_pl);
   in.put(lorv_pl);
@@ -151,19 +124,19 @@ void translate_by_prolog(const std::string& CPSOLVER, const work_files& w, outpu
   int status = phpemu::timed_cppsystem(cmd, w.outputs());
   prolog_translation result = classify_prolog_translation(status, w.out);
   if (result == prolog_translation::translated) return out.put(text_after_marker(w.out));
-  print_run_messages(w.out, w.err);
+  std::string messages = run_messages(w.out, w.err);
   out.copy(w.out);
   out.copy(w.err);
-  if (result == prolog_translation::failed) throw std::runtime_error("");
-  throw std::runtime_error("***Error while executing the Prolog translator (" + CPSOLVER +
-                           "): " + (status == 0 ? "no translation printed"
-                                                : describe_exit_status(status)) +
+  if (result == prolog_translation::failed) throw std::runtime_error(messages);
+  throw std::runtime_error(messages + "***Error while executing the Prolog translator (" +
+                           CPSOLVER + "): " +
+                           (status == 0 ? "no translation printed" : describe_exit_status(status)) +
                            ". Aborting.");
 }
 
 // Runs the quick translator; its failure ends the run (a run_error).
 void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
-                       translation_output& out) {
+                       output_file& out) {
   in.close();
   // Started directly: a shell in between costs as much again as the
   // translation of a small problem. --debug-exec shows the shell line it
@@ -175,9 +148,10 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   if (!quick_translator_succeeded(status)) {
     // The quick translator's own messages tell what could not be translated
     // and name the constraint.
-    print_run_messages(w.out, w.err);
     throw run_error(run_error_kind::failure,
-                    "***Error while executing pelvane! (code=" + std::to_string(status) + ")", 1);
+                    run_messages(w.out, w.err) + "***Error while executing pelvane! (code=" +
+                        std::to_string(status) + ")",
+                    1);
   }
   out.copy(w.out);
 }
@@ -221,18 +195,19 @@ void write_tail(const cmdline_params& p, const solution_plan& plan, const std::s
 
 prolog_translation classify_prolog_translation(int status, const std::string& output) {
   if (status != 0) return prolog_translation::broken;
-  if (my_egrep("^\\+\\+failed", output, false, false)) return prolog_translation::failed;
+  if (my_egrep("^\\+\\+failed", output, false)) return prolog_translation::failed;
   // The marker line, blanks around it allowed, begins the translation.
-  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false, false))
+  if (!my_egrep("^[[:space:]]*=-=-=-=-=[[:space:]]*$", output, false))
     return prolog_translation::broken;
   return prolog_translation::translated;
 }
 
-int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
-              bool quick_trans, std::string ofile) {
-  std::unique_ptr<translation_output> out;
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type,
+                                     std::vector<std::string> FILES, bool quick_trans,
+                                     std::string ofile) {
+  std::unique_ptr<output_file> out;
   try {
-    out = std::make_unique<translation_output>(ofile);
+    out = std::make_unique<output_file>(ofile, output_file::replace);
     work_files w;
     output_file in(w.in, output_file::replace);
     // The quick translator reads the atoms as plain facts; the Prolog
@@ -247,34 +222,33 @@ int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> 
   } catch (const run_error&) {
     throw;  // the budget, the machine or the quick translator end the run
   } catch (const std::runtime_error& e) {
-    // A failed translation has shown its messages already.
-    if (*e.what()) std::printf("%s\n", e.what());
+    // The messages of a failed translation are whole lines; what failed
+    // follows them on a line of its own.
+    std::string report = e.what();
+    if (!report.empty() && report.back() != '\n') report += '\n';
     try {
-      if (out) out->close();  // what it holds is shown in the report
+      if (out && out->is_open()) out->close();  // what it holds is shown in the report
     } catch (const std::runtime_error& closing) {
-      std::printf("%s\n", closing.what());
+      report += std::string(closing.what()) + "\n";
     }
-    return 1;
+    return report;
   }
-  return 0;
+  return std::nullopt;
 }
 
-int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,
-              std::string ofile) {
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type, std::string FILE,
+                                     bool quick_trans, std::string ofile) {
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
+void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
                       std::string CP_SOLS, std::string PL_TRANS) {
   if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
-    int result = translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
+    std::optional<std::string> report =
+        translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
     if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
-    if (result == 1) {
-      std::printf("%s\n", TRANSLATION_FAILED);
-      std::fflush(stdout);
-      return false;
-    }
+    if (report) throw run_error(run_error_kind::failure, *report + TRANSLATION_FAILED, 1);
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
     write_tail(p, plan, CP_SOLS, fp);
@@ -294,5 +268,4 @@ bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     append_search_state_csp(p.SEARCH_STATE_IN, CP_SOLS);
     search_state_csp_appended = true;
   }
-  return true;
 }

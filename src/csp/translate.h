@@ -1,6 +1,7 @@
 // Turning the constraint atoms of an answer set into a Prolog program.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,17 @@ enum class prolog_translation { translated, failed, broken };
 prolog_translation classify_prolog_translation(int status, const std::string& output);
 
 // Writes the Prolog program of the answer set whose atoms are in TFILE1
-// into PL_TRANS, to find its solutions as plan says; false when the
-// translation failed (its report is printed).
-bool translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
+// into PL_TRANS, to find its solutions as plan says. A failed translation
+// ends the run: a failure run_error carries its report.
+void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
                       std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS);
-int translate(std::string CPSOLVER, int cpsolver_type, std::vector<std::string> FILES,
-              bool quick_trans, std::string ofile);
-int translate(std::string CPSOLVER, int cpsolver_type, std::string FILE, bool quick_trans,
-              std::string ofile);
+// Translates the facts of FILES into ofile. Returns nothing when the
+// translation succeeded, else its report: the messages that say why, and
+// what failed (none when the translator refused the problem, its messages
+// say why). The budget, the machine and the quick translator end the run
+// (a run_error).
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type,
+                                     std::vector<std::string> FILES, bool quick_trans,
+                                     std::string ofile);
+std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type, std::string FILE,
+                                     bool quick_trans, std::string ofile);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "asp/ground_terms.h"
 #include "driver/options.h"
 #include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
+#include "util/ground_terms.h"
 #include "util/phpemu.h"
 #include "util/prolog_syntax.h"
 #include "util/tool_status.h"
@@ -94,7 +94,7 @@ void add_fact(json_witness& w, const std::string& fact) {
 // Reads sorvane's answers in the fact style: each block of facts closed by
 // "%%endmodel" is a witness; every other line is printed as a message.
 // Returns the number of witnesses.
-int witnesses_from_facts(const std::string& answers_file) {
+int witnesses_from_facts(const std::string& answers_file, output_sink& out) {
   FILE* fp = std::fopen(answers_file.c_str(), "rb");
   if (!fp) open_err(answers_file);
   int count = 0;
@@ -110,13 +110,13 @@ int witnesses_from_facts(const std::string& answers_file) {
     } else if (is_fact_line(line)) {
       block.push_back(line);
     } else {
-      for (const auto& fact : block) std::printf("%s\n", fact.c_str());
+      for (const auto& fact : block) out.message(fact + "\n");
       block.clear();
-      if (line != "%*** no models found.") std::printf("%s\n", line.c_str());
+      if (line != "%*** no models found.") out.message(line + "\n");
     }
   }
   std::fclose(fp);
-  for (const auto& fact : block) std::printf("%s\n", fact.c_str());
+  for (const auto& fact : block) out.message(fact + "\n");
   return count;
 }
 
@@ -132,6 +132,7 @@ bool is_end_of_run_line(const std::string& line) {
 // are shown only when it ended well, so that no verdict follows a failure.
 class verdict_holder {
  public:
+  explicit verdict_holder(output_sink& out) : out_(out) {}
   void take(const std::string& line) {
     holding_ = holding_ || is_end_of_run_line(line);
     if (holding_)
@@ -146,12 +147,9 @@ class verdict_holder {
   }
 
  private:
-  static void show(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  }
+  void show(const std::string& line) { out_.message(line + "\n"); }
 
+  output_sink& out_;
   bool holding_ = false;
   std::vector<std::string> held_;
 };
@@ -196,11 +194,11 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
          "\"" + " --state-aware-solver " + std::to_string(p.NMODELS) + " " + TFILE1;
 }
 
-int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1) {
+int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1, output_sink& sink) {
   std::string cmd = crprolog_command(p, argv0, TFILE1);
   phpemu::set_cputime_limit(0);
   check_sorvane_found();
-  verdict_holder out;
+  verdict_holder out(sink);
   int status = phpemu::conversation(
       phpemu::command::shell(cmd), [&](const std::string& line, bool from_error) {
         if (from_error) {
@@ -217,7 +215,7 @@ int call_crprolog(cmdline_params p, char* argv0, std::string TFILE1) {
 }
 
 int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
-                       std::string answers_file) {
+                       std::string answers_file, output_sink& out) {
   p.TARNEX = true;
   p.AFLAG = "-a";
   std::string cmd = crprolog_command(p, argv0, TFILE1);
@@ -226,7 +224,7 @@ int call_crprolog_json(cmdline_params p, char* argv0, std::string TFILE1,
   phpemu::output_files to;
   to.out = answers_file;
   int status = phpemu::cppsystem(cmd, to);
-  int count = witnesses_from_facts(answers_file);
+  int count = witnesses_from_facts(answers_file, out);
   check_sorvane_status(p, status);
   json_document::set_verdict(p.NMODELS > 0 && count >= p.NMODELS, count);
   return status;

@@ -203,53 +203,56 @@ void concatenate_plain(std::vector<std::string> FILES, const std::string& TFILE1
 // TFILE2).
 input_outcome preparse(const cmdline_params& p, run_plan& plan,
                        const std::vector<std::string>& FILES, const std::vector<bool>& PURE_FILES,
-                       const std::string& TFILE1, const std::string& TFILE2, char* argv0) {
+                       const std::string& TFILE1, const std::string& TFILE2, char* argv0,
+                       output_sink& out) {
   bool is_crprolog = false;
   zivor_preparse(FILES, PURE_FILES, TFILE1, "-", &is_crprolog);
   if (p.PREPARSE_ONLY) {
-    phpemu::readfile(TFILE1);
+    out.message(file_text(TFILE1));
     return {input_outcome::finished, 0};
   }
   if (is_crprolog) {
     take_crprolog_road(plan);
     if (p.DEBUG_EXEC) std::cerr << describe_road(plan) << std::flush;
     json_document::begin_call();
-    return {input_outcome::finished, p.OUTF == 2 ? call_crprolog_json(p, argv0, TFILE1, TFILE2)
-                                                 : call_crprolog(p, argv0, TFILE1)};
+    return {input_outcome::finished, p.OUTF == 2
+                                         ? call_crprolog_json(p, argv0, TFILE1, TFILE2, out)
+                                         : call_crprolog(p, argv0, TFILE1, out)};
   }
   return {input_outcome::ground_program};
 }
 
 // The grounder's messages, with the places in its input named as the
-// places in the user's files, on to (standard output by default).
-void show_grounder_messages(const std::string& TFILE2, FILE* to = stdout) {
-  std::string messages;
-  if (!read_whole_file(TFILE2, messages)) open_err(TFILE2);
-  messages = with_user_positions(messages);
-  if (to == stderr) std::fflush(stdout);
-  std::fwrite(messages.data(), 1, messages.size(), to);
+// places in the user's files.
+std::string grounder_messages(const std::string& TFILE2) {
+  return with_user_positions(file_text(TFILE2));
 }
 
 // The grounder reads TFILE1 and writes PARSED; a failure, reported with the
 // grounder's output and messages, ends the run. The costs of a program
 // whose minimize statements negate literals get their offsets.
-void ground(const cmdline_params& p, const run_files& f, run_state& s) {
+void ground(const cmdline_params& p, const run_files& f, run_state& s, output_sink& out) {
   stage_timer timed(s.stats.grounding);
   phpemu::output_files to;
   to.out = f.PARSED;
   to.err = f.TFILE2;
   int status = phpemu::timed_cppsystem(
       grounder_command(p) + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
-  if (!grounder_succeeded(status)) {
-    std::printf("*** Error during execution of the grounder:\n");
-    phpemu::readfile(f.PARSED);
-    show_grounder_messages(f.TFILE2);
-    throw run_error(run_error_kind::failure, "***<---- End of output", 1);
-  }
+  if (!grounder_succeeded(status))
+    throw run_error(run_error_kind::failure,
+                    "*** Error during execution of the grounder:\n" + file_text(f.PARSED) +
+                        grounder_messages(f.TFILE2) + "***<---- End of output",
+                    1);
   // The warnings of a grounding that succeeded go where the grounder itself
-  // would write them, standard error, unless they are asked for on
-  // standard output.
-  show_grounder_messages(f.TFILE2, p.SHOW_GROUNDER_STDERR ? stdout : stderr);
+  // would write them, standard error, unless they are asked for with the
+  // run's output.
+  if (p.SHOW_GROUNDER_STDERR) {
+    out.message(grounder_messages(f.TFILE2));
+  } else {
+    std::string warnings = grounder_messages(f.TFILE2);
+    std::fflush(stdout);
+    std::fwrite(warnings.data(), 1, warnings.size(), stderr);
+  }
   if (minimize_negates_literals(f.PARSED))
     s.cost_offsets = clingo_cost_offsets(p, "< " + quoted_path(f.TFILE1), f.TFILE2);
 }
@@ -306,9 +309,9 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
     map_concatenated_inputs(FILES);
     prepare_plain_program(f.TFILE1);
   } else {
-    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0);
+    input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0, out);
     if (preparsed.what == input_outcome::finished) return preparsed;
   }
-  ground(p, f, s);
+  ground(p, f, s, out);
   return {input_outcome::ground_program};
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "csp/constraint_places.h"
+#include "driver/abrupt_ending.h"
 #include "driver/helpers_path.h"
 #include "driver/options.h"
 #include "driver/run.h"
@@ -61,8 +62,15 @@ void open_json_output(const cmdline_params& p) {
   set_output_closers(json_document::close_interrupted, json_document::close_time_limit);
 }
 
-// Reads the options, then carries out the run; returns its exit status.
-int run(cmdline_params& p, int argc, char** argv) {
+// The sink of a run that ends before its plan is made: the usage, the
+// version, an error in the options.
+std::unique_ptr<output_sink> early_sink(const cmdline_params& p) {
+  return make_output_sink(p.OUTF == 2 ? output_style::json : output_style::text, p);
+}
+
+// Reads the options, then carries out the run through the sink out, made
+// here; returns its exit status.
+int run(cmdline_params& p, int argc, char** argv, std::unique_ptr<output_sink>& out) {
   const run_files f = make_temp_files();
   std::vector<std::string> FILES;
   std::vector<bool> PURE_FILES;
@@ -73,11 +81,11 @@ int run(cmdline_params& p, int argc, char** argv) {
   }
   open_json_output(p);
   if (p.asked == cmdline_params::info_request::usage) {
-    std::fputs(usage_text().c_str(), stdout);
+    early_sink(p)->message(usage_text());
     return 0;
   }
   if (p.asked == cmdline_params::info_request::version) {
-    std::printf("zivor version %s\n", ZIVOR_VERSION);
+    early_sink(p)->message(std::string("zivor version ") + ZIVOR_VERSION + "\n");
     return 0;
   }
   phpemu::set_cppsystem_debug(p.DEBUG_EXEC);
@@ -92,7 +100,7 @@ int run(cmdline_params& p, int argc, char** argv) {
 
   run_plan plan = make_run_plan(p);
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
-  std::unique_ptr<output_sink> out = make_output_sink(plan.output.value, p);
+  out = make_output_sink(plan.output.value, p);
   run_state s;
   input_outcome input = prepare_input(p, plan, FILES, PURE_FILES, f, s, *out, argv[0]);
   if (input.what == input_outcome::finished) return input.status;
@@ -101,10 +109,11 @@ int run(cmdline_params& p, int argc, char** argv) {
   return 0;
 }
 
-// Reports a failure: a run_error's message on standard output (the run's
-// report, or the JSON document's error) or on standard error, anything
-// else on standard output. Returns the run's exit status.
-int report_failure(const cmdline_params& p, const std::exception& e) {
+// Reports a failure: a run_error's message through the run's sink out (the
+// run's report, or the JSON document's error) or on standard error,
+// anything else through the sink. Returns the run's exit status.
+int report_failure(const cmdline_params& p, const std::exception& e,
+                   std::unique_ptr<output_sink>& out) {
   std::string message = e.what();
   bool on_standard_error = false;
   int status = 1;
@@ -127,7 +136,8 @@ int report_failure(const cmdline_params& p, const std::exception& e) {
     std::cerr << setup.what() << std::endl;
     return setup.status();
   }
-  if (!message.empty()) std::printf("%s\n", message.c_str());
+  if (!out) out = early_sink(p);
+  if (!message.empty()) out->message(message + "\n");
   return status;
 }
 
@@ -155,14 +165,15 @@ int main(int argc, char** argv) {
   // room (the eight files of the run and a copy of standard input) is
   // reserved first so that a handler never sees it reallocate.
   ALL_FILES.reserve(9);
-  setup_termination_traps();
+  install_abrupt_endings();
   set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;
+  std::unique_ptr<output_sink> out;
   int status;
   try {
-    status = run(p, argc, argv);
+    status = run(p, argc, argv, out);
   } catch (const std::exception& e) {
-    status = report_failure(p, e);
+    status = report_failure(p, e, out);
   }
   end_run(status);
 }

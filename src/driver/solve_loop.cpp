@@ -51,9 +51,7 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return false;
   }
   if (plan.use.value == answer_set_use::encodings) {
-    std::printf("%% Encoding: %d\n%% Program: \n", s.MODELS + 1);
-    std::fflush(stdout);
-    myreadfile(f.PL_TRANS, stdout);
+    out.encoding(s.MODELS + 1, f.PL_TRANS);
     s.MODELS++;
     s.csp_state_valid = false;
     return false;
@@ -69,12 +67,12 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
   };
   if (plan.solutions().streams()) {
     core = stream_cp_solutions(p, plan.runner.value, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD,
-                               print_solution);
+                               print_solution, out);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
   }
-  while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD)) {
+  while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, out)) {
     if (!print_solution()) return true;
     if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   }
@@ -156,14 +154,10 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       warn_about_labeling_atoms(atoms);
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
-      // A failed translation has printed its report.
-      bool translated;
       {
         stage_timer timed(s.stats.translation);
-        translated =
-            translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS);
+        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS);
       }
-      if (!translated) throw run_error(run_error_kind::failure, "", 1);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.

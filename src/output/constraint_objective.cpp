@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "util/prolog_syntax.h"
 
 namespace {

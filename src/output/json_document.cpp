@@ -23,8 +23,8 @@ namespace json_document {
 
 namespace {
 
-int doc_fd = -1;      // the real standard output
-int capture_fd = -1;  // what file descriptor 1 now points at
+int doc_fd = -1;       // standard output, while the document is open
+int messages_fd = -1;  // the messages so far, in a private unlinked file
 volatile sig_atomic_t closed = 0;
 volatile sig_atomic_t witnesses = 0;  // written so far
 volatile sig_atomic_t call_begun = 0;  // the search for answer sets has begun
@@ -198,15 +198,15 @@ void put_string(sink& out, const char* s, size_t len) {
   out.put('"');
 }
 
-// The captured lines, read back with pread so that the offset at which
-// commands append stays where it is.
-class capture_reader {
+// The messages, read back with pread so that the offset at which they are
+// added stays where it is.
+class messages_reader {
  public:
   // The next byte, or -1 at the end.
   int next() {
     if (pos_ == len_) {
       ssize_t r;
-      do r = pread(capture_fd, buf_, sizeof buf_, offset_);
+      do r = pread(messages_fd, buf_, sizeof buf_, offset_);
       while (r < 0 && errno == EINTR);
       if (r <= 0) return -1;
       offset_ += r;
@@ -224,10 +224,10 @@ class capture_reader {
 
 bool blank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v'; }
 
-// The first line of the captured text that holds more than blanks, as a
-// JSON string; false when there is none.
-bool put_first_captured_line(sink& out) {
-  capture_reader in;
+// The first line of the messages that holds more than blanks, as a JSON
+// string; false when there is none.
+bool put_first_message_line(sink& out) {
+  messages_reader in;
   int c = in.next();
   while (c == '\n' || blank(c)) c = in.next();
   if (c < 0) return false;
@@ -240,9 +240,9 @@ bool put_first_captured_line(sink& out) {
   return true;
 }
 
-// "Messages": every captured line; nothing when nothing was captured.
+// "Messages": every line of the messages; nothing when there are none.
 void put_messages(sink& out) {
-  capture_reader in;
+  messages_reader in;
   int c = in.next();
   if (c < 0) return;
   out.put(",\n  \"Messages\": [\n    \"");
@@ -333,7 +333,7 @@ void write_close(ending e, int status) {
     put_models(out, found, verdict_limit_reached, optimum);
   } else if (e == ending::exit_status && status != 0) {
     out.put("\"UNKNOWN\",\n  \"Error\": ");
-    if (!put_first_captured_line(out)) {
+    if (!put_first_message_line(out)) {
       out.put("\"zivor ended with exit status ");
       out.number(status);
       out.put("\"");
@@ -368,22 +368,16 @@ std::string solver_name;
 
 void start(const std::string& solver) {
   if (doc_fd >= 0) return;
-  std::fflush(stdout);
   char path[] = "/tmp/tzivor-out-XXXXXX";
   int fd = mkostemp(path, O_CLOEXEC);
-  if (fd >= 0) unlink(path);
-  doc_fd = fd < 0 ? -1 : fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (fd < 0 || doc_fd < 0 || dup2(fd, STDOUT_FILENO) < 0) {
-    std::string reason = std::strerror(errno);
-    if (fd >= 0) close(fd);
-    if (doc_fd >= 0) close(doc_fd);
-    doc_fd = -1;
+  if (fd < 0)
     throw run_error(run_error_kind::system,
-                    "***Unable to set up the JSON output (" + reason + "). Aborting.", 1);
-  }
-  capture_fd = fd;
-  // Messages reach the capture file line by line, so that a signal finds them there.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+                    std::string("***Unable to set up the JSON output (") + std::strerror(errno) +
+                        "). Aborting.",
+                    1);
+  unlink(path);
+  messages_fd = fd;
+  doc_fd = STDOUT_FILENO;
   clock_ticks = sysconf(_SC_CLK_TCK);
   clock_gettime(CLOCK_MONOTONIC, &started);
   solver_name = solver;
@@ -395,7 +389,6 @@ int finish(int status) {
   // No handler cuts the document's end short from here on.
   sigset_t block = writer_signals();
   sigprocmask(SIG_BLOCK, &block, nullptr);
-  std::fflush(stdout);
   // Commands still running (the Prolog session) end and are waited for
   // first, so that the CPU time they used is counted.
   phpemu::end_lasting_commands();
@@ -432,6 +425,26 @@ void add_witness(const std::string& object_text) {
     out.put(object_text.data(), object_text.size());
     witnesses = witnesses + 1;
     call_begun = 1;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The messages are kept in a file, written at once, so that a handler that
+// closes the document finds them all; a message that cannot be kept makes
+// the run a failure as a document cut short does.
+void add_message(const std::string& text) {
+  if (!active()) return;
+  sigset_t block = writer_signals(), old;
+  sigprocmask(SIG_BLOCK, &block, &old);
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t w = write(messages_fd, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (!write_error) write_error = w < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(w);
   }
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }

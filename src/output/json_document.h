@@ -1,12 +1,12 @@
 // The JSON document of a run with --outf=2: one document on standard output,
 // whatever way the run ends.
 //
-// While the document is open, file descriptor 1 points at a private capture
-// file (unlinked at once, so nothing is left behind), and the document goes to
-// a private duplicate of the real standard output: nothing that zivor or a
-// command it runs prints can reach the real standard output and break the
-// document. Witnesses are written as they are found; the end of the run
-// (finish, or a signal handler) closes the document.
+// While the document is open, only the document is written to standard
+// output: the run's messages are kept in a private file (unlinked at once, so
+// nothing is left behind) and become the document's "Messages", the first
+// line of a failed run's report its "Error". Witnesses are written as they
+// are found; the end of the run (finish, or a signal handler) closes the
+// document.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@
 namespace json_document {
 
 // Switches to the document (finish must close it); solver is the "Solver" text. Raises a system
-// run_error when the capture file cannot be made.
+// run_error when the file of the messages cannot be made.
 void start(const std::string& solver);
 bool active();
 
@@ -29,7 +29,10 @@ void begin_call();
 // Writes one witness, the text of a JSON object, to the document at once.
 void add_witness(const std::string& object_text);
 
-// Closes the document with the run's result and the captured lines, as the
+// Adds text (whole lines) to the document's messages.
+void add_message(const std::string& text);
+
+// Closes the document with the run's result and the messages, as the
 // run ends with status (a document not started is left alone), and returns
 // the status to end with: 1 when the document could not be written in full.
 int finish(int status);

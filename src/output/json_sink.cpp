@@ -47,3 +47,11 @@ void json_sink::statistics(const run_statistics& st) {
 
 // The document is closed with the verdict at the end of the run.
 void json_sink::verdict(bool found, int models) { json_document::set_verdict(found, models); }
+
+// Messages and encodings are no part of the document's answers: they are
+// its "Messages", and the first line of a failed run's report its "Error".
+void json_sink::message(const std::string& text) { json_document::add_message(text); }
+
+void json_sink::encoding(int number, const std::string& program) {
+  message(encoding_text(number, program));
+}

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 #include "util/show_markers.h"
 
 namespace {

@@ -2,6 +2,11 @@
 
 #include "output/json_sink.h"
 #include "output/text_sink.h"
+#include "util/files.h"
+
+std::string encoding_text(int number, const std::string& program) {
+  return "% Encoding: " + std::to_string(number) + "\n% Program: \n" + file_text(program);
+}
 
 std::unique_ptr<output_sink> make_output_sink(output_style style, const cmdline_params& p,
                                               FILE* out) {

@@ -12,10 +12,11 @@
 #include "csp/result_lines.h"
 #include "output/run_statistics.h"
 #include "util/cmdline_params.h"
+#include "util/message_out.h"
 
 enum class output_style { text, tarnex, json };
 
-class output_sink {
+class output_sink : public message_out {
  public:
   virtual ~output_sink() = default;
   // A solution, whole: number counts the solutions from 1; atoms are the
@@ -28,6 +29,11 @@ class output_sink {
   // left before the limit on the solutions was reached; models is the number
   // of solutions printed.
   virtual void verdict(bool found, int models) = 0;
+  // message (message_out): a tool's messages, an error report, the program
+  // of --preparse-only, the usage.
+  // The Prolog program of answer set number (--show-encoding-only), in the
+  // file program.
+  virtual void encoding(int number, const std::string& program) = 0;
 
   // The costs of the answer set whose solutions follow, highest priority
   // first (none for a program that does not optimize), and whether it is
@@ -47,6 +53,10 @@ class output_sink {
   std::vector<long long> costs_;
   bool optimal_ = false;
 };
+
+// The encoding of answer set number, whose program is in the file program,
+// under its heading.
+std::string encoding_text(int number, const std::string& program);
 
 // The sink of this style; the text sinks write to out.
 std::unique_ptr<output_sink> make_output_sink(output_style style, const cmdline_params& p,

@@ -78,3 +78,14 @@ void text_sink::verdict(bool found, int models) {
     std::fputs(found ? "True\n" : "False\n", out_);
   }
 }
+
+// Messages are shown as they come (sorvane's lines while it runs, next to
+// what goes to standard error).
+void text_sink::message(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fflush(out_);
+}
+
+void text_sink::encoding(int number, const std::string& program) {
+  message(encoding_text(number, program));
+}

@@ -22,14 +22,15 @@ std::vector<size_t> line_starts(const std::string& text) {
   return starts;
 }
 
-// "<file>:<line>:<col>: error: <message>", the place as the user wrote it.
-void report(text_position at, const std::string& message) {
+// "<file>:<line>:<col>: error: <message>", the place as the user wrote it,
+// as a line.
+std::string error_line(text_position at, const std::string& message) {
   std::optional<source_position> origin = grounder_input_origin(at.line, at.col);
   std::string place = origin ? origin->file + ":" + std::to_string(origin->line) + ":" +
                                    std::to_string(origin->col)
                              : "<standard input>:" + std::to_string(at.line) + ":" +
                                    std::to_string(at.col);
-  std::printf("%s: error: %s\n", place.c_str(), message.c_str());
+  return place + ": error: " + message + "\n";
 }
 
 }  // namespace
@@ -53,12 +54,13 @@ void prepare_plain_program(const std::string& file) {
   std::string out;
   size_t copied = 0;  // text before this offset is in out
   int errors = 0;
+  std::string error_lines;
   statement_text st;
   while (reader.next(st)) {
     if (!st.complete || st.text.empty() || st.text[0] != '#') continue;
     std::string why = unsupported_directive(st.text);
     if (!why.empty()) {
-      report(st.start, why);
+      error_lines += error_line(st.start, why);
       ++errors;
       continue;
     }
@@ -69,7 +71,7 @@ void prepare_plain_program(const std::string& file) {
       copied = at + st.text.size();
     }
   }
-  if (errors > 0) throw std::runtime_error(errors_summary(errors));
+  if (errors > 0) throw std::runtime_error(error_lines + errors_summary(errors));
   if (copied == 0) return;
   out.append(text, copied, std::string::npos);
   rewrite_file(file, out);

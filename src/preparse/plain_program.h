@@ -10,7 +10,8 @@
 bool may_hold_grounder_directives(const std::string& text);
 
 // Rewrites the program file in place for the grounder. A directive that is
-// refused is reported on standard output with its place in the user's files
-// (through the map of the grounder's input, source_map.h), and the program
-// is then not run: std::runtime_error is raised with the last line.
+// refused is reported with its place in the user's files (through the map of
+// the grounder's input, source_map.h), and the program is then not run:
+// std::runtime_error is raised with the report, an error line for each
+// refusal and a last line.
 void prepare_plain_program(const std::string& file);

@@ -114,7 +114,8 @@ void zivor_preparse(std::vector<std::string> flist, std::vector<bool> fpure_list
     for (node* n = program->next.get(); n; n = n->next.get())
       process_constraints_in_rule(n->data.get(), is_crprolog);
     check_directives(program.get());
-    if (parse_errors() > 0) throw std::runtime_error(errors_summary(parse_errors()));
+    if (parse_errors() > 0)
+      throw std::runtime_error(parse_error_lines() + errors_summary(parse_errors()));
     show_choice choice;
     rewrite_shows(program.get(), choice);
     rewrite_projections(program.get());

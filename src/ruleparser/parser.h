@@ -29,7 +29,6 @@ std::unique_ptr<rule> get_rule(char* str, char** ptr_next);
 std::unique_ptr<rule> get_directive(char* str, char** ptr_next);
 int which_rule_connective(char* str);
 int allows_empty_body(int idx);
-void display_rule_connectives();
 const char* parser_version();
 
 // ---- domain atoms (domains.cpp) ---------------------------------------------
@@ -50,13 +49,10 @@ struct print_anchor {
 // given, receive where its parts came from.
 std::string rule_text(const rule* r, std::vector<print_anchor>* anchors = nullptr);
 void output_atom_to_file(const item* a, FILE* fp);
-void output_atom(const item* a);
 // Appends the printed form of a to buff.
 void sprintf_atom(std::string& buff, const item* a);
 void output_rule_to_file(const rule* r, FILE* fp);
-void output_rule(const rule* r);
 void output_program_to_file(const node* program, FILE* fp);
-void output_program(const node* program);
 const char* rule_connective(const rule* r);
 void debug_show_tree(int indent, const item* a);
 void debug_show_rule(const rule* r);

@@ -26,6 +26,7 @@ constexpr int BUFFER_SLACK = 8;
 char empty_statement[BUFFER_SLACK] = {};
 int buffer_file = -1;
 int error_count = 0;
+std::string error_lines;
 
 }  // namespace
 
@@ -88,7 +89,8 @@ text_position position_in_buffer(const char* str) {
 
 void report_error(int file, text_position at, const std::string& message) {
   const std::string name = file >= 0 && file < static_cast<int>(source_files.size()) ? source_files[file] : "-";
-  printf("%s:%d:%d: error: %s\n", name.c_str(), at.line, at.col, message.c_str());
+  error_lines += name + ":" + std::to_string(at.line) + ":" + std::to_string(at.col) +
+                 ": error: " + message + "\n";
   ++error_count;
 }
 
@@ -98,14 +100,19 @@ void report_syntax_error(const char* str, const std::string& message) {
 
 int parse_errors() { return error_count; }
 
-void reset_parse_errors() { error_count = 0; }
+const std::string& parse_error_lines() { return error_lines; }
+
+void reset_parse_errors() {
+  error_count = 0;
+  error_lines.clear();
+}
 
 void set_debug_parse(bool truth) { DEBUG_PARSE = truth ? 1 : 0; }
 
 static void trace(const char* fmt, va_list ap) {
   if (!DEBUG_PARSE) return;
-  printf("%*s", indent, "");
-  vprintf(fmt, ap);
+  fprintf(stderr, "%*s", indent, "");
+  vfprintf(stderr, fmt, ap);
 }
 
 void IN(const char* fmt, ...) {

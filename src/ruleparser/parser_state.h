@@ -66,16 +66,19 @@ class text_lines {
   text_position start_;
 };
 
-// Error messages, "<file>:<line>:<col>: error: <message>" on standard
-// output, and their count since reset_parse_errors.
+// Error messages, "<file>:<line>:<col>: error: <message>", kept with their
+// count since reset_parse_errors for the report of the run that they end.
 void report_error(int file, text_position at, const std::string& message);
 // The same for the buffer position str.
 void report_syntax_error(const char* str, const std::string& message);
 int parse_errors();
+// The error messages, one line each.
+const std::string& parse_error_lines();
 void reset_parse_errors();
 
 void set_debug_parse(bool truth);
-// Trace output of the recognizers (see DEBUG_PARSE); IN indents, OUT unindents.
+// Trace output of the recognizers on standard error (see DEBUG_PARSE); IN
+// indents, OUT unindents.
 void IN(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void OUT(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -156,7 +156,6 @@ void output_atom_to_file(const item* a, FILE* fp) {
   fputs(text.c_str(), fp);
 }
 
-void output_atom(const item* a) { output_atom_to_file(a, stdout); }
 
 const char* rule_connective(const rule* r) {
   for (int idx = 0; rule_connectives[idx]; ++idx)
@@ -177,13 +176,11 @@ void output_rule_to_file(const rule* r, FILE* fp) {
   fwrite(text.data(), 1, text.size(), fp);
 }
 
-void output_rule(const rule* r) { output_rule_to_file(r, stdout); }
 
 void output_program_to_file(const node* program, FILE* fp) {
   for (const node* n = program->next.get(); n; n = n->next.get()) output_rule_to_file(n->data.get(), fp);
 }
 
-void output_program(const node* program) { output_program_to_file(program, stdout); }
 
 static const char* yes_no(int flag) { return flag ? "yes" : "no"; }
 

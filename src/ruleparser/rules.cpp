@@ -31,10 +31,6 @@ int which_rule_connective(char* str) {
 
 int allows_empty_body(int idx) { return empty_body_ok[idx]; }
 
-void display_rule_connectives() {
-  for (int idx = 0; rule_connectives[idx]; ++idx) printf(",'%s'", rule_connectives[idx]);
-}
-
 // The "[weight@level, terms]" written after the "." of a weak constraint,
 // kept as written.
 static char* weak_constraint_weight(char* str, rule* r) {

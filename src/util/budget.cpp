@@ -28,7 +28,7 @@ volatile sig_atomic_t timeout_pending = 0;
 volatile sig_atomic_t wall_limit = 0;
 struct timespec wall_start {};
 char wall_message[80] = "";
-void (*abort_cleanup)() = nullptr;
+void (*budget_ending)() = nullptr;
 
 void write_err(const char* s) {
   ssize_t r = write(STDERR_FILENO, s, std::strlen(s));
@@ -63,7 +63,7 @@ long long total_cpu_usecs() {
 
 void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on_timeout_l; }
 
-void set_abort_cleanup(void (*cleanup)()) { abort_cleanup = cleanup; }
+void set_budget_ending(void (*end_run)()) { budget_ending = end_run; }
 
 void set_cputime_limit(int cputime_l) {
   cputime_limit = cputime_l;
@@ -125,18 +125,17 @@ void end_for_budget(const std::string& cmd) {
 
 // The alarm only marks the budget as used up. If the main flow has not acted
 // on the mark by the next alarm (it is busy in a long computation of its own),
-// the alarm ends the run itself, doing only what is safe in a handler.
+// the budget's ending ends the run from here, doing only what is safe in a
+// handler; without one the mark waits for the main flow.
 void alarm_function(int) {
   int saved_errno = errno;
   if (limit_reached()) {
-    if (timeout_pending) {
+    if (timeout_pending && budget_ending) {
       if (wall_limit_passed())
         write_err(wall_message);
       else if (!error_on_timeout)
         write_err("***zivor: timeout\n");
-      kill_running_command();
-      if (abort_cleanup) abort_cleanup();
-      _exit(2);
+      budget_ending();
     }
     timeout_pending = 1;
   }

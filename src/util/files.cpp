@@ -107,14 +107,13 @@ void output_file::close() {
   if (err) write_err(path_, err);
 }
 
-namespace phpemu {
-void readfile(std::string file) {
-  std::fflush(stdout);
-  copy_file(file, stdout);
-}
-}  // namespace phpemu
-
 void myreadfile(std::string file, FILE* fpo) { copy_file(file, fpo); }
+
+std::string file_text(const std::string& file) {
+  std::string text;
+  copy_file(file, [&text](const char* data, size_t n) { text.append(data, n); });
+  return text;
+}
 
 void merge_files(std::string file1, std::string file2, std::string ofile) {
   output_file out(ofile, output_file::replace);
@@ -162,18 +161,17 @@ bool read_line(FILE* fp, std::string& line) {
 
 namespace {
 
-// Shared loop of the line searches: test each line, print hits on request,
-// stop after max_occurrences hits when that is positive.
+// Shared loop of the line searches: test each line, stop after
+// max_occurrences hits when that is positive.
 template <typename Test>
 bool grep_lines(const std::string& file, Test test, int max_occurrences, bool invert_match,
-                bool display, bool first_line_only) {
+                bool first_line_only) {
   FILE* fp = open_or_fail(file, "rb");
   bool found = false;
   std::string line;
   while (read_line(fp, line)) {
     if (test(line) != invert_match) {
       found = true;
-      if (display) std::printf("%s\n", line.c_str());
       if (max_occurrences > 0 && --max_occurrences == 0) break;
     }
     if (first_line_only) break;
@@ -184,24 +182,22 @@ bool grep_lines(const std::string& file, Test test, int max_occurrences, bool in
 
 }  // namespace
 
-bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match,
-                                  bool display) {
+bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match) {
   return grep_lines(
-      file, [&](const std::string& l) { return startsWith(l, prefix); }, 0, invert_match,
-      display, true);
+      file, [&](const std::string& l) { return startsWith(l, prefix); }, 0, invert_match, true);
 }
 
 bool my_grep_startsWith(std::string prefix, std::string file, int max_occurrences,
-                        bool invert_match, bool display) {
+                        bool invert_match) {
   return grep_lines(
       file, [&](const std::string& l) { return startsWith(l, prefix); }, max_occurrences,
-      invert_match, display, false);
+      invert_match, false);
 }
 
-bool my_egrep(std::string exp, std::string file, bool invert_match, bool display) {
+bool my_egrep(std::string exp, std::string file, bool invert_match) {
   return grep_lines(
       file, [&](const std::string& l) { return phpemu::preg_match(exp, l); }, 0, invert_match,
-      display, false);
+      false);
 }
 
 bool startsWith(std::string s, std::string prefix) {

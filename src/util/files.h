@@ -46,16 +46,21 @@ class output_file {
 // Copies file ("" = standard input) to fpo. A file that cannot be read
 // raises the read error; writing errors are left to the one who closes fpo.
 void myreadfile(std::string file, FILE* fpo);
+// The whole of file ("" = standard input); a file that cannot be opened or
+// read raises the open or read error.
+std::string file_text(const std::string& file);
 void merge_files(std::string file1, std::string file2, std::string ofile);
 // Replaces the contents of file with text (overwriting in place, then cutting).
 void rewrite_file(std::string file, std::string text);
 void rm_all_files(std::vector<std::string> all_files);
 
-bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match,
-                                  bool display);
+// Whether a line of file (one that does not, with invert_match) starts
+// with prefix or matches the extended regular expression exp; the first
+// line only, or up to max_occurrences hits when that is positive.
+bool my_grep_startsWith_firstLine(std::string prefix, std::string file, bool invert_match);
 bool my_grep_startsWith(std::string prefix, std::string file, int max_occurrences,
-                        bool invert_match, bool display);
-bool my_egrep(std::string exp, std::string file, bool invert_match, bool display);
+                        bool invert_match);
+bool my_egrep(std::string exp, std::string file, bool invert_match);
 
 bool startsWith(std::string s, std::string prefix);
 

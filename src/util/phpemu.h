@@ -164,9 +164,10 @@ void end_lasting_commands();
 // Async-signal-safe: ends the command that is running now (its whole process
 // group) if there is one. Called from termination handlers.
 void kill_running_command();
-// Function called (from signal context) before the budget alarm ends the
-// process by itself; it must be async-signal-safe.
-void set_abort_cleanup(void (*cleanup)());
+// What ends the run when the budget alarm finds the budget used up and the
+// main flow busy (called from the alarm's handler: async-signal-safe, it
+// does not return).
+void set_budget_ending(void (*end_run)());
 
 // Quotes s for the POSIX shell so that it arrives as one unchanged argument.
 std::string shell_quote(const std::string& s);
@@ -189,9 +190,5 @@ std::string str_replace(std::string search, std::string replace, std::string sub
 std::string ltrim(std::string str, std::string chars);
 std::string rtrim(std::string str, std::string chars);
 std::string trim(std::string str, std::string chars = WHITESPACE);
-
-// ---- files -----------------------------------------------------------------
-// Copies the bytes of file to standard output; raises the open error.
-void readfile(std::string file);
 
 }  // namespace phpemu

@@ -1,5 +1,5 @@
-// The registry of a run's temporary files, the exit-time clean-up and the
-// termination-signal handler, shared by zivor, its stages and sorvane.
+// The registry of a run's temporary files and their clean-up, shared by
+// zivor, its stages and sorvane.
 #pragma once
 
 #include <string>
@@ -14,14 +14,8 @@ extern std::vector<std::string> ALL_FILES;
 // Callers reserve the registry's room first: signal handlers read it.
 std::string registered_tmpfname(const std::string& tmpl);
 
-void setup_termination_traps();
-// Async-signal-safe functions that close the run's output when a
-// termination signal (on_interrupt) or the budget alarm (on_time_limit)
-// ends the run before its normal end.
-void set_output_closers(void (*on_interrupt)(), void (*on_time_limit)());
+// Removes the registered files and the current stage's (at exit).
 void file_cleanup();
-void sig_termination_handler(int signum);
-void sig_broken_pipe_handler(int signum);
 
 // Files that exist only while one stage runs (the translator's work files).
 // They are removed at exit and by the termination handler too; the paths are

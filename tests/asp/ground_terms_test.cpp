@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "asp/constraint_part.h"
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ inline reader_result read_text(const std::string& text, bool one_per_line, bool 
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
   testing::internal::CaptureStdout();
-  bool found = tarnex(in, one_per_line, A_prolog_like, model_num);
+  bool found = tarnex_to(in, stdout, one_per_line, A_prolog_like, model_num);
   std::fflush(stdout);
   std::string out = testing::internal::GetCapturedStdout();
   std::fclose(in);

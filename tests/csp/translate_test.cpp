@@ -71,7 +71,7 @@ std::string tail_of(const std::string& text, size_t lines) {
 TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
   cmdline_params p;
   p.CPSOLVER = "sicstus";
-  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("solve(R)"), std::string::npos) << prog;
   EXPECT_NE(prog.find(exec_pl), std::string::npos);
@@ -135,7 +135,7 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     // A choices file to load must exist and fit the answer set.
     std::string choices = dir.write("c.txt", "[bisect(y,=<,1),bisect(x,>,0)].\n");
     if (p.load_csp_choices) p.CSP_CHOICES_IN = choices;
-    ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans)) << r.what;
+    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans)) << r.what;
     auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
     size_t at = 0;
     for (std::string want : r.lines) {
@@ -155,7 +155,7 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
   p.CSP_CHOICES_IN = dir.write("it's\\in.txt", "[].\n");
   p.save_csp_choices = true;
   p.CSP_CHOICES_OUT = "x')). :- halt.";
-  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("lorv_prolog_stack_load(file('" + dir.path() + "/it\\'s\\\\in.txt')).\n"),
             std::string::npos);
@@ -169,7 +169,7 @@ TEST_F(TranslateStep, BudgetGivesTimedGoal) {
     p.cputime_limit = 60;
     p.prolog_run_per_solution = per_solution;
     phpemu::set_cputime_limit(60);
-    ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
     phpemu::set_cputime_limit(0);
     std::smatch m;
     std::string last = tail_of(ztest::read_file(pl_trans), 1);
@@ -186,7 +186,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
   cmdline_params p;
   p.separate_translation = false;
-  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", quoted, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", quoted, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   std::string head =
       std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
@@ -197,7 +197,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
 TEST_F(TranslateStep, PrologTranslatorOutputAfterMarkerIsKept) {
   std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
   std::string solver = fake_prolog("Welcome banner\nmore banner\n  =-=-=-=-=  \nsolve([]).\n");
-  EXPECT_EQ(translate(solver, 0, quoted, false, pl_trans), 0);
+  EXPECT_EQ(translate(solver, 0, quoted, false, pl_trans), std::nullopt);
   EXPECT_EQ(ztest::read_file(pl_trans), "solve([]).\n");
   std::string given = ztest::read_file(dir.path() + "/given");
   EXPECT_EQ(given, std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl +
@@ -220,10 +220,7 @@ TEST_F(TranslateStep, BrokenPrologTranslatorFailsTheSubStep) {
   };
   for (const auto& c : cases) {
     std::string solver = c.output ? fake_prolog(c.output) + c.then : "no-such-prolog-zivor";
-    testing::internal::CaptureStdout();
-    int r = translate(solver, 0, facts, false, pl_trans);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(r, 1) << solver;
+    std::string out = translate(solver, 0, facts, false, pl_trans).value_or("(translated)");
     EXPECT_NE(out.find("***Error while executing the Prolog translator (" + solver + "): " +
                        c.message + ". Aborting.\n"),
               std::string::npos)
@@ -258,33 +255,31 @@ TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {
   cmdline_params p;
   p.CPSOLVER = solver;
   p.quick_translation = false;
-  testing::internal::CaptureStdout();
-  bool ok = translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(ok);
+  auto e = ztest::raised(
+      [&] { translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans); });
+  ASSERT_TRUE(e) << "the run was not ended";
+  EXPECT_EQ(e->kind(), run_error_kind::failure);
+  EXPECT_EQ(e->status(), 1);
   std::string program = ztest::read_file(pl_trans);
   EXPECT_EQ(program,
             "=-=-=-=-=\n***unhandled expression foo\n++failed\nsome error text\n");
   // The translator's error output and its messages, then the verdict; not
   // the facts or the translator program.
-  EXPECT_EQ(out, "some error text\n***unhandled expression foo\n"
-                 "***Error while translating the CSP definition\n");
+  EXPECT_EQ(std::string(e->what()), "some error text\n***unhandled expression foo\n"
+                                    "***Error while translating the CSP definition");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
 TEST_F(TranslateStep, UnreadableFactFileFailsTheSubStep) {
-  testing::internal::CaptureStdout();
-  int r = translate("sicstus", 0, dir.path() + "/missing", true, pl_trans);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(r, 1);
-  EXPECT_EQ(out, "***Unable to open file " + dir.path() + "/missing. Aborting.\n");
+  EXPECT_EQ(translate("sicstus", 0, dir.path() + "/missing", true, pl_trans),
+            "***Unable to open file " + dir.path() + "/missing. Aborting.\n");
   EXPECT_TRUE(new_temp_files().empty());
 }
 
 TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
   std::string second = dir.write("second", "label_order(y,1).\n");
   std::string solver = fake_prolog("=-=-=-=-=\n");
-  EXPECT_EQ(translate(solver, 0, std::vector<std::string>{facts, second}, false, pl_trans), 0);
+  EXPECT_EQ(translate(solver, 0, std::vector<std::string>{facts, second}, false, pl_trans), std::nullopt);
   std::string given = ztest::read_file(dir.path() + "/given");
   EXPECT_TRUE(starts_with(given,
                           "zivor__fact(cspvar(x,0,3)).\nzivor__fact(cspvar(y,0,3)).\n"
@@ -294,15 +289,12 @@ TEST_F(TranslateStep, SeveralFactFilesAreJoined) {
 
 TEST_F(TranslateStep, QuickTranslatorFailureEndsTheRun) {
   std::string bad = dir.write("bad", "cspvar(x,0,3).\nrequired(zivor__gt(x,foo)).\n");
-  testing::internal::CaptureStdout();
   auto e = ztest::raised([&] { translate("sicstus", 0, bad, true, pl_trans); });
-  std::string report = testing::internal::GetCapturedStdout();
   const std::string messages =
       "***undeclared constraint variable foo: no cspvar/3 atom of the answer set declares it\n"
       "***in constraint: required(zivor__gt(x,foo))\n";
-  EXPECT_EQ(report, messages);
   ASSERT_TRUE(e) << "the run was not ended";
-  EXPECT_STREQ(e->what(), "***Error while executing pelvane! (code=1)");
+  EXPECT_EQ(std::string(e->what()), messages + "***Error while executing pelvane! (code=1)");
   EXPECT_EQ(e->status(), 1);
   auto r = ztest::run("cd " + ztest::q(dir.path()) + " && " +
                       ztest::q(ztest::helpers_dir() + "/pelvane") + " -4 bad");
@@ -316,8 +308,8 @@ TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
   cmdline_params p;
   p.load_search_state = true;
   p.SEARCH_STATE_IN = state;
-  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
-  ASSERT_TRUE(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
   EXPECT_EQ(ztest::read_file(cp_sols), "skip_solution([\n ( x, 1 )\n]).\n");
 }
 

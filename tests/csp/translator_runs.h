@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,10 +147,9 @@ class Translators : public ::testing::Test {
   pending separate(const std::string& facts, bool quick, int kind = 0) {
     std::string f = dir.write("facts", facts);
     std::string out = dir.path() + "/translated.pl";
-    testing::internal::CaptureStdout();
-    int r = translate("sicstus", kind, f, quick, out);
-    std::string msgs = testing::internal::GetCapturedStdout();
-    if (r != 0) return std::make_shared<const solutions>(solutions{false, {}, ztest::read_file(out), msgs});
+    std::optional<std::string> report = translate("sicstus", kind, f, quick, out);
+    if (report)
+      return std::make_shared<const solutions>(solutions{false, {}, ztest::read_file(out), *report});
     return batch.add(ztest::read_file(out) + exec_pl,
                      kind == 2 ? front_end::bprolog : front_end::sicstus);
   }

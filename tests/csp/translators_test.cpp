@@ -261,7 +261,7 @@ TEST_F(Translators, PrintedProgramFollowsLabelingOrder) {
                             "required(zivor__lt(x,y)).\nrequired(zivor__lt(y,z)).\n"
                             "required(zivor__lt(x,z)).\nlabel_order(y,1).\n");
   std::string out = dir.path() + "/printed.pl";
-  ASSERT_EQ(translate("sicstus", 0, f, false, out), 0);
+  ASSERT_EQ(translate("sicstus", 0, f, false, out), std::nullopt);
   std::string p = ztest::read_file(out);
   auto at = [&](const std::string& s) { return p.find(s); };
   EXPECT_NE(at("length(Q384, 3)"), std::string::npos) << p;
@@ -280,13 +280,13 @@ TEST_F(Translators, ObjectiveVariablesComeFromTheVariableList) {
                             "cspvar(x,0,3).\ncspvar(y,0,3).\nlabel_option(ff).\n"
                             "label_option(maximize(zivor__mn(y,x))).\n");
   std::string out = dir.path() + "/printed.pl";
-  ASSERT_EQ(translate("sicstus", 0, f, false, out), 0);
+  ASSERT_EQ(translate("sicstus", 0, f, false, out), std::nullopt);
   std::string p = ztest::read_file(out);
   EXPECT_NE(p.find("    nth1(2, Q384, B),\n    nth1(1, Q384, C),\n"
                    "    labeling([ff, maximize(B-C)], Q384),"),
             std::string::npos)
       << p;
-  ASSERT_EQ(translate("sicstus", 0, f, true, out), 0);
+  ASSERT_EQ(translate("sicstus", 0, f, true, out), std::nullopt);
   EXPECT_NE(ztest::read_file(out).find("labeling([ff,maximize('-'(V2,V1))],L)"),
             std::string::npos)
       << ztest::read_file(out);

@@ -2,6 +2,7 @@
 // values with shell characters survive both shell levels.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,11 @@ TEST(CrprologHandOver, DisarmsTheBudgetAndReturnsTheStatus) {
         ztest::run("mkdir " + ztest::q(bin));
         setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
         char argv0[] = "zivor";
+        std::unique_ptr<output_sink> out = make_output_sink(output_style::text, p);
         // No sorvane on this PATH: the error that names it, with status 1.
         int missing = -1;
         try {
-          call_crprolog(p, argv0, T);
+          call_crprolog(p, argv0, T, *out);
         } catch (const run_error& e) {
           if (std::string(e.what()) == "***Error while executing sorvane: command not found. Aborting.")
             missing = e.status();
@@ -93,7 +95,7 @@ TEST(CrprologHandOver, DisarmsTheBudgetAndReturnsTheStatus) {
         // A sorvane that ends well: its status, 0.
         d.write("bin/sorvane", "#!/bin/sh\nexit 0\n");
         ztest::run("chmod +x " + ztest::q(bin + "/sorvane"));
-        int status = call_crprolog(p, argv0, T);
+        int status = call_crprolog(p, argv0, T, *out);
         std::exit(missing == 1 && status == 0 && !phpemu::budget_armed() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

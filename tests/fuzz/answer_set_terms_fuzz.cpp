@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "asp/answer_set_terms.h"
+#include "util/answer_set_terms.h"
 #include "util/prolog_syntax.h"
 
 namespace {

@@ -47,10 +47,10 @@ TEST(JsonDocument, QuotedIsValidJsonForAnyBytes) {
   EXPECT_EQ(nlohmann::json::parse(json_document::quoted(valid)).get<std::string>(), valid);
 }
 
-// In a child process: the document goes to what standard output was (here
-// standard error, where the death test reads it); what is printed on
-// standard output afterwards becomes its messages, and the exit status
-// decides its result.
+// In a child process: the document goes to standard output (here standard
+// error, where the death test reads it); the messages added become its
+// messages, the first line its error, and the exit status decides its
+// result.
 TEST(JsonDocumentDeath, FinishClosesTheDocument) {
   EXPECT_EXIT(
       {
@@ -58,7 +58,8 @@ TEST(JsonDocumentDeath, FinishClosesTheDocument) {
         json_document::start("zivor test");
         json_document::set_input({"a.lp"});
         json_document::add_witness("{\"Value\": [\"a\"]}");
-        std::printf("*** boom\nsecond line\n");
+        json_document::add_message("*** boom\n");
+        json_document::add_message("second line\n");
         std::exit(json_document::finish(1));
       },
       ::testing::ExitedWithCode(1),

@@ -1,23 +1,31 @@
-// The output sinks: what each style prints as the verdict of a run.
+// The output sinks: what each style prints as the verdict of a run, its
+// messages and its encodings.
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "output/sink.h"
+#include "support/run.h"
 
 namespace {
 
-// What the sink of this style writes for the verdict.
-std::string verdict_text(output_style style, const cmdline_params& p, bool found, int models) {
+// What the sink of this style writes when write is called on it.
+template <typename Write>
+std::string written(output_style style, const cmdline_params& p, Write write) {
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::tmpfile(), std::fclose);
   EXPECT_TRUE(out);
-  make_output_sink(style, p, out.get())->verdict(found, models);
-  std::string text(64, '\0');
+  write(*make_output_sink(style, p, out.get()));
+  std::string text(4096, '\0');
   std::rewind(out.get());
   text.resize(std::fread(&text[0], 1, text.size(), out.get()));
   return text;
+}
+
+std::string verdict_text(output_style style, const cmdline_params& p, bool found, int models) {
+  return written(style, p, [&](output_sink& s) { s.verdict(found, models); });
 }
 
 TEST(OutputSink, TextVerdicts) {
@@ -51,6 +59,27 @@ TEST(OutputSink, TextVerdicts) {
         << static_cast<int>(c.style) << " " << c.aflag << " " << c.encodings_only << " "
         << c.found << " " << c.models;
   }
+}
+
+// Messages pass through as they are, and the Prolog program of an answer
+// set stands under its heading, in both text styles; a program that cannot
+// be read raises the open error.
+TEST(OutputSink, MessagesAndEncodings) {
+  ztest::scratch_dir d;
+  std::string program = d.write("p.pl", ":- X = 1.\nrun :- true.\n");
+  for (output_style style : {output_style::text, output_style::tarnex}) {
+    EXPECT_EQ(written(style, cmdline_params(), [&](output_sink& s) {
+                s.message("first\n");
+                s.message("second, cut");
+                s.message(" short\n");
+              }),
+              "first\nsecond, cut short\n");
+    EXPECT_EQ(written(style, cmdline_params(), [&](output_sink& s) { s.encoding(3, program); }),
+              "% Encoding: 3\n% Program: \n:- X = 1.\nrun :- true.\n");
+  }
+  EXPECT_THROW(written(output_style::text, cmdline_params(),
+                       [&](output_sink& s) { s.encoding(1, d.path() + "/missing"); }),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -93,16 +93,16 @@ TEST(GrounderDirectives, PlainProgramRefusalsNameTheUsersFiles) {
   auto second = d.write("second.lp", "c.\n  #edge (1,2).\n#theory t {\n}.\n");
   auto joined = d.write("joined.lp", ztest::read_file(first) + ztest::read_file(second));
   map_concatenated_inputs({first, second});
-  testing::internal::CaptureStdout();
+  std::string out;
   try {
     prepare_plain_program(joined);
     ADD_FAILURE() << "not refused";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "*** 2 errors in the program: it was not run.");
+    out = e.what();
   }
-  std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find(second + ":2:3: error: #edge is not supported"), 0u) << out;
   EXPECT_NE(out.find("\n" + second + ":3:1: error: #theory is not supported"), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.rfind('\n') + 1), "*** 2 errors in the program: it was not run.") << out;
 }
 
 }  // namespace

@@ -161,14 +161,13 @@ TEST(Rewriting, NumbersBeyondTheGrounderAreRefusedWithTheirPlace) {
       "t(1.5).\n"
       "required(v(9999999999) > 1).\n"
       "cspvar(w(0.5), 0, 1).\n";
-  testing::internal::CaptureStdout();
+  std::string out;
   try {
     preparsed(dir, text);
     ADD_FAILURE() << "no error raised";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "*** 8 errors in the program: it was not run.");
+    out = e.what();
   }
-  const std::string out = testing::internal::GetCapturedStdout();
   const std::string in = dir.path() + "/in.lp";
   const std::string range = " is out of range: the grounder computes with 32-bit integers (-2147483648 to 2147483647)\n";
   const std::string decimal = " stands outside a constraint: the grounder computes with integers only\n";
@@ -179,7 +178,8 @@ TEST(Rewriting, NumbersBeyondTheGrounderAreRefusedWithTheirPlace) {
                      in + ":6:14: error: the integer 0xFFFFFFFF" + range +
                      in + ":7:3: error: the decimal number 1.5" + decimal +
                      in + ":8:12: error: the integer 9999999999" + range +
-                     in + ":9:10: error: the decimal number 0.5" + decimal);
+                     in + ":9:10: error: the decimal number 0.5" + decimal +
+                     "*** 8 errors in the program: it was not run.");
 }
 
 TEST(Rewriting, RequiredInABodyIsRewrittenWhateverItsNegation) {

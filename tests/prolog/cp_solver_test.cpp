@@ -28,21 +28,13 @@ struct work_files {
   std::string DEST_FILE = dir.path() + "/sols.pl";
 };
 
-// Standard output of fn, captured in a file.
-std::string stdout_of(const std::function<void()>& fn) {
-  ztest::scratch_dir dir;
-  std::string file = dir.path() + "/stdout";
-  std::fflush(stdout);
-  int saved = dup(1);
-  FILE* f = std::fopen(file.c_str(), "w");
-  dup2(fileno(f), 1);
-  fn();
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  std::fclose(f);
-  return ztest::read_file(file);
-}
+// The text that a run sends to the run's report (the Prolog system's
+// output when it is asked for), collected.
+struct collected : message_out {
+  std::string text;
+  void message(const std::string& t) override { text += t; }
+};
+collected shown;
 
 // ---- command lines ------------------------------------------------------------
 
@@ -66,7 +58,7 @@ TEST_P(SolverCommand, HasTheLoadingPartOfItsKind) {
   p.CPSOLVER = "sh " + ztest::q(fake);
   p.CPSOLVER_TYPE = c.type;
   p.bprolog_stack_size = c.stack;
-  EXPECT_TRUE(call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD));
+  EXPECT_TRUE(call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown));
   std::string expected = c.args;
   for (size_t at; (at = expected.find("PROG")) != std::string::npos;)
     expected.replace(at, 4, w.PL_TRANS);
@@ -116,7 +108,7 @@ TEST_P(Classification, ReturnsWhetherASolutionCame) {
   work_files w;
   reset_solutions_found(w.DEST_FILE);
   write_program(w, c.problem, c.goal);
-  EXPECT_EQ(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD), c.result);
+  EXPECT_EQ(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown), c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +132,7 @@ TEST(Classification, TimeOutEndsTheRunAsTheBudgetDoes) {
   for (bool error_on_timeout : {true, false}) {
     phpemu::set_error_on_timeout(error_on_timeout);
     auto e = ztest::raised(
-        [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
+        [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), run_error_kind::time_limit);
     EXPECT_EQ(e->status(), 2);
@@ -185,9 +177,9 @@ class ErrorReport : public ::testing::TestWithParam<error_case> {};
 // ends the run as the run's ending prints it.
 template <typename Call>
 std::string failure_report(Call&& call) {
-  testing::internal::CaptureStdout();
+  shown.text.clear();
   auto e = ztest::raised(call);
-  std::string text = testing::internal::GetCapturedStdout();
+  std::string text = shown.text;
   EXPECT_TRUE(e) << "the run was not ended";
   if (!e) return text;
   EXPECT_EQ(e->kind(), run_error_kind::failure);
@@ -206,7 +198,7 @@ TEST_P(ErrorReport, ShowsTheMessagesAndEndsTheRun) {
   if (!c.CPSOLVER.empty()) p.CPSOLVER = c.CPSOLVER;
   p.show_cpsolver_output = true;
   std::string text =
-      failure_report([&] { call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
+      failure_report([&] { call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown); });
   std::string output = ztest::read_file(w.CSP_MOD);
   std::string shown = "Output of the CP solver:\n" + output + "------------End of output\n";
   ASSERT_EQ(text.compare(0, shown.size(), shown), 0) << text;
@@ -255,7 +247,7 @@ TEST(ErrorReportLength, LongMessagesAreCut) {
                    " write('***bad'), nl, fail.",
                 "batch(sicstus)");
   std::string text = failure_report(
-      [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
+      [&] { call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown); });
   auto lines = ztest::lines(text);
   EXPECT_LE(lines.size(), 25u) << text;
   EXPECT_NE(text.find("noise 1\n"), std::string::npos) << text;
@@ -270,17 +262,16 @@ TEST(SolverOutput, ShownBetweenMarkersBeforeTheResult) {
   write_program(w, "solve([(x, 2)]).", "batch(sicstus)");
   cmdline_params p = front_end();
   p.show_cpsolver_output = true;
-  bool result = false;
-  std::string shown = stdout_of([&] { result = call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD); });
-  EXPECT_TRUE(result);
-  EXPECT_EQ(shown, "Output of the CP solver:\n++x=2\n------------End of output\n");
+  shown.text.clear();
+  EXPECT_TRUE(call_cp_solver(p, w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown));
+  EXPECT_EQ(shown.text, "Output of the CP solver:\n++x=2\n------------End of output\n");
 }
 
 TEST(SolverOutput, PrologErrorStandsBeforeTheResultLines) {
   work_files w;
   reset_solutions_found(w.DEST_FILE);
   write_program(w, "solve([(x, 2)]) :- print_message(warning, format(\"careful\", [])).", "batch(sicstus)");
-  EXPECT_TRUE(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD));
+  EXPECT_TRUE(call_cp_solver(front_end(), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown));
   std::string merged = ztest::read_file(w.CSP_MOD);
   EXPECT_LT(merged.find("careful"), merged.find("++x=2")) << merged;
 }
@@ -360,7 +351,7 @@ std::vector<std::string> run_by_run(const work_files& w, const enumeration_case&
   write_program(w, c.problem, c.type == 2 ? "batch(bprolog)" : "batch(sicstus)");
   std::vector<std::string> each;
   while (each.size() < limit &&
-         call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD)) {
+         call_cp_solver(front_end(c.type), w.PL_TRANS, w.TFILE1, w.TFILE2, w.CSP_MOD, shown)) {
     each.push_back(ztest::read_file(w.CSP_MOD));
     mark_solution_found(w.CSP_MOD, w.DEST_FILE);
   }
@@ -442,7 +433,7 @@ std::vector<std::string> streamed(const work_files& w, int type, size_t wanted =
                       w.CSP_MOD, [&] {
                         got.push_back(ztest::read_file(w.CSP_MOD));
                         return wanted == 0 || got.size() < wanted;
-                      });
+                      }, shown);
   return got;
 }
 
@@ -496,7 +487,7 @@ TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
                         w.TFILE1, w.TFILE2, w.CSP_MOD, [&] {
                           got += ztest::read_file(w.CSP_MOD);
                           return true;
-                        });
+                        }, shown);
   });
   EXPECT_EQ(got.rfind("++x=1", 0), 0u) << got;
   write_program(w, "solve([(x, 1)]).\nsolve(_) :- repeat, fail.", "batch_all_to(sicstus, 300)");
@@ -505,7 +496,7 @@ TEST(Streaming, ErrorAndTimeOutAfterSolutions) {
     int reported = 0;
     auto e = ztest::raised([&] {
       stream_cp_solutions(front_end(0), make_run_plan(front_end(0)).runner.value, w.PL_TRANS,
-                          w.TFILE1, w.TFILE2, w.CSP_MOD, [&] { return ++reported > 0; });
+                          w.TFILE1, w.TFILE2, w.CSP_MOD, [&] { return ++reported > 0; }, shown);
     });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->kind(), run_error_kind::time_limit);

@@ -11,10 +11,8 @@ parsed parse_files(const ztest::scratch_dir& dir, const std::vector<std::string>
   std::vector<const char*> files;
   for (const std::string& n : names) files.push_back(n.c_str());
   parsed p;
-  testing::internal::CaptureStdout();
   p.program = parse_program(static_cast<int>(files.size()), files.data());
-  fflush(stdout);
-  p.out = testing::internal::GetCapturedStdout();
+  p.out = parse_error_lines();
   for (const node* n = p.program->next.get(); n; n = n->next.get()) p.rules.push_back(n->data.get());
   return p;
 }

@@ -11,7 +11,7 @@
 struct parsed {
   std::unique_ptr<node> program;
   std::vector<const rule*> rules;
-  std::string out;  // what the parser printed on standard output
+  std::string out;  // the parser's error lines
 };
 
 // Parses the texts as files named file1.lp, file2.lp, ... in `dir`, in order.

@@ -57,9 +57,9 @@ TEST(Printer, AtomToStreamAndToTextAgree) {
   sprintf_atom(text, atom);
   EXPECT_EQ(text, "prefix p(X > Y + 1, [a, b], f{x})");
   testing::internal::CaptureStdout();
-  output_atom(atom);
-  output_rule(p.rules[0]);
-  output_program(p.program.get());
+  output_atom_to_file(atom, stdout);
+  output_rule_to_file(p.rules[0], stdout);
+  output_program_to_file(p.program.get(), stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "p(X > Y + 1, [a, b], f{x})"
             "p(X > Y + 1, [a, b], f{x}) :-\n  q.\n\n"

@@ -273,15 +273,20 @@ TEST(ParsingDeathTest, ChildProcessParsesAfterItsParentHas) {
 
 TEST(Parsing, TraceShowsTheRecognizers) {
   set_debug_parse(true);
+  testing::internal::CaptureStderr();
   parsed p = parse_text("a.");
+  std::string trace = testing::internal::GetCapturedStderr();
   set_debug_parse(false);
   ASSERT_EQ(p.rules.size(), 1u);
-  EXPECT_EQ(p.out.rfind("recognizeExtLit(a.)\n  recognizeWord(a.=?not)\n  FAIL\n", 0), 0u) << p.out;
-  EXPECT_NE(p.out.find("recognizeAtom(a.)\n"), std::string::npos);
-  EXPECT_NE(p.out.find("whatever recognizeCloseParen(recognizeAndFillCommaList(recognizeOpenParen())) returned\n"),
+  EXPECT_EQ(p.out, "");
+  EXPECT_EQ(trace.rfind("recognizeExtLit(a.)\n  recognizeWord(a.=?not)\n  FAIL\n", 0), 0u) << trace;
+  EXPECT_NE(trace.find("recognizeAtom(a.)\n"), std::string::npos);
+  EXPECT_NE(trace.find("whatever recognizeCloseParen(recognizeAndFillCommaList(recognizeOpenParen())) returned\n"),
             std::string::npos);
   EXPECT_EQ(indent, 0);
-  EXPECT_EQ(parse_text("b.").out, "");
+  testing::internal::CaptureStderr();
+  parse_text("b.");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -26,9 +26,6 @@ TEST(ParseTree, ConnectiveTablesAreParallel) {
   EXPECT_EQ(rule_types[2], RULE_CR);
   EXPECT_EQ(rule_types[3], -1);
   for (int idx = 0; idx < 3; ++idx) EXPECT_EQ(allows_empty_body(idx), idx == 2 ? 1 : 0);
-  testing::internal::CaptureStdout();
-  display_rule_connectives();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), ",':-',':~','+-'");
   EXPECT_STREQ(parser_version(), "1.8.4");
 }
 

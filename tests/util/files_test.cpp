@@ -46,11 +46,11 @@ TEST(OpenError, EveryOpeningHelperRaisesIt) {
       EXPECT_EQ(e.what(), msg);
     }
   };
-  expect_open_error([&] { phpemu::readfile(missing); });
+  expect_open_error([&] { file_text(missing); });
   expect_open_error([&] { myreadfile(missing, stdout); });
-  expect_open_error([&] { my_grep_startsWith("x", missing, 0, false, false); });
-  expect_open_error([&] { my_grep_startsWith_firstLine("x", missing, false, false); });
-  expect_open_error([&] { my_egrep("x", missing, false, false); });
+  expect_open_error([&] { my_grep_startsWith("x", missing, 0, false); });
+  expect_open_error([&] { my_grep_startsWith_firstLine("x", missing, false); });
+  expect_open_error([&] { my_egrep("x", missing, false); });
 }
 
 TEST(GrepStartsWith, FindsThirdLineQuietly) {
@@ -58,27 +58,30 @@ TEST(GrepStartsWith, FindsThirdLineQuietly) {
   auto f = d.write("out", "a\nb\n++failed (TIMEOUT)\n");
   auto g = d.write("ok", "++v=1\nx\n");
   std::string out = captured_stdout([&] {
-    EXPECT_TRUE(my_grep_startsWith("++failed", f, 1, false, false));
-    EXPECT_FALSE(my_grep_startsWith("++failed", g, 1, false, false));
+    EXPECT_TRUE(my_grep_startsWith("++failed", f, 1, false));
+    EXPECT_FALSE(my_grep_startsWith("++failed", g, 1, false));
   });
   EXPECT_EQ(out, "");
 }
 
-TEST(GrepStartsWith, StopsAfterMaxOccurrences) {
+TEST(GrepStartsWith, LimitedOrNotFindsTheLines) {
   ztest::scratch_dir d;
-  auto f = d.write("f", "p1\nq\np2\np3\np4\np5");
-  EXPECT_EQ(captured_stdout([&] { my_grep_startsWith("p", f, 2, false, true); }), "p1\np2\n");
-  EXPECT_EQ(captured_stdout([&] { my_grep_startsWith("p", f, 0, false, true); }),
-            "p1\np2\np3\np4\np5\n");  // last line without line feed still counts
+  auto f = d.write("f", "q\np1\nq\np2");
+  auto last = d.write("l", "q\nq\np");  // last line without line feed still counts
+  EXPECT_TRUE(my_grep_startsWith("p", f, 1, false));
+  EXPECT_TRUE(my_grep_startsWith("p", f, 0, false));
+  EXPECT_TRUE(my_grep_startsWith("p", last, 2, false));
+  EXPECT_FALSE(my_grep_startsWith("r", f, 0, false));
 }
 
 TEST(GrepStartsWith, InvertedMatchCountsOtherLines) {
   ztest::scratch_dir d;
   auto f = d.write("f", "p1\nq\np2\n");
   auto empty = d.write("e", "");
-  EXPECT_EQ(captured_stdout([&] { EXPECT_TRUE(my_grep_startsWith("p", f, 0, true, true)); }),
-            "q\n");
-  EXPECT_FALSE(my_grep_startsWith("p", empty, 0, true, false));
+  auto only_p = d.write("p", "p1\np2\n");
+  EXPECT_TRUE(my_grep_startsWith("p", f, 0, true));
+  EXPECT_FALSE(my_grep_startsWith("p", only_p, 0, true));
+  EXPECT_FALSE(my_grep_startsWith("p", empty, 0, true));
 }
 
 TEST(GrepStartsWith, FirstLineOnly) {
@@ -86,26 +89,27 @@ TEST(GrepStartsWith, FirstLineOnly) {
   auto f = d.write("f", "a\nprefix here\n");
   auto g = d.write("g", "prefix\n");
   auto empty = d.write("e", "");
-  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", f, false, false));
-  EXPECT_TRUE(my_grep_startsWith_firstLine("prefix", g, false, false));
-  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", empty, false, false));
-  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", empty, true, false));
+  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", f, false));
+  EXPECT_TRUE(my_grep_startsWith_firstLine("prefix", g, false));
+  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", empty, false));
+  EXPECT_FALSE(my_grep_startsWith_firstLine("prefix", empty, true));
 }
 
 TEST(Egrep, MatchesPatternAnywhereInLine) {
   ztest::scratch_dir d;
   auto f = d.write("f", "abc\nx=12\r\nzz\n");
-  EXPECT_EQ(captured_stdout([&] { EXPECT_TRUE(my_egrep("=[0-9]+", f, false, true)); }),
-            "x=12\r\n");  // the carriage return stays part of the line
-  EXPECT_FALSE(my_egrep("^q", f, false, false));
-  EXPECT_EQ(captured_stdout([&] { my_egrep("[0-9]", f, true, true); }), "abc\nzz\n");
+  EXPECT_TRUE(my_egrep("=[0-9]+", f, false));
+  EXPECT_TRUE(my_egrep("=12\r$", f, false));  // the carriage return stays part of the line
+  EXPECT_FALSE(my_egrep("^q", f, false));
+  EXPECT_TRUE(my_egrep("[0-9]", f, true));
+  EXPECT_FALSE(my_egrep("[a-z0-9]", f, true));
 }
 
 TEST(ReadFile, CopiesBytes) {
   ztest::scratch_dir d;
   auto f = d.write("f", "p(\"a b\").\n");
   EXPECT_EQ(captured_stdout([&] { myreadfile(f, stdout); }), "p(\"a b\").\n");
-  EXPECT_EQ(captured_stdout([&] { phpemu::readfile(f); }), "p(\"a b\").\n");
+  EXPECT_EQ(file_text(f), "p(\"a b\").\n");
 }
 
 TEST(ReadFile, CopiesLargeBinaryFilesExactly) {

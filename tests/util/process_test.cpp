@@ -212,17 +212,22 @@ TEST(Budget, ExhaustedBudgetStopsTheNextCommandBeforeItStarts) {
       ::testing::ExitedWithCode(3), "^\\*\\*\\*zivor: timeout\n$");
 }
 
-TEST(Budget, AlarmEndsARunThatNeverChecks) {
-  // The main flow burns CPU without ever looking at the budget: the alarm
-  // marks it, and ends the run itself a second later.
+// Without an ending for it, the alarm only marks the used-up budget: the
+// main flow acts on the mark at its next check.
+TEST(Budget, AlarmWithoutAnEndingLeavesTheEndToTheMainFlow) {
   EXPECT_EXIT(
       {
         set_cputime_limit(1);
         set_error_on_timeout(false);
-        burn_cpu_until(30);
+        burn_cpu_until(3);
+        try {
+          verify_cputime("");
+        } catch (const run_error& e) {
+          std::exit(e.status() == 2 ? 7 : 1);
+        }
         std::exit(0);
       },
-      ::testing::ExitedWithCode(2), "^\\*\\*\\*zivor: timeout\n$");
+      ::testing::ExitedWithCode(7), "");
 }
 
 // A command stopped by its CPU limit is recognised by the signal it got,

@@ -4,6 +4,7 @@
 #include <string>
 #include <stdexcept>
 
+#include "driver/abrupt_ending.h"
 #include "sorvane/cr_program.h"
 #include "sorvane/options.h"
 #include "sorvane/search.h"
@@ -16,7 +17,7 @@ namespace {
 
 sorvane::work_files make_work_files() {
   ALL_FILES.reserve(4);
-  setup_termination_traps();
+  install_abrupt_endings();
   sorvane::work_files f;
   f.program = registered_tmpfname("/tmp/tzivor-cr-0-XXXXXX");
   f.ground = registered_tmpfname("/tmp/tzivor-cr-1-XXXXXX");

@@ -10,6 +10,7 @@
 #include "sorvane/answer_printer.h"
 #include "sorvane/size_program.h"
 #include "sorvane/solver_output.h"
+#include "util/files.h"
 #include "util/phpemu.h"
 
 namespace sorvane {
@@ -34,7 +35,7 @@ std::string read_all(const std::string& path) {
 void report_failure(const char* what, int status, const std::string& file) {
   std::printf("*** sorvane: the %s failed with exit status %d; its messages:\n", what, status);
   std::fflush(stdout);
-  phpemu::readfile(file);
+  myreadfile(file, stdout);
   std::printf("*** sorvane: end of the %s's messages\n", what);
   std::fflush(stdout);
 }

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  bool found = tarnex(stdin, true, facts, 1);
+  bool found = tarnex_to(stdin, stdout, true, facts, 1);
   if (!found && !atoms_only) std::puts(facts ? "%*** no models found." : "*** no models found.");
   // An atom list cut short by a failed write must not pass for a whole one.
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

@@ -1,5 +1,6 @@
-// The registry of temporary files, the exit-time clean-up and the
-// termination handler.
+// The endings of a run that cannot wait for main's ending (a termination
+// signal, the budget alarm) and the exit-time clean-up of the temporary
+// files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/abrupt_ending.h"
 #include "util/temp_files.h"
 #include "support/run.h"
 #include "util/phpemu.h"
@@ -32,7 +34,7 @@ TEST(TempFiles, ExitRemovesRegisteredFiles) {
   EXPECT_EXIT(
       {
         ALL_FILES = files;
-        setup_termination_traps();
+        install_abrupt_endings();
         std::exit(5);
       },
       ::testing::ExitedWithCode(5), "");
@@ -47,7 +49,7 @@ TEST(TempFiles, TerminationSignalAbortsAndCleansUp) {
     EXPECT_EXIT(
         {
           ALL_FILES = std::vector<std::string>(1, a);
-          setup_termination_traps();
+          install_abrupt_endings();
           raise(sig);
           std::exit(0);
         },
@@ -60,7 +62,7 @@ TEST(TempFiles, IgnoredSignalStaysIgnored) {
   EXPECT_EXIT(
       {
         signal(SIGINT, SIG_IGN);
-        setup_termination_traps();
+        install_abrupt_endings();
         raise(SIGINT);
         raise(SIGTERM);
         std::exit(0);
@@ -73,7 +75,7 @@ TEST(TempFiles, SignalEndsTheRunningCommandFirst) {
   std::string pidfile = d.path() + "/pid";
   EXPECT_EXIT(
       {
-        setup_termination_traps();
+        install_abrupt_endings();
         // The command signals us once it runs, then would sleep on.
         phpemu::cppsystem("echo $$ > " + phpemu::shell_quote(pidfile) + "; kill -TERM " +
                           std::to_string(getpid()) + "; sleep 30");
@@ -89,4 +91,19 @@ TEST(TempFiles, SignalEndsTheRunningCommandFirst) {
     if (!gone) usleep(50000);
   }
   EXPECT_TRUE(gone);
+}
+
+// The main flow burns CPU without ever looking at the budget: the alarm
+// marks it, and the budget's ending ends the run a second later.
+TEST(BudgetEnding, AlarmEndsARunThatNeverChecks) {
+  EXPECT_EXIT(
+      {
+        install_abrupt_endings();
+        phpemu::set_cputime_limit(1);
+        phpemu::set_error_on_timeout(false);
+        volatile unsigned long x = 0;
+        while (phpemu::get_total_cpu_secs() < 30) ++x;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2), "^\\*\\*\\*zivor: timeout\n$");
 }

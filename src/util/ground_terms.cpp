@@ -1,4 +1,4 @@
-#include "asp/ground_terms.h"
+#include "util/ground_terms.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // kept on an explicit stack instead of the call stack. Strings are taken as
 // UTF-8; a byte that is not part of well-formed UTF-8 is read as the Latin-1
 // character that it stands for.
-#include "asp/answer_set_terms.h"
+#include "util/answer_set_terms.h"
 
 #include <cctype>
 #include <vector>
