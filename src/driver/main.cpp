@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "csp/constraint_places.h"
-#include "driver/abrupt_ending.h"
+#include "util/abrupt_ending.h"
 #include "driver/helpers_path.h"
 #include "driver/options.h"
 #include "driver/run.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <stdexcept>
 
-#include "driver/abrupt_ending.h"
+#include "util/abrupt_ending.h"
 #include "sorvane/cr_program.h"
 #include "sorvane/options.h"
 #include "sorvane/search.h"

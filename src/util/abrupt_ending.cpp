@@ -1,4 +1,4 @@
-#include "driver/abrupt_ending.h"
+#include "util/abrupt_ending.h"
 
 #include <signal.h>
 #include <unistd.h>

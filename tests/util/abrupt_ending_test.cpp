@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/abrupt_ending.h"
+#include "util/abrupt_ending.h"
 #include "util/temp_files.h"
 #include "support/run.h"
 #include "util/phpemu.h"
