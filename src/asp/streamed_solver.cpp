@@ -25,6 +25,7 @@ streamed_solver::streamed_solver(const cmdline_params& p, std::string PARSED,
 // answer sets by their named atoms, each once: answer sets that differ only
 // in atoms without a name look the same, and one denial excludes them all.
 void streamed_solver::start() {
+  hold_printed();
   held_.write();
   run_ = std::make_unique<phpemu::streamed_pipeline>(std::vector<std::string>{
       "cat \"" + PREV_ASP_MODELS_ + "\" \"" + PARSED_ + "\"", p_.SOLVER + " " + enumeration_});
@@ -75,15 +76,32 @@ bool streamed_solver::passed_over(const std::vector<std::string>& atoms) const {
 }
 
 void streamed_solver::pass_over(denial_body d) {
-  if (record_denials_) held_.add(d);
+  if (record_denials_) {
+    hold_printed();  // the denials in the order of the answer sets
+    held_.add(d);
+  }
   excluded_.push_back(std::move(d));
 }
 
+void streamed_solver::hold_printed() {
+  for (const auto& atoms : printed_) held_.add(answer_set_denial(PARSED_, atoms, true));
+  printed_.clear();
+  printed_size_ = 0;
+}
+
 void streamed_solver::exclude(const std::vector<std::string>& atoms, bool full_model) {
-  if (!full_model)
+  if (!full_model) {
     pass_over(answer_set_denial(PARSED_, atoms, false));
-  else if (record_denials_)
-    held_.add(answer_set_denial(PARSED_, atoms, true));
+  } else if (record_denials_) {
+    printed_.push_back(atoms);
+    for (const auto& a : atoms) printed_size_ += a.size();
+    if (printed_size_ > (1u << 20)) hold_printed();
+  }
+}
+
+void streamed_solver::write_denials() {
+  hold_printed();
+  held_.write();
 }
 
 // A core can exclude answer sets of many other constraint parts: rather than

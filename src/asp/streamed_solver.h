@@ -28,7 +28,7 @@ class streamed_solver : public answer_set_source {
   bool next(std::vector<std::string>& atoms) override;
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
   void exclude_core(const atom_literals& core) override;
-  void write_denials() override { held_.write(); }
+  void write_denials() override;
   // What the solver's output said so far (all of it once next() returned
   // false).
   const solver_output_summary& said() const { return reader_ ? reader_->summary() : said_; }
@@ -38,6 +38,7 @@ class streamed_solver : public answer_set_source {
   void finish();
   bool passed_over(const std::vector<std::string>& atoms) const;
   void pass_over(denial_body d);
+  void hold_printed();
 
   cmdline_params p_;
   std::string PARSED_;
@@ -46,6 +47,11 @@ class streamed_solver : public answer_set_source {
   std::string enumeration_;
   solver_output_summary said_;  // of the output read to its end
   held_denials held_;
+  // The answer sets printed whose denials are not held yet: a denial names
+  // every atom of the program, so it is made only when it is needed, or
+  // when these take much memory.
+  std::vector<std::vector<std::string>> printed_;
+  size_t printed_size_ = 0;
   std::vector<denial_body> excluded_;  // denials added while the solver runs
   std::unique_ptr<phpemu::streamed_pipeline> run_;
   std::unique_ptr<answer_set_reader> reader_;

@@ -3,15 +3,18 @@
 // of the same program passes over them.
 #include "csp/cp_solver.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "csp/error_report.h"
 #include "csp/prolog_command.h"
+#include "prolog/prolog_texts.h"
 #include "csp/result_lines.h"
 #include "csp/run_lines.h"
 #include "util/files.h"
@@ -40,15 +43,30 @@ namespace {
 }  // namespace
 
 prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD) {
+  std::string output;
+  if (!read_whole_file(CSP_MOD, output)) open_err(CSP_MOD);
+  return classify_prolog_output(status, output);
+}
+
+prolog_run_result classify_prolog_output(int status, const std::string& output) {
   if (status != 0) return prolog_run_result::error;
-  // The failure line is "++failed" or "++failed (TIMEOUT)"; "++failed=1" is
-  // the value of a variable named failed.
-  if (my_egrep("^\\+\\+failed \\(TIMEOUT\\)[[:space:]]*$", CSP_MOD, false))
-    return prolog_run_result::timed_out;
-  if (!my_egrep("^\\+\\+failed[[:space:]]*$", CSP_MOD, false))
-    return prolog_run_result::solution;
-  if (!my_grep_startsWith("***", CSP_MOD, 1, false)) return prolog_run_result::no_solution;
-  return prolog_run_result::error;
+  // The failure line is "++failed" or "++failed (TIMEOUT)", blanks after it
+  // allowed; "++failed=1" is the value of a variable named failed.
+  bool failed = false, timed_out = false, diagnostic = false;
+  for (size_t at = 0; at < output.size();) {
+    size_t nl = output.find('\n', at);
+    if (nl == std::string::npos) nl = output.size();
+    size_t end = nl;
+    while (end > at && std::isspace(static_cast<unsigned char>(output[end - 1]))) --end;
+    std::string_view line(output.data() + at, end - at);
+    timed_out = timed_out || line == "++failed (TIMEOUT)";
+    failed = failed || line == "++failed";
+    diagnostic = diagnostic || line.substr(0, 3) == "***";
+    at = nl + 1;
+  }
+  if (timed_out) return prolog_run_result::timed_out;
+  if (!failed) return prolog_run_result::solution;
+  return diagnostic ? prolog_run_result::error : prolog_run_result::no_solution;
 }
 
 namespace {
@@ -99,17 +117,44 @@ namespace {
 // ended with the run; and its command as --debug-exec shows it.
 std::unique_ptr<phpemu::session> prolog_session;
 std::string session_shown;
+// Whether the session keeps the execution program for the program texts.
+bool execution_program_kept = false;
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
-// Runs PL_TRANS in the session, started when there is none, handing the
-// lines of the run to on_line; returns the status of the run.
-int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
-                   const phpemu::line_handler& on_line) {
+// Text as a Prolog string: the quote, the backslash and the control
+// characters escaped, so that the string ends where the text does.
+std::string prolog_string(const std::string& text) {
+  std::string out = "\"";
+  out.reserve(text.size() + text.size() / 8 + 2);
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Sends command to the session, started when there is none, handing the
+// lines of its run to on_line; returns the status of the run. shown is
+// what --debug-exec shows of the command.
+int talk_to_session(const cmdline_params& p, const std::string& command, const std::string& shown,
+                    const phpemu::line_handler& on_line) {
   if (!prolog_session) {
     phpemu::command cmd = *prolog_session_command(p);
     prolog_session = std::make_unique<phpemu::session>(cmd);
     session_shown = cmd.shown();
+    execution_program_kept = false;
   }
   int run_status = 0;
   phpemu::line_handler until_end = [&](const std::string& line, bool from_error) {
@@ -118,11 +163,44 @@ int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
     end.done = true;
     return end;
   };
-  std::string run = "run(" + terms::quote_atom(PL_TRANS) + ").";
-  if (prolog_session->talk(run + "\n", run + " in the Prolog session", until_end)) return run_status;
+  if (prolog_session->talk(command + "\n", shown + " in the Prolog session", until_end))
+    return run_status;
   int status = prolog_session->ended_status();
   prolog_session.reset();
   return status;
+}
+
+// Runs the program file PL_TRANS in the session.
+int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
+                   const phpemu::line_handler& on_line) {
+  std::string run = "run(" + terms::quote_atom(PL_TRANS) + ").";
+  return talk_to_session(p, run, run, on_line);
+}
+
+// Runs the program text in the session, which is given the execution
+// program to keep first. A session that cannot keep it ends the run as a
+// failed Prolog run does.
+int run_text_in_session(const cmdline_params& p, const std::string& text,
+                        const phpemu::line_handler& on_line) {
+  if (!prolog_session || !execution_program_kept) {
+    run_output said;
+    int status = talk_to_session(p, "keep(" + prolog_string(exec_pl) + ").",
+                                 "keep(the execution program)",
+                                 [&](const std::string& line, bool from_error) {
+                                   said.add(line, from_error);
+                                   return phpemu::exchange_reply{};
+                                 });
+    if (status != 0)
+      throw run_error(run_error_kind::failure,
+                      "***Error while executing the Prolog program:\n" +
+                          run_message_text(said.out(), said.err()) +
+                          "***The Prolog session could not load the execution program: it "
+                          "ended with " + describe_exit_status(status) + ".",
+                      1);
+    execution_program_kept = true;
+  }
+  return talk_to_session(p, "run_text(" + prolog_string(text) + ").",
+                         "run_text(the program of the answer set)", on_line);
 }
 
 }  // namespace
@@ -144,12 +222,13 @@ void end_prolog_session() {
                            describe_exit_status(status) + ". Aborting.");
 }
 
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
-                                             const std::string& PL_TRANS,
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
+                                             const std::string& program,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found,
                          message_out& out) {
-  bool in_session = runner == solution_runner::prolog_session;
+  bool in_session = plan.runner == solution_runner::prolog_session;
+  const std::string& PL_TRANS = program;
   if (in_session && !prolog_session_command(p))
     throw run_error(run_error_kind::internal,
                     "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
@@ -172,16 +251,21 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_r
     return reply;
   };
   phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
-  int status = in_session ? run_in_session(p, PL_TRANS, on_line)
-                          : phpemu::timed_conversation(cmd, on_line);
+  int status = !in_session                ? phpemu::timed_conversation(cmd, on_line)
+               : plan.programs_in_memory ? run_text_in_session(p, program, on_line)
+                                         : run_in_session(p, PL_TRANS, on_line);
+  if (stopped && status == 0) return {};
+  // The usual end, a problem without a further solution, needs no file.
+  if (!stopped && !p.show_cpsolver_output &&
+      classify_prolog_output(status, output.merged()) == prolog_run_result::no_solution) {
+    if (p.DEBUG_TIMES) std::cerr << "After constraint solver: " << date() << std::endl;
+    return output.core();
+  }
   rewrite_file(TFILE1, output.out());
   rewrite_file(TFILE2, output.err());
-  if (stopped) {
-    // Told to stop after a solution, the program ends normally; anything
-    // else is a failure of the Prolog system.
-    if (status != 0) report_program_error(TFILE1, TFILE2, status);
-    return {};
-  }
+  // Told to stop after a solution, the program ends normally; anything
+  // else is a failure of the Prolog system.
+  if (stopped) report_program_error(TFILE1, TFILE2, status);
   rewrite_file(CSP_MOD, output.merged());
   after_prolog_output(p, CSP_MOD, out);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);

@@ -16,6 +16,8 @@
 // "++failed" with a diagnostic line beginning with "***").
 enum class prolog_run_result { solution, no_solution, timed_out, error };
 prolog_run_result classify_prolog_run(int status, const std::string& CSP_MOD);
+// The same for the merged output itself.
+prolog_run_result classify_prolog_output(int status, const std::string& output);
 
 // Runs the program: true with a solution in CSP_MOD, false when there is no
 // further one. A time-out ends the run as a used-up budget does; an error
@@ -31,11 +33,22 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 // atoms of the constraints of a core when the problem had no solution and
 // one was found, otherwise nothing. A time-out and an error end the run as
 // with call_cp_solver.
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, solution_runner runner,
-                                             const std::string& PL_TRANS,
+// program names the program file, or holds the program's text when the plan
+// hands programs over in memory.
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
+                                             const std::string& program,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD, const std::function<bool()>& solution_found,
                          message_out& out);
+// The same for the program file PL_TRANS, run as runner says.
+inline std::vector<std::string> stream_cp_solutions(
+    const cmdline_params& p, solution_runner runner, const std::string& PL_TRANS,
+    const std::string& TFILE1, const std::string& TFILE2, const std::string& CSP_MOD,
+    const std::function<bool()>& solution_found, message_out& out) {
+  solution_plan plan;
+  plan.runner = runner;
+  return stream_cp_solutions(p, plan, PL_TRANS, TFILE1, TFILE2, CSP_MOD, solution_found, out);
+}
 
 // Ends the Prolog session of the run, if one was started, and waits for it:
 // one that ends with a non-zero status raises the error that names it, so

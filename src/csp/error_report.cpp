@@ -1,6 +1,7 @@
 #include "csp/error_report.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "csp/constraint_places.h"
 #include "util/files.h"
@@ -25,12 +26,11 @@ std::string message_lines(const std::string& line) {
 // message cannot bury the report.
 const int MAX_ERROR_LINES = 20;
 
-std::string error_lines(const std::string& file) {
-  FILE* fp = std::fopen(file.c_str(), "rb");
-  if (!fp) return "";  // nothing was written there
+std::string error_lines(const std::string& err) {
+  std::istringstream lines(err);
   std::string text, line;
   int shown = 0, more = 0;
-  while (read_line(fp, line)) {
+  while (std::getline(lines, line)) {
     if (line.empty()) continue;
     if (shown < MAX_ERROR_LINES) {
       text += message_lines(line);
@@ -39,20 +39,28 @@ std::string error_lines(const std::string& file) {
       ++more;
     }
   }
-  std::fclose(fp);
   if (more) text += "***(" + std::to_string(more) + " more lines of messages)\n";
+  return text;
+}
+
+// The text of a file; empty when nothing was written there.
+std::string text_of(const std::string& file) {
+  std::string text;
+  read_whole_file(file, text);
   return text;
 }
 
 }  // namespace
 
 std::string run_messages(const std::string& out_file, const std::string& err_file) {
-  std::string text = error_lines(err_file);
-  if (FILE* fp = std::fopen(out_file.c_str(), "rb")) {
-    std::string line;
-    while (read_line(fp, line))
-      if (line.compare(0, 3, "***") == 0) text += message_lines(line);
-    std::fclose(fp);
-  }
+  return run_message_text(text_of(out_file), text_of(err_file));
+}
+
+std::string run_message_text(const std::string& out, const std::string& err) {
+  std::string text = error_lines(err);
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.compare(0, 3, "***") == 0) text += message_lines(line);
   return text;
 }

@@ -14,6 +14,9 @@ struct solution_plan {
   // A run that finds no solution at all looks for a small infeasible part
   // of the constraints (a core).
   bool cores = true;
+  // The session keeps the execution program, and each answer set's program
+  // reaches it as text, translated in this process by the quick translator.
+  bool programs_in_memory = false;
 
   // One Prolog run gives all the solutions of an answer set.
   bool streams() const { return runner != solution_runner::process_per_solution; }

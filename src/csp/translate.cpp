@@ -23,6 +23,7 @@
 #include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
+#include "pelvane/translation.h"
 
 namespace {
 
@@ -156,26 +157,57 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   out.copy(w.out);
 }
 
-void write_tail(const cmdline_params& p, const solution_plan& plan, const std::string& CP_SOLS,
-                output_file& fp) {
+// The quick translator run in this process on the facts of TFILE1: the
+// program. Facts that cannot be read fail the translation with its report;
+// the quick translator's refusal ends the run as its process's does.
+std::string translate_in_process(int cpsolver_type, const std::string& TFILE1) {
+  std::string facts;
+  try {
+    facts = prolog_facts(read_facts(TFILE1), fact_form::plain);
+  } catch (const run_error&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    std::string report = e.what();
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    throw run_error(run_error_kind::failure, report + TRANSLATION_FAILED, 1);
+  }
+  pelvane::prolog_kind kind = cpsolver_type == 1   ? pelvane::prolog_kind::sicstus3
+                              : cpsolver_type == 2 ? pelvane::prolog_kind::bprolog
+                                                   : pelvane::prolog_kind::sicstus4;
+  pelvane::translation t = pelvane::translate_facts(facts, kind, "the answer set's facts");
+  if (t.status != 0)
+    throw run_error(run_error_kind::failure,
+                    (t.status == 1 ? run_message_text(t.messages, "")
+                                   : run_message_text("", t.messages)) +
+                        "***Error while executing pelvane! (code=" + std::to_string(t.status) +
+                        ")",
+                    1);
+  return t.program;
+}
+
+// The lines after the translated problem and the execution program: the
+// choice-stack settings, the recorded solutions and the goal.
+std::string program_tail(const cmdline_params& p, const solution_plan& plan,
+                         const std::string& CP_SOLS) {
+  std::string fp;
   if (p.load_csp_choices) {
-    fp.put("lorv_prolog_stack_load(yes).\n");
-    fp.put("lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n");
+    fp += "lorv_prolog_stack_load(yes).\n";
+    fp += "lorv_prolog_stack_load(file(" + prolog_file_atom(p.CSP_CHOICES_IN) + ")).\n";
   } else {
-    fp.put("lorv_prolog_stack_load(no).\n");
+    fp += "lorv_prolog_stack_load(no).\n";
   }
   if (p.save_csp_choices || p.append_csp_choices) {
-    fp.put("lorv_prolog_stack_save(yes).\n");
-    fp.put("lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n");
-    fp.put(std::string("lorv_prolog_stack_save_append(") +
-                (p.append_csp_choices ? "yes" : "no") + ").\n");
-    fp.put(":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n");
+    fp += "lorv_prolog_stack_save(yes).\n";
+    fp += "lorv_prolog_stack_save(file(" + prolog_file_atom(p.CSP_CHOICES_OUT) + ")).\n";
+    fp += std::string("lorv_prolog_stack_save_append(") + (p.append_csp_choices ? "yes" : "no") +
+          ").\n";
+    fp += ":- fdbg_on([no_constraint_hook,labeling_hook(my_fdbg_label_show)]).\n";
   } else {
-    fp.put("lorv_prolog_stack_save(no).\n");
+    fp += "lorv_prolog_stack_save(no).\n";
   }
-  fp.put(std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
-              ").\n");
-  fp.put(":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n");
+  fp += std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
+        ").\n";
+  fp += ":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n";
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -184,11 +216,11 @@ void write_tail(const cmdline_params& p, const solution_plan& plan, const std::s
   std::string batch = plan.streams() ? "batch_all" : "batch";
   std::string args = solver + (plan.cores ? ", core" : "");
   if (p.cputime_limit < 1)
-    fp.put("?- " + batch + "(" + args + ").\n");
+    fp += "?- " + batch + "(" + args + ").\n";
   else
-    fp.put("?- " + batch + "_to(" + args + ", " +
-           std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) +
-           ").\n");
+    fp += "?- " + batch + "_to(" + args + ", " +
+          std::to_string(static_cast<long long>(phpemu::cputime_left_checked()) * 1000) + ").\n";
+  return fp;
 }
 
 }  // namespace
@@ -242,8 +274,15 @@ std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type, st
 }
 
 void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
-                      std::string CP_SOLS, std::string PL_TRANS) {
-  if (p.separate_translation) {
+                      std::string CP_SOLS, std::string PL_TRANS, std::string* program_text) {
+  if (plan.programs_in_memory) {
+    // The session keeps the execution program: the text holds the
+    // translated problem and the tail.
+    if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
+    *program_text = translate_in_process(p.CPSOLVER_TYPE, TFILE1);
+    if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
+    *program_text += program_tail(p, plan, CP_SOLS);
+  } else if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
     std::optional<std::string> report =
         translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
@@ -251,7 +290,7 @@ void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     if (report) throw run_error(run_error_kind::failure, *report + TRANSLATION_FAILED, 1);
     output_file fp(PL_TRANS, output_file::append);
     fp.put(exec_pl);
-    write_tail(p, plan, CP_SOLS, fp);
+    fp.put(program_tail(p, plan, CP_SOLS));
     fp.close();
   } else {
     output_file fp(PL_TRANS, output_file::replace);
@@ -261,7 +300,7 @@ void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     fp.put(trans_pl);
     fp.put(exec_pl);
     fp.put(lorv_pl);
-    write_tail(p, plan, CP_SOLS, fp);
+    fp.put(program_tail(p, plan, CP_SOLS));
     fp.close();
   }
   if (p.load_search_state && !search_state_csp_appended) {

@@ -17,9 +17,12 @@ prolog_translation classify_prolog_translation(int status, const std::string& ou
 
 // Writes the Prolog program of the answer set whose atoms are in TFILE1
 // into PL_TRANS, to find its solutions as plan says. A failed translation
-// ends the run: a failure run_error carries its report.
+// ends the run: a failure run_error carries its report. When the plan hands
+// programs over in memory, the program goes into program_text instead,
+// without the execution program, which the Prolog session keeps.
 void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
-                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS);
+                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS,
+                      std::string* program_text = nullptr);
 // Translates the facts of FILES into ofile. Returns nothing when the
 // translation succeeded, else its report: the messages that say why, and
 // what failed (none when the translator refused the problem, its messages

@@ -77,11 +77,7 @@ plan_choice<solution_runner> choose_runner(const cmdline_params& p) {
   if (p.append_csp_choices)
     return {solution_runner::process_per_solution,
             "--append-csp-choices keeps the choices that runs per solution write"};
-  // The CPU budget is kept by limits on each run's process, and the
-  // choice-stack options write files from labeling hooks.
-  if (p.cputime_limit >= 1)
-    return {solution_runner::process_per_answer_set,
-            "--cputime: the budget limits the process of each run"};
+  // The choice-stack options write files from labeling hooks.
   if (p.save_csp_choices || p.load_csp_choices)
     return {solution_runner::process_per_answer_set,
             "the choice-stack options write their files from each run's process"};
@@ -99,6 +95,20 @@ plan_choice<bool> choose_cores(const cmdline_params& p, solution_runner runner) 
   if (p.save_csp_choices || p.load_csp_choices)
     return {false, "the choice-stack options leave the search for cores out"};
   return {true, "a problem without a solution is searched for an infeasible core"};
+}
+
+plan_choice<bool> choose_programs(const cmdline_params& p, answer_set_use use,
+                                  solution_runner runner) {
+  if (use == answer_set_use::encodings)
+    return {false, "--show-encoding-only prints the program files"};
+  if (runner != solution_runner::prolog_session)
+    return {false, "each Prolog process loads a program file"};
+  if (!p.separate_translation)
+    return {false, "the combined translation runs the translator in each program file"};
+  if (!p.quick_translation)
+    return {false, "the Prolog translator writes each program file"};
+  return {true, "the session keeps the execution program and receives each problem as text, "
+                "translated in this process"};
 }
 
 plan_choice<output_style> choose_output(const cmdline_params& p) {
@@ -140,6 +150,7 @@ run_plan make_run_plan(const cmdline_params& p) {
   plan.use = choose_use(p);
   plan.runner = choose_runner(p);
   plan.cores = choose_cores(p, plan.runner.value);
+  plan.programs_in_memory = choose_programs(p, plan.use.value, plan.runner.value);
   plan.output = choose_output(p);
   return plan;
 }
@@ -251,6 +262,8 @@ std::string describe(const run_plan& plan) {
   if (plan.use.value == answer_set_use::solved) {
     text += line("solutions", name_of(plan.runner.value), plan.runner.why);
     text += line("cores", plan.cores.value ? "yes" : "no", plan.cores.why);
+    text += line("programs", plan.programs_in_memory.value ? "in memory" : "files",
+                 plan.programs_in_memory.why);
   }
   text += line("output", name_of(plan.output.value), plan.output.why);
   return text;

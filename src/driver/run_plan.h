@@ -54,10 +54,13 @@ struct run_plan {
   plan_choice<answer_set_use> use;
   plan_choice<solution_runner> runner;
   plan_choice<bool> cores;
+  // Whether each answer set's program is handed over in memory (true) or
+  // written to a program file.
+  plan_choice<bool> programs_in_memory;
   plan_choice<output_style> output;
 
   // The choices the constraint layer carries out.
-  solution_plan solutions() const { return {runner.value, cores.value}; }
+  solution_plan solutions() const { return {runner.value, cores.value, programs_in_memory.value}; }
 };
 
 // The plan of a run with these options.

@@ -41,7 +41,8 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
 // was translated into PL_TRANS; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
 bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
-                          run_state& s, output_sink& out, std::vector<std::string>& core) {
+                          const std::string& program_text, run_state& s, output_sink& out,
+                          std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
   if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   if (plan.use.value == answer_set_use::asp_only) {
@@ -66,8 +67,9 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return more_wanted(p, s);
   };
   if (plan.solutions().streams()) {
-    core = stream_cp_solutions(p, plan.runner.value, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD,
-                               print_solution, out);
+    core = stream_cp_solutions(p, plan.solutions(),
+                               plan.programs_in_memory.value ? program_text : f.PL_TRANS,
+                               f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution, out);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
@@ -124,6 +126,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
                        run_state& s, output_sink& out, answer_set_source& source) {
   std::optional<infeasible_cores> cores;
   std::vector<std::string> atoms;
+  std::string program_text;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
     bool found;
@@ -156,7 +159,8 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       reset_solutions_found(f.CP_SOLS);
       {
         stage_timer timed(s.stats.translation);
-        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS);
+        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
+                         &program_text);
       }
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
@@ -167,7 +171,7 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       {
         stage_timer timed(s.stats.constraint_solving);
         some_solution_found =
-            constraint_solutions(p, plan, f, s, out, core) || solutions_passed_over;
+            constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
       }
       if (plan.use.value == answer_set_use::solved) {
         s.stats.constraint_problems++;
@@ -200,7 +204,8 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
       p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
   answer_set_passes(p, plan, f, s, out, *source);
   end_prolog_session();
-  source->write_denials();
+  // Only a saved search state reads the denials after the loop.
+  if (p.save_search_state) source->write_denials();
 }
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,

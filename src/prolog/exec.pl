@@ -102,7 +102,9 @@ recorded_solutions_error(File, E) :-
 	halt(1).
 
 /* batch/1 and batch_all/2 end the process themselves, so time_out/3
-   comes back only when the time ran out. */
+   comes back only when the time ran out.  The goal runs in the module of
+   this program (user, unless a Prolog session keeps it in a module of its
+   own). */
 batch_to(System, Ms) :-
 	timed_batch(batch(System), System, Ms).
 batch_all_to(System, Ms) :-
@@ -115,7 +117,8 @@ timed_batch(Goal, bprolog, Ms) :-
 	halt.
 timed_batch(Goal, sicstus, Ms) :-
 	use_module(library(timeout)),
-	time_out(user:Goal, Ms, success),
+	context_module(M),
+	time_out(M:Goal, Ms, success),
 	halt.
 timed_batch(_, _, _) :-
 	write('++failed (TIMEOUT)'), nl,

@@ -1,5 +1,7 @@
-// The run's CPU-time budget: measured over this process and its waited-for
-// children, checked once a second by an alarm and around every timed command.
+// The run's CPU-time budget: measured over this process, its waited-for
+// children and the Prolog session while it runs, checked once a second by an
+// alarm and around every timed command.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 
 #include "util/phpemu.h"
+#include "util/process_internals.h"
 #include "util/run_error.h"
 
 namespace phpemu {
@@ -47,7 +50,12 @@ bool wall_limit_passed() {
 
 bool limit_reached() { return (cputime_limit > 0 && budget_exhausted()) || wall_limit_passed(); }
 
-// CPU time used so far in microseconds, measured as get_total_cpu_secs does.
+// Clock ticks per second of the times in /proc, read once the budget is set.
+volatile long clock_ticks = 100;
+
+// CPU time used so far in microseconds, measured as get_total_cpu_secs does,
+// with the session's time added: a child that runs for the whole run would
+// otherwise not count until its end.
 long long total_cpu_usecs() {
   struct rusage self, children;
   getrusage(RUSAGE_SELF, &self);
@@ -56,7 +64,8 @@ long long total_cpu_usecs() {
                    children.ru_stime.tv_sec;
   long long usecs = self.ru_utime.tv_usec + self.ru_stime.tv_usec + children.ru_utime.tv_usec +
                     children.ru_stime.tv_usec;
-  return secs * 1000000 + usecs;
+  pid_t session = static_cast<pid_t>(internal::session_pgid);
+  return secs * 1000000 + usecs + (session > 0 ? process_cpu_usecs(session) : 0);
 }
 
 }  // namespace
@@ -65,9 +74,47 @@ void set_error_on_timeout(bool error_on_timeout_l) { error_on_timeout = error_on
 
 void set_budget_ending(void (*end_run)()) { budget_ending = end_run; }
 
+// Async-signal-safe: only open, read and close, and no allocation. The
+// user and system times are fields 14 and 15 of /proc/PID/stat, counted
+// after the command name, which ends at the last ')'.
+long long process_cpu_usecs(pid_t pid) {
+  char path[32] = "/proc/";
+  char digits[16];
+  int n = 0;
+  for (long v = pid; v > 0 && n < 15; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  int at = 6;
+  while (n > 0) path[at++] = digits[--n];
+  std::memcpy(path + at, "/stat", 6);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[1024];
+  ssize_t got = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  buf[got] = '\0';
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return 0;
+  // Field 3 (the state) follows ") "; fields 14 and 15 are 11 and 12 later.
+  int field = 2;
+  long long ticks = 0, value = 0;
+  for (++p; *p; ++p) {
+    if (*p == ' ') {
+      if (field == 14 || field == 15) ticks += value;
+      ++field;
+      value = 0;
+      if (field > 15) break;
+    } else if (*p >= '0' && *p <= '9') {
+      value = value * 10 + (*p - '0');
+    }
+  }
+  return ticks * 1000000 / clock_ticks;
+}
+
 void set_cputime_limit(int cputime_l) {
   cputime_limit = cputime_l;
   if (cputime_l > 0) {
+    long ticks = sysconf(_SC_CLK_TCK);
+    if (ticks > 0) clock_ticks = ticks;
     signal(SIGALRM, alarm_function);
     alarm(1);
   }

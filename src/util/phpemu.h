@@ -2,6 +2,8 @@
 // modelled on the few PHP functions the system was first written with.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -19,6 +21,9 @@ int get_total_cpu_secs();
 // The same in microseconds.
 long long get_total_cpu_usecs();
 int get_cputime_left();
+// The CPU time that the process pid has used so far, in microseconds; 0
+// when it cannot be read. Async-signal-safe.
+long long process_cpu_usecs(pid_t pid);
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
 // A wall-clock limit of the whole run, from now: checked by the same alarm
 // and at the same places as the CPU-time budget, and ending the run the same
@@ -140,7 +145,10 @@ class session {
   // (whose replies go to the standard input) until a reply is done; the
   // standard error written by then is handed over too. shown is what
   // --debug-exec shows. True when the conversation ended so; false when the
-  // program ended first: ended_status() then gives its exit status.
+  // program ended first: ended_status() then gives its exit status. Under
+  // the budget, the program's CPU limit is first set to what it has used
+  // plus what is left of the budget, and the budget is checked after the
+  // conversation, as around a timed command.
   bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
   // Ends its standard input, which ends a program that reads commands
   // there, hands every line it writes until then to on_line (replies are not

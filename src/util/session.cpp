@@ -1,6 +1,7 @@
 // A program that keeps running for several conversations.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -101,9 +102,23 @@ session::session(const command& c) : impl_(std::make_unique<impl>()) {
 
 session::~session() { impl_->stop(); }
 
+// The program may use what it has used so far and what is left of the
+// budget; only the soft limit is set (the kernel then sends SIGXCPU), so
+// that it can be raised again for the next conversation.
+void limit_cpu(pid_t pid) {
+  long long left = cputime_left_checked();
+  struct rlimit cpu;
+  if (prlimit(pid, RLIMIT_CPU, nullptr, &cpu) != 0) return;
+  rlim_t used = static_cast<rlim_t>(process_cpu_usecs(pid) / 1000000);
+  cpu.rlim_cur = used + static_cast<rlim_t>(left);
+  if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max) cpu.rlim_cur = cpu.rlim_max;
+  prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
+}
+
 bool session::talk(const std::string& opening, const std::string& shown,
                    const line_handler& on_line) {
   impl& s = *impl_;
+  if (budget_armed() && !s.stages.all_reaped()) limit_cpu(s.stages.pgid());
   flush_standard_streams();
   echo("Exec: ", shown);
   send_quietly(s.in, opening);
@@ -116,6 +131,7 @@ bool session::talk(const std::string& opening, const std::string& shown,
   s.out_lines.restart(s.none);
   s.err_lines.restart(s.none);
   echo("Done: ", shown);
+  if (done && budget_armed()) verify_cputime(shown);
   return done;
 }
 
@@ -131,8 +147,9 @@ int session::end(const line_handler& on_line) {
 }
 
 int session::ended_status() {
-  impl_->stages.wait_all(false);
+  // Its time counts in this process's children once it has been waited for.
   session_pgid = 0;
+  impl_->stages.wait_all(false);
   return timed_exit_statuses(impl_->stages.statuses(), "the Prolog session")[0];
 }
 

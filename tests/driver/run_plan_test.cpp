@@ -75,7 +75,7 @@ const plan_row ROWS[] = {
     {{"--prolog-run-per-solution"}, road::constraint, source::streamed, true, use::solved,
      runner::process_per_solution, false, output_style::text},
     {{"--cputime", "60"}, road::constraint, source::streamed, true, use::solved,
-     runner::process_per_answer_set, true, output_style::text},
+     runner::prolog_session, true, output_style::text},
     {{"--cpsolver", "/opt/prolog/bin/sicstus"}, road::constraint, source::streamed, true,
      use::solved, runner::process_per_answer_set, true, output_style::text},
     {{"--no-separate-translation-step", "--save-csp-choices", "c"}, road::constraint,
@@ -186,9 +186,11 @@ TEST(RunPlan, DescriptionNamesEveryChoiceWithItsReason) {
             "Plan: answer sets: streamed (clasp gives every answer set in one run, ranked if the "
             "ground program optimizes, unless it projects)\n"
             "Plan: answer-set use: solved (constraint problems are solved on the Prolog system)\n"
-            "Plan: solutions: process per answer set (--cputime: the budget limits the process "
-            "of each run)\n"
+            "Plan: solutions: Prolog session (one Prolog session runs the programs one after "
+            "another)\n"
             "Plan: cores: yes (a problem without a solution is searched for an infeasible core)\n"
+            "Plan: programs: in memory (the session keeps the execution program and receives "
+            "each problem as text, translated in this process)\n"
             "Plan: output: text (the text output)\n");
   // Without constraint problems to solve, no solution runner is named.
   std::string pure = describe(make_run_plan(options({"--pure", "-n", "0"})));

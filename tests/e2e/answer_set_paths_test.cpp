@@ -369,7 +369,7 @@ TEST(AnswerSetPaths, InfeasibleConstraintPartIsSolvedOnce) {
     // process of its own); one for the part without a solution.
     size_t prolog_runs = 0;
     for (const auto& l : ztest::lines(r.err))
-      prolog_runs += l.rfind("Exec: run(", 0) == 0 ||
+      prolog_runs += l.rfind("Exec: run(", 0) == 0 || l.rfind("Exec: run_text(", 0) == 0 ||
                      (l.rfind("Exec: 'swipl'", 0) == 0 && l.find("'--session'") == std::string::npos);
     EXPECT_EQ(prolog_runs, 9u) << p.name << r.err;
     EXPECT_EQ(ztest::lines(r.out).back(), "False");

@@ -187,7 +187,7 @@ TEST(RunFaults, FailingAndMissingTools) {
         {"solver, monolithic, " + h, "s", h, "--pure-monolithic --solver TOOL", PLAIN, 1, SOLVER_ERROR},
         {"streaming solver, constraint road, " + h, "clasp", h, "-n 0 --solver TOOL", CONSTRAINT, 1, SOLVER_ERROR},
         {"streaming solver, plain road, " + h, "clasp", h, "--pure -n 0 --solver TOOL", PLAIN, 1, SOLVER_ERROR},
-        {"pelvane, " + h, "pelvane", h, "-n 0", CONSTRAINT, 1, PELVANE_ERROR},
+        {"pelvane, " + h, "pelvane", h, "-n 0 --prolog-run-per-solution", CONSTRAINT, 1, PELVANE_ERROR},
         {"Prolog translator, " + h, "p", h, "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 1, TRANSLATOR_ERROR},
         {"Prolog run, " + h, "p", h, "--cpsolver TOOL", CONSTRAINT, 1, PROLOG_ERROR},
         {"Prolog run, combined mode, " + h, "p", h, "--no-separate-translation-step --cpsolver TOOL", CONSTRAINT, 1, PROLOG_ERROR},
@@ -214,7 +214,8 @@ TEST(RunFaults, ExhaustedBudgetAtEveryStage) {
       {"grounding, shortcut", "g", "burn", "--pure --grounder TOOL", PLAIN, 2, "timeout while executing"},
       {"solving", "s", "burn", "-n 0 --solver TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"streaming solver", "clasp", "burn", "-n 0 --solver TOOL", CONSTRAINT, 2, "timeout while executing"},
-      {"quick translation", "pelvane", "burn", "-n 0", CONSTRAINT, 2, "timeout while executing pelvane"},
+      {"quick translation", "pelvane", "burn", "-n 0 --prolog-run-per-solution", CONSTRAINT, 2,
+       "timeout while executing pelvane"},
       {"Prolog translation", "p", "burn", "--no-quick-trans --cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"Prolog run", "p", "burn", "--cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
       {"Prolog run's own time-out", "p", "timeout", "--cpsolver TOOL", CONSTRAINT, 2, "timeout while executing"},
@@ -458,14 +459,21 @@ TEST(RunFaults, NoInodeLeftInTmp) {
   if (!private_tmp_possible())
     GTEST_SKIP() << "no private mount namespace with a small /tmp can be made here";
   std::set<std::string> failed_templates;
-  // The run makes 8 files of its own, then 3 for each translation; the root
-  // of the file system takes one.
+  // The run makes 8 files of its own, then 3 for each translation by the
+  // Prolog translator (the quick translator runs in zivor's own process);
+  // the root of the file system takes one.
   for (int inodes = 2; inodes <= 11; ++inodes) {
-    for (const char* args : {"-n 0", "--no-quick-trans -n 0"}) {
+    for (const std::string args : {"-n 0", "--no-quick-trans -n 0"}) {
       SCOPED_TRACE(std::to_string(inodes) + " inodes, " + args);
       std::set<std::string> left;
       auto r = run_isolated(e2e::zivor() + " -q " + args, CONSTRAINT, &left,
                             "nr_inodes=" + std::to_string(inodes));
+      if (args == "-n 0" && inodes > 8) {
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(has_verdict_line(r.out)) << r.out;
+        EXPECT_THAT(left, testing::IsEmpty());
+        continue;
+      }
       EXPECT_EQ(r.status, 1) << r.out << r.err;
       const std::string message = "Unable to create temporary file from template \"/tmp/";
       EXPECT_THAT(r.err, HasSubstr(message)) << r.err;

@@ -37,23 +37,30 @@ TEST(PrologSession, OneProcessRunsEveryAnswerSetOnItsOwn) {
   EXPECT_EQ(ztest::numbered_listing(r.out).size(), 2u + 2u + 3u + 3u);
   EXPECT_EQ(lines_starting(r.err, "Exec: 'swipl'"), 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr("'--dialect=sicstus' '--session'"));
-  EXPECT_EQ(lines_starting(r.err, "Exec: run('/tmp/tzivor-"), 4) << r.err;
+  EXPECT_EQ(lines_starting(r.err, "Exec: run_text(the program of the answer set)"), 4) << r.err;
+  EXPECT_EQ(lines_starting(r.err, "Exec: keep(the execution program)"), 1) << r.err;
+  EXPECT_EQ(lines_starting(r.err, "Exec: pelvane"), 0) << r.err;
   auto each = e2e::run_zivor("-q -n 0 --prolog-run-per-solution " + q(f));
   EXPECT_EQ(ztest::numbered_listing(r.out), ztest::numbered_listing(each.out));
-  // In every configuration of the translation; the B-Prolog dialect too.
+  // In every configuration of the translation; the B-Prolog dialect too;
+  // under a budget.
   for (const std::string conf : {"--no-separate-translation-step ", "--no-quick-trans ",
-                                 "--bprolog ", "--sicstus3 "}) {
+                                 "--bprolog ", "--sicstus3 ", "--cputime 300 "}) {
     auto c = e2e::run_zivor("-q -n 0 --debug-exec " + conf + q(f));
     EXPECT_EQ(c.status, 0) << conf << c.out;
     EXPECT_EQ(ztest::numbered_listing(c.out), ztest::numbered_listing(r.out)) << conf;
     EXPECT_EQ(lines_starting(c.err, "Exec: 'swipl'"), 1) << conf;
   }
-  // A process per answer set where its limits or its files need one.
-  for (const std::string conf : {"--cputime 300 ", "--cpsolver sicstus "}) {
+  // A process per answer set where its files need one.
+  const std::string choices = q(d.path() + "/c.txt");
+  for (const std::string& conf : {std::string("--cpsolver sicstus "),
+                                  "--no-separate-translation-step --save-csp-choices " + choices +
+                                      " "}) {
     auto c = e2e::run_zivor("-q -n 0 --debug-exec " + conf + q(f));
     EXPECT_EQ(c.status, 0) << conf << c.out;
     EXPECT_EQ(ztest::numbered_listing(c.out), ztest::numbered_listing(r.out)) << conf;
     EXPECT_EQ(lines_starting(c.err, "Exec: run("), 0) << conf;
+    EXPECT_EQ(lines_starting(c.err, "Exec: run_text("), 0) << conf;
   }
 }
 
@@ -104,5 +111,28 @@ TEST(PrologSession, LostProcessIsAFailure) {
   ASSERT_EQ(kill(std::stoi(prolog), SIGKILL), 0);
   EXPECT_EQ(z.wait(10), 1);
   EXPECT_THAT(z.out(), HasSubstr("***Error while executing the Prolog program:"));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
+
+// Under a budget the session runs the programs too, and a search that uses
+// up the budget ends the run with status 2 and no verdict, as a process of
+// its own would; the session goes with the run.
+TEST(PrologSession, BudgetEndsTheRunInTheSession) {
+  ztest::scratch_dir d;
+  auto f = d.write("pigeons.lp",
+                   "cspdomain(fd).\n{ a }.\npigeon(1..14).\ncspvar(p(I), 1, 13) :- pigeon(I).\n"
+                   "required(p(I) != p(J)) :- pigeon(I), pigeon(J), I < J.\n");
+  e2e::new_temp_files tmp;
+  for (const char* ending : {"", "--noerror-on-timeout "}) {
+    auto r = e2e::run_zivor(std::string("-q -n 0 --debug-exec --cputime 2 ") + ending + q(f));
+    EXPECT_EQ(r.status, 2) << ending << r.out << r.err;
+    EXPECT_EQ(lines_starting(r.err, "Exec: 'swipl'"), 1) << r.err;
+    EXPECT_EQ(lines_starting(r.err, "Exec: run_text("), 1) << r.err;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("False"))) << r.out;
+    if (*ending == '\0')
+      EXPECT_THAT(r.err, testing::Not(HasSubstr("***zivor: timeout")));
+    else
+      EXPECT_THAT(r.err, HasSubstr("***zivor: timeout"));
+  }
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
 }

@@ -187,7 +187,8 @@ TEST(SolutionRuns, BudgetChangesNothingWhenItSuffices) {
 TEST(SolutionRuns, RandomProgramsAgreeWithAPlainEncoding) {
   ztest::scratch_dir d;
   std::string state = d.path() + "/state";
-  const std::string kinds[] = {"", PER_SOLUTION};
+  // The session, one Prolog run per solution, and the session under a budget.
+  const std::string kinds[] = {"", PER_SOLUTION, "--cputime 600 "};
   int with_both_kinds = 0;
   for (unsigned seed = 1; seed <= 12; ++seed) {
     random_program p = make_program(seed);
@@ -197,15 +198,20 @@ TEST(SolutionRuns, RandomProgramsAgreeWithAPlainEncoding) {
     bool both = expected.size() <= 16;
     with_both_kinds += both;
     for (const std::string& kind : kinds) {
-      if (!kind.empty() && !both) continue;
+      if (kind == PER_SOLUTION && !both) continue;
       auto r = e2e::run_zivor("-q -n 0 " + kind + q(casp));
       ASSERT_EQ(r.status, 0) << r.out;
       EXPECT_EQ(projected(solutions(r.out), false), expected)
           << "seed " << seed << " " << kind << "\n"
           << p.with_constraints;
     }
-    const std::string& saver = kinds[both ? seed % 2 : 0];
-    const std::string& resumer = kinds[both ? (seed / 2) % 2 : 0];
+    // Who saves and who resumes: each kind with each, over the seeds.
+    auto kind_of = [&](unsigned i) -> const std::string& {
+      const std::string& k = kinds[i % 3];
+      return k == PER_SOLUTION && !both ? kinds[2] : k;
+    };
+    const std::string& saver = kind_of(seed);
+    const std::string& resumer = kind_of(seed / 3);
     for (int k : {1, static_cast<int>(expected.size() / 2)}) {
       if (k == 0 || static_cast<size_t>(k) >= expected.size()) continue;
       auto head = e2e::run_zivor("-q -n " + std::to_string(k) + " " + saver +
@@ -285,18 +291,18 @@ TEST(SolutionRuns, LimitEndsTheRunOfAHugeEnumeration) {
 }
 
 // Our own front end is started without a shell or launcher script (as a
-// session, or with a budget as a process per answer set); a --cpsolver
-// command runs through the shell as given.
+// session, or as a process per solution); a --cpsolver command runs through
+// the shell as given.
 TEST(SolutionRuns, OwnFrontEndStartsDirectly) {
   std::string f = ztest::source_dir() + "/examples/queens.lp";
   auto session = e2e::run_zivor("-q --debug-exec " + q(f));
   EXPECT_THAT(session.err, testing::ContainsRegex("Exec: 'swipl' '--no-tty' .*'--dialect=sicstus' "
                                                   "'--session'\n"));
-  auto own = e2e::run_zivor("-q --debug-exec --cputime 300 " + q(f));
+  auto own = e2e::run_zivor("-q --debug-exec --prolog-run-per-solution " + q(f));
   EXPECT_THAT(own.err, testing::ContainsRegex("Exec: 'swipl' '--no-tty' .*'--dialect=sicstus' "
                                               "'-l' '/tmp/tzivor-"));
   EXPECT_EQ(solutions(own.out), solutions(session.out));
-  auto bp = e2e::run_zivor("-q --debug-exec --cputime 300 --bprolog:4000 " + q(f));
+  auto bp = e2e::run_zivor("-q --debug-exec --prolog-run-per-solution --bprolog:4000 " + q(f));
   EXPECT_THAT(bp.err, testing::HasSubstr("'--dialect=bprolog' '-g' '['\\''/tmp/tzivor-"));
   EXPECT_THAT(bp.err, testing::HasSubstr("'\\'']' '-s' '4000'"));
   EXPECT_EQ(solutions(own.out), solutions(bp.out));

@@ -174,7 +174,10 @@ TEST_P(Abort, SigtermWhileSearchingEndsThePrologRunToo) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, Abort,
                          ::testing::Values(abort_case{"session", {}, 0},
-                                           abort_case{"process_per_answer_set", {"--cputime", "600"}, 1},
+                                           abort_case{"process_per_answer_set",
+                                                      {"--no-separate-translation-step",
+                                                       "--save-csp-choices", "/dev/null"},
+                                                      1},
                                            abort_case{"process_per_solution",
                                                       {"--prolog-run-per-solution"}, 3}),
                          [](const ::testing::TestParamInfo<abort_case>& i) { return i.param.name; });

@@ -539,6 +539,29 @@ loop :- loop.
   EXPECT_LT(secs, 4.0);
 }
 
+// A session keeps what keep/1 loads and runs each program text in a module
+// cleared of the run before: no clause or state of one run reaches the
+// next, and time_out/3 (served there by one lasting timer) works in every
+// run, also nested.
+TEST(Session, KeptProgramAndTimeOutsAcrossRunTexts) {
+  const std::string commands = R"(keep("kept(1).\n:- dynamic state/1.\n").
+run_text(":- use_module(library(timeout)).\nloop :- loop.\nmine(a).\n?- time_out(loop, 200, R), write(R), nl.\n?- time_out(true, 200, R), write(R), nl.\n?- assertz(state(x)), kept(K), write(K), nl.\n").
+run_text(":- use_module(library(timeout)).\n?- ( catch(mine(_), _, fail) -> write(leaked) ; write(clean) ), nl.\n?- ( state(_) -> write(leaked_state) ; write(no_state) ), nl.\n?- time_out((time_out(loop2, 100, R1), write(R1), nl), 5000, R2), write(R2), nl.\nloop2 :- loop2.\n").
+run_text("?- halt(3).\n").
+)";
+  auto start = std::chrono::steady_clock::now();
+  auto r = ztest::run(ztest::q(ptest::launcher("sicstus")) + " --session", commands);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "++end_run(0).\n"
+            "time_out\nsuccess\n1\n++end_run(0).\n"
+            "clean\nno_state\ntime_out\nsuccess\n++end_run(0).\n"
+            "++end_run(3).\n")
+      << r.err;
+  EXPECT_LT(secs, 4.0);
+}
+
 // Starts the launcher on program file and sends sig once it is searching.
 double seconds_to_end_after(int sig, const std::string& file) {
   std::string sh = ptest::launcher("sicstus");

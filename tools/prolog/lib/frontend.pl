@@ -6,10 +6,16 @@
                                 size) is accepted and ignored
     bp -l FILE                  as sicstus -l FILE, in the B-Prolog dialect
     sicstus --session           (or bp --session) a session: reads commands
-                                run('FILE'). from standard input, and runs
-                                each FILE as -l FILE would, in a module of
-                                its own that is dropped afterwards; the end
-                                of each run is the line "++end_run(S)." on
+                                from standard input, one term each:
+                                run('FILE') runs FILE as -l FILE would, in
+                                a module of its own that is dropped
+                                afterwards; keep("TEXT") loads the program
+                                TEXT into the session's program module,
+                                where it stays; run_text("TEXT") runs the
+                                program TEXT as run/1 runs a file, in the
+                                program module, emptied first of everything
+                                but what keep/1 put there.  The end of each
+                                command is the line "++end_run(S)." on
                                 standard output, S the status that the
                                 process would have ended with
 
@@ -121,7 +127,8 @@ run_top_goal(goal(Goal)) :-
 run_top_goal(session) :-
     nb_setval(frontend_session, true),
     prompt(_, ''),
-    session_commands.
+    session_commands,
+    sics_timeout:stop_lasting_timer.
 
 %   Each run starts with the flags that the session started with, as a
 %   process of its own would: a program that set unknown to fail
@@ -140,25 +147,38 @@ end_with_status(Status) :-
     ).
 
 session_commands :-
-    read_term(user_input, Command, []),
+    read_term(user_input, Command, [double_quotes(string)]),
     (   Command == end_of_file
     ->  true
-    ;   nonvar(Command), Command = run(File), atom(File)
-    ->  session_run(File),
-        session_commands
+    ;   session_command(Command)
+    ->  session_commands
     ;   print_message(error, format("not a session command: ~q", [Command])),
+        sics_timeout:stop_lasting_timer,
         system:halt(2)
     ).
 
-%   The file is loaded into a module of its own, which inherits from user
+session_command(Command) :-
+    nonvar(Command),
+    session_command_goal(Command, Goal),
+    session_run_goal(Goal).
+
+%   A file is loaded into a module of its own, which inherits from user
 %   what the dialect set up there; the module and everything the program
-%   defined or asserted go when the run ends.
-session_run(File) :-
+%   defined or asserted go when the run ends.  A program text runs in the
+%   program module, which keeps what keep/1 loaded (compiled once for all
+%   the runs) and loses everything else before each run.
+session_command_goal(run(File), Goal) :-
+    atom(File),
+    Goal = in_temporary_module(M, session_module(M), load_deferred(M, File)).
+session_command_goal(keep(Text), keep_text(Text)) :-
+    string(Text).
+session_command_goal(run_text(Text), run_text(Text)) :-
+    string(Text).
+
+session_run_goal(Goal) :-
     flag(frontend_run_errors, _, 0),
     restore_session_flags,
-    catch(in_temporary_module(M, session_module(M), load_deferred(M, File)),
-          frontend_halt(Status0),
-          true),
+    catch(Goal, frontend_halt(Status0), true),
     (   var(Status0) -> Status1 = 0 ; Status1 = Status0 ),
     % As a process that printed errors ends with status 1 where it would
     % have ended with 0.
@@ -185,6 +205,157 @@ session_module(M) :-
     ->  import_library(bprolog, M, [])
     ;   true
     ).
+
+%   The program module, made on first use.  The libraries that a program
+%   asks for are imported into a module of their own that the program
+%   module inherits from (and its operators with it), so that clearing the
+%   program module need not look at every predicate of the libraries.
+program_module(frontend_program) :-
+    current_module(frontend_program), !.
+program_module(M) :-
+    M = frontend_program,
+    add_import_module(M, frontend_libraries, start),
+    session_module(M),
+    forall(local_predicate(M, Head), assertz(kept_predicate(Head, code))).
+
+%   The predicates of the program module that outlive a run: those that
+%   session_module/1 set up and those that keep/1 compiled.  Their clauses
+%   stay, except those of the dynamic predicates of the kept program (its
+%   state), which each run starts without.
+:- dynamic kept_predicate/2.    % kept_predicate(Head, code | state)
+
+record_kept_predicates(M) :-
+    forall(( local_predicate(M, Head), \+ kept_predicate(Head, _) ),
+           (   predicate_property(M:Head, dynamic)
+           ->  assertz(kept_predicate(Head, state))
+           ;   assertz(kept_predicate(Head, code))
+           )).
+
+local_predicate(M, Head) :-
+    current_predicate(_, M:Head),
+    \+ predicate_property(M:Head, imported_from(_)).
+
+keep_text(Text) :-
+    program_module(M),
+    setup_call_cleanup(open_string(Text, S),
+                       load_files(M:frontend_kept, [stream(S), silent(true)]),
+                       close(S)),
+    record_kept_predicates(M).
+
+%   Everything that a run put into the program module goes: the predicates
+%   it defined and the clauses of the kept dynamic predicates.  (The flags
+%   that a program sets are those of user, which each run starts from
+%   afresh.)  Imports stay for the next run, which drops them when it asks
+%   for other libraries (use_library/1).
+clear_program_module(M) :-
+    retractall(run_library_seen(_)),
+    forall(kept_predicate(Head, state), retractall(M:Head)),
+    findall(Head,
+            ( current_predicate(_, M:Head),
+              \+ kept_predicate(Head, _),
+              \+ imported(M:Head) ),
+            Heads),
+    forall(member(Head, Heads),
+           ( functor(Head, Name, Arity), abolish(M:Name/Arity) )).
+
+%   The test of predicate_property(M:Head, imported_from(_)), without its
+%   cost, which would be most of the time of a small run.
+imported(M:Head) :-
+    '$get_predicate_attribute'(M:Head, imported, _).
+
+%   The libraries imported for the runs: a run that asks for the same
+%   libraries as the one before finds them imported; importing them again
+%   would cost more than the rest of a small run.  A run that asks for
+%   others starts from no imports, so that it sees the libraries that it
+%   asks for and no other.
+:- dynamic run_library/1,       % imported for the runs
+           run_library_seen/1.  % asked for by this run
+
+use_library(Spec) :-
+    (   run_library(Spec)
+    ->  true
+    ;   drop_imports,
+        forall(run_library_seen(Seen), import_library(Seen)),
+        import_library(Spec)
+    ),
+    assertz(run_library_seen(Spec)).
+
+%   After the run's declarations: no library imported that it did not ask
+%   for.
+only_libraries_seen :-
+    (   run_library(Spec), \+ run_library_seen(Spec)
+    ->  drop_imports,
+        forall(run_library_seen(Seen), import_library(Seen))
+    ;   true
+    ).
+
+import_library(Spec) :-
+    frontend_libraries:use_module(Spec),
+    assertz(run_library(Spec)).
+
+%   The program module's own imports go too: a predicate that it found
+%   through the library module is linked there, to the library that had it.
+drop_imports :-
+    retractall(run_library(_)),
+    forall(member(M, [frontend_libraries, frontend_program]),
+           forall(( current_predicate(_, M:Head), imported(M:Head) ),
+                  ( functor(Head, Name, Arity), abolish(M:Name/Arity) ))).
+
+%   The program text is read clause by clause into the program module:
+%   declarations take effect at once, goal directives are deferred as when
+%   a file is loaded, and the clauses are added in order.
+run_text(Text) :-
+    program_module(M),
+    clear_program_module(M),
+    flag(frontend_load_errors, _, 0),
+    setup_call_cleanup(open_string(Text, S), read_program(S, M), close(S)),
+    only_libraries_seen,
+    (   flag(frontend_load_errors, 0, 0)
+    ->  true
+    ;   end_with_status(1)
+    ),
+    run_deferred.
+
+read_program(S, M) :-
+    catch(read_term(S, Term, [module(M), syntax_errors(error)]), E, true),
+    (   nonvar(E)
+    ->  load_error(E)
+    ;   Term == end_of_file
+    ->  true
+    ;   add_program_term(M, Term),
+        read_program(S, M)
+    ).
+
+load_error(E) :-
+    print_message(error, E),
+    flag(frontend_load_errors, N, N+1).
+
+add_program_term(M, Term) :-
+    directive_goal(Term, Goal), !,
+    (   nonvar(Goal), Goal = use_module(Spec)
+    ->  catch(use_library(Spec), E, load_error(E))
+    ;   declaration(Goal)
+    ->  catch(M:Goal, E, load_error(E))
+    ;   initialization_goal(Goal, G)
+    ->  assertz(deferred(initialization, M, G))
+    ;   assertz(deferred(directive, M, Goal))
+    ).
+add_program_term(M, Term) :-
+    (   nonvar(Term), Term = (_ --> _)
+    ->  dcg_translate_rule(Term, Clause)
+    ;   Clause = Term
+    ),
+    catch(add_clause(M, Clause), E, load_error(E)).
+
+%   A clause of a predicate that the module imports defines it anew.
+add_clause(M, Clause) :-
+    (   nonvar(Clause), Clause = (Head :- _) -> true ; Head = Clause ),
+    (   callable(Head), imported(M:Head)
+    ->  functor(Head, Name, Arity),
+        abolish(M:Name/Arity)
+    ;   true
+    ),
+    assertz(M:Clause).
 
 redefined_in_user(Head) :-
     current_predicate(user:Name/Arity),
