@@ -259,7 +259,9 @@ TEST(ClingoOptions, StatisticsAfterTheVerdict) {
     EXPECT_THAT(r.out, HasSubstr(std::string("Constraint problems : 2 (infeasible: 1, cores: ") +
                                  (cores ? "1" : "0") + ")\n"))
         << road << r.out;
-    EXPECT_THAT(r.out, testing::ContainsRegex("Processes    : [0-9]+ \\(gringo 1, .*pelvane"));
+    // The Prolog system that zivor comes with runs on swipl.
+    EXPECT_THAT(r.out, testing::ContainsRegex("Processes    : [0-9]+ \\(gringo 1, .*swipl [0-9]+\\)\n"))
+        << road << r.out;
     EXPECT_THAT(r.out, testing::ContainsRegex(
                            "Time         : [0-9.]+s \\(Grounding: [0-9.]+s Answer-set search: "
                            "[0-9.]+s Translation: [0-9.]+s Constraint solving: [0-9.]+s\\)\n"
