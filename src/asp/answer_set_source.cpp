@@ -31,8 +31,13 @@ class solver_per_step : public answer_set_source {
 
   bool next(std::vector<std::string>& atoms) override {
     merge_files(PREV_, PARSED_, TFILE1_);
-    return call_basic_solver(p_, TFILE1_, ASP_MOD_, atoms);
+    return call_basic_solver(p_, TFILE1_, ASP_MOD_, atoms, &said_);
   }
+  // The costs printed for the answer set taken, the last one of the output.
+  cost_vector costs() const override {
+    return said_.costs_of == said_.answer_sets ? said_.costs : cost_vector();
+  }
+  bool best_of_those_left() const override { return said_.satisfiable == "OPTIMUM FOUND"; }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
     append_denial(atoms, PARSED_, PREV_, full_model, p_.pure);
   }
@@ -45,6 +50,7 @@ class solver_per_step : public answer_set_source {
  private:
   cmdline_params p_;
   std::string PARSED_, PREV_, ASP_MOD_, TFILE1_;
+  solver_output_summary said_;  // of the last step
 };
 
 // The linked solver: the ground program is loaded once (with the denials of
@@ -94,6 +100,10 @@ class linked_solver : public answer_set_source {
     if (keeps_denials()) keep(d);
   }
   void write_denials() override { held_.write(); }
+  cost_vector costs() const override { return cmodels_costs(); }
+  // A program that optimizes is searched for its best answer set left at
+  // each step.
+  bool best_of_those_left() const override { return !cmodels_costs().empty(); }
 
  private:
   // The denials file gets the lines for a saved search state, and for the
@@ -127,11 +137,18 @@ bool solver_streams_answer_sets(const std::string& SOLVER) {
   if (!(in >> program)) return false;
   if (program.substr(program.rfind('/') + 1) != "clasp") return false;
   // Options that count answer sets themselves or change what is enumerated.
-  for (std::string w; in >> w;)
+  for (std::string w; in >> w;) {
+    // Threads ("-t 4") leave the enumeration as it is.
+    if (w == "-t") {
+      std::string n;
+      if (!(in >> n) || !is_count(n)) return false;
+      continue;
+    }
     if (is_count(w) || w.compare(0, 2, "-n") == 0 || w.compare(0, 8, "--models") == 0 ||
         w.compare(0, 2, "-e") == 0 || w.compare(0, 11, "--enum-mode") == 0 ||
         w.compare(0, 10, "--opt-mode") == 0 || w.compare(0, 9, "--project") == 0)
       return false;
+  }
   return true;
 }
 
@@ -141,6 +158,7 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,
                                                           const std::string& TFILE1) {
+  set_cmodels_threads(p.threads);
   switch (kind) {
     case answer_set_source_kind::linked:
     case answer_set_source_kind::linked_per_step:

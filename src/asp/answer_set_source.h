@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asp/denials.h"
+#include "asp/ranked_answer_sets.h"
 #include "util/cmdline_params.h"
 
 class answer_set_source {
@@ -27,6 +28,12 @@ class answer_set_source {
   virtual void exclude_core(const atom_literals& core) = 0;
   // Writes the denial lines held back to the denials file.
   virtual void write_denials() {}
+  // The costs of the answer set next() gave last, highest priority first;
+  // empty when the program does not optimize or the solver told none.
+  virtual cost_vector costs() const { return {}; }
+  // Whether that answer set is known to be a best one of those left: the
+  // source hands out the answer sets of a program that optimizes best first.
+  virtual bool best_of_those_left() const { return false; }
 };
 
 // The kinds of source.

@@ -32,7 +32,7 @@ bool poses_constraint_problem(const std::string& atom) {
 }
 
 bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
-                       std::vector<std::string>& atoms) {
+                       std::vector<std::string>& atoms, solver_output_summary* said_out) {
   phpemu::output_files to;
   to.out = ASP_MOD;
   int status = phpemu::timed_cppsystem(p.SOLVER + " < " + quoted(INPUT), to);
@@ -44,6 +44,7 @@ bool call_basic_solver(cmdline_params p, std::string INPUT, std::string ASP_MOD,
   solver_output_summary said;
   bool found = read_answer_set_file(ASP_MOD, atoms, &said);
   check_solver_output(solver_name(p), status, said);
+  if (said_out) *said_out = said;
   // The line "False" is the linked solver's way of saying there is none;
   // other solvers say it by printing no answer set at all.
   if (my_grep_startsWith_firstLine("False", ASP_MOD, false)) {

@@ -20,6 +20,7 @@ std::optional<Ctable> loaded;
 std::vector<int> answerset_lits;
 int num_atoms = 0;
 bool program_is_already_inconsistent = false;
+int search_threads = 1;
 
 // Reads INPUT into ctable and makes its symbol table the name table.
 void read_program(Ctable& ctable, const std::string& INPUT) {
@@ -37,6 +38,7 @@ void read_program(Ctable& ctable, const std::string& INPUT) {
 
 void load_program(const std::string& INPUT) {
   Ctable& ctable = loaded.emplace();
+  ctable.use_threads(search_threads);
   read_program(ctable, INPUT);
   ctable.setSolver(MINISAT);
   answerset_lits.assign(ctable.getNumberGroundedAtoms(), 0);
@@ -72,6 +74,12 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms) {
   return true;
 }
 
+std::vector<long long> cmodels_costs() {
+  return loaded && num_atoms >= 0 ? loaded->costs() : std::vector<long long>();
+}
+
+void set_cmodels_threads(int threads) { search_threads = threads; }
+
 bool cmodels_repeats_no_answer_set() { return loaded && loaded->repeats_no_answer_set(); }
 
 void enumerate_cmodels_with_costs(
@@ -79,6 +87,7 @@ void enumerate_cmodels_with_costs(
     const std::function<void(std::vector<std::string>&, std::vector<long long>)>& sink) {
   Ctable ctable;
   ctable.enumerate_with_costs();
+  ctable.use_threads(search_threads);
   read_program(ctable, INPUT);
   std::vector<int> lits(ctable.getNumberGroundedAtoms());
   std::vector<std::string> atoms;

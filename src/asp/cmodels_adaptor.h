@@ -20,6 +20,11 @@ bool call_cmodels(std::string INPUT, std::vector<std::string>& atoms);
 void enumerate_cmodels_with_costs(
     const std::string& INPUT,
     const std::function<void(std::vector<std::string>&, std::vector<long long>)>& sink);
+// The searches of programs loaded from now on run in this many threads.
+void set_cmodels_threads(int threads);
+// The costs of the answer set of the last step, highest priority first;
+// empty for a program that does not optimize.
+std::vector<long long> cmodels_costs();
 // Drops the loaded program: the next call of call_cmodels loads its input
 // again and searches it from the start.
 void reload_cmodels();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "asp/lparse_program.h"
 #include "util/phpemu.h"
@@ -176,6 +177,8 @@ bool Ctable::read(FILE* in) {
   // Every answer set, whatever its cost: a bound no cost reaches keeps the
   // library from warning that an enumeration without one ignores the costs.
   if (optimizing_ && with_costs_) args.push_back("--opt-mode=enum,4611686018427387903");
+  std::string parallel = "--parallel-mode=" + std::to_string(threads_);
+  if (threads_ > 1) args.push_back(parallel.c_str());
   if (!optimizing_) {
     args.push_back("--project=project");
     for (const auto& [number, name] : prog.names)
@@ -248,7 +251,7 @@ int Ctable::read_model(int* lits) {
 
 std::vector<long long> Ctable::costs() {
   size_t n = 0;
-  if (!model_) return {};
+  if (!model_) return best_costs_;
   check(clingo_model_cost_size(model_, &n), "cannot read the costs");
   std::vector<int64_t> c(n);
   check(clingo_model_cost(model_, c.data(), n), "cannot read the costs");
@@ -269,12 +272,14 @@ void Ctable::best_answer_set(int* lits, int& num) {
                              nullptr, &handle_),
         "cannot start the search");
   std::vector<int> best;
+  best_costs_.clear();
   for (;;) {
     check(clingo_solve_handle_model(handle_, &model_), "search failed");
     if (!model_) break;
     best.resize(atoms_.size());
     best.resize(read_model(best.data()));
     num = static_cast<int>(best.size());
+    best_costs_ = costs();
     check(clingo_solve_handle_resume(handle_), "cannot resume the search");
   }
   close_search();

@@ -34,6 +34,8 @@ class Ctable {
   // in unnamed atoms only told apart, as their costs may differ), instead of
   // the best answer set left at each step.
   void enumerate_with_costs() { with_costs_ = true; }
+  // Asked before read: the search runs in this many threads.
+  void use_threads(int threads) { threads_ = threads; }
   // The costs of the answer set returned last, highest priority first
   // (empty for a program that does not optimize).
   std::vector<long long> costs();
@@ -82,6 +84,9 @@ class Ctable {
   SolverType solver_ = MINISAT;
   bool optimizing_ = false;  // the program has optimization statements
   bool with_costs_ = false;
+  int threads_ = 1;
+  // The costs of the best answer set of the last step that searched for one.
+  std::vector<long long> best_costs_;
   std::vector<int> atoms_;  // the program's atom numbers, increasing
   std::vector<clingo_atom_t> atom_of_;  // the library atom of each of atoms_
   clingo_control* control_ = nullptr;

@@ -26,10 +26,16 @@ void ranked_answer_sets::offer(const std::string& key, std::vector<std::string> 
   order_.insert(rank_of(*it));
 }
 
-std::vector<std::vector<std::string>> ranked_answer_sets::take_best_first() {
+std::vector<std::vector<std::string>> ranked_answer_sets::take_best_first(
+    std::vector<cost_vector>* costs) {
   std::vector<std::vector<std::string>> best;
   best.reserve(order_.size());
-  for (const rank& r : order_) best.push_back(std::move(by_key_.at(*r.second).atoms));
+  if (costs) costs->clear();
+  for (const rank& r : order_) {
+    entry& e = by_key_.at(*r.second);
+    best.push_back(std::move(e.atoms));
+    if (costs) costs->push_back(std::move(e.cost));
+  }
   order_.clear();
   by_key_.clear();
   return best;

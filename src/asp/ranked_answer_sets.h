@@ -26,8 +26,9 @@ class ranked_answer_sets {
   void offer(const std::string& key, std::vector<std::string> atoms, cost_vector cost);
   // Whether an answer set was left out to keep within the limit.
   bool dropped() const { return dropped_; }
-  // The atoms of the answer sets kept, best first; leaves this empty.
-  std::vector<std::vector<std::string>> take_best_first();
+  // The atoms of the answer sets kept, best first, and, when costs is
+  // given, their costs in the same order; leaves this empty.
+  std::vector<std::vector<std::string>> take_best_first(std::vector<cost_vector>* costs = nullptr);
 
  private:
   struct entry {

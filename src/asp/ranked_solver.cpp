@@ -36,7 +36,7 @@ void ranked_solver::collect() {
     ranked.offer(key_of(atoms), atoms, std::move(cost));
   });
   more_left_ = ranked.dropped();
-  ranked_ = ranked.take_best_first();
+  ranked_ = ranked.take_best_first(&ranked_costs_);
   at_ = 0;
   collected_ = true;
 }
@@ -44,6 +44,7 @@ void ranked_solver::collect() {
 bool ranked_solver::next(std::vector<std::string>& atoms) {
   for (;;) {
     while (at_ < ranked_.size()) {
+      cost_ = ranked_costs_[at_];
       atoms = std::move(ranked_[at_++]);
       if (!excluded_by(excluded_, PARSED_, atoms)) return true;
     }

@@ -30,6 +30,9 @@ class ranked_solver : public answer_set_source {
   void exclude(const std::vector<std::string>& atoms, bool full_model) override;
   void exclude_core(const atom_literals& core) override;
   void write_denials() override { held_.write(); }
+  cost_vector costs() const override { return cost_; }
+  // Every answer set was enumerated: the first one left is a best one.
+  bool best_of_those_left() const override { return true; }
 
  private:
   void collect();
@@ -43,6 +46,8 @@ class ranked_solver : public answer_set_source {
   held_denials held_;
   std::vector<denial_body> excluded_;  // beyond the answer sets dealt with
   std::vector<std::vector<std::string>> ranked_;
+  std::vector<cost_vector> ranked_costs_;  // of ranked_, in its order
+  cost_vector cost_;  // of the answer set handed out last
   size_t at_ = 0;  // the next of ranked_
   bool collected_ = false;
   bool more_left_ = false;  // answer sets were left out of ranked_

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/helpers_path.h"
+#include "driver/options.h"
 #include "output/json_document.h"
 #include "output/json_witness.h"
 #include "util/files.h"
@@ -208,7 +209,7 @@ std::string crprolog_command(const cmdline_params& p, const std::string& argv0,
   return "sorvane " + tarnex_opts + " --cputime-aware-solver" +
          (serving_solver ? " --serving-solver" : "") + " --cputime " +
          std::to_string(std::max(p.cputime_limit, 0)) + " --grounder \"" +
-         in_double_quotes(p.GROUNDER) + "\"" + " --solver \"" + in_double_quotes(solver) +
+         in_double_quotes(grounder_command(p)) + "\"" + " --solver \"" + in_double_quotes(solver) +
          "\"" + " --state-aware-solver " + std::to_string(p.NMODELS) + " " + TFILE1;
 }
 

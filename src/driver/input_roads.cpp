@@ -14,20 +14,25 @@
 #include <vector>
 
 #include "asp/answer_set_files.h"
+#include "asp/cost_offsets.h"
 #include "asp/asp_solver.h"
 #include "asp/false_atom.h"
 #include "asp/lparse_program.h"
 #include "asp/solver_output_check.h"
 #include "driver/crprolog.h"
+#include "driver/options.h"
 #include "driver/run.h"
+#include "driver/stage_timer.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "preparse/plain_program.h"
 #include "preparse/preparse.h"
 #include "preparse/source_map.h"
 #include "util/files.h"
+#include "util/input_names.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
+#include "util/temp_files.h"
 #include "util/tool_status.h"
 
 namespace {
@@ -91,26 +96,55 @@ void check_input_file(const std::string& file) {
   if (err) read_err(file, err);
 }
 
+// The constants that make the solver's costs clingo's (asp/cost_offsets.h),
+// from the grounder run once more on input (file words or a redirection),
+// writing its intermediate format into work_file. A grounder command that
+// does not ask for the lparse/smodels format as gringo does, or that fails,
+// leaves the costs as the solver gives them.
+std::vector<long long> clingo_cost_offsets(const cmdline_params& p, const std::string& input,
+                                           const std::string& work_file) {
+  const std::string smodels = "--output=smodels";
+  std::string grounder = grounder_command(p);
+  size_t at = grounder.find(smodels);
+  if (at == std::string::npos) return {};
+  grounder.replace(at, smodels.size(), "--output=intermediate");
+  phpemu::output_files to;
+  to.out = work_file;
+  to.err = "/dev/null";
+  if (phpemu::timed_cppsystem(grounder + " " + p.GOPTS + " " + input, to) != 0) return {};
+  return cost_offsets(work_file);
+}
+
 // Grounder and solver in one pipeline for the single answer set wanted;
 // each one's status is looked at. With no files, the program is read from
 // standard input, or from its copy `stdin_copy` when one was made.
 input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& FILES,
-                           const std::string& stdin_copy, const run_files& f, run_state& s,
+                           std::string stdin_copy, const run_files& f, run_state& s,
                            output_sink& out) {
-  std::string file_list;
-  for (const auto& file : FILES) file_list += file_word(file) + " ";
+  // The copy of standard input is read as standard input, where "-"
+  // stands, so that the grounder's messages name it "-".
+  std::string file_list, copy;
+  for (const auto& file : FILES) {
+    bool is_copy = shown_input_name(file) == "-";
+    if (is_copy) copy = file;
+    file_list += (is_copy ? std::string("-") : file_word(file)) + " ";
+  }
+  if (stdin_copy.empty()) stdin_copy = copy;
   if (!stdin_copy.empty()) file_list += "< " + quoted_path(stdin_copy);
   json_document::begin_call();
   phpemu::output_files to;
   to.out = f.ASP_MOD;
   std::string solver = solver_name(p);
   int solver_status;
+  stage_timer timed(s.stats.search);
   if (p.pure_monolithic) {
-    solver_status = phpemu::timed_cppsystem(p.SOLVER + " " + p.GOPTS + " " + file_list, to);
+    std::string constants = grounder_command(p).substr(p.GROUNDER.size());
+    solver_status =
+        phpemu::timed_cppsystem(p.SOLVER + constants + " " + p.GOPTS + " " + file_list, to);
     if (!solver_succeeded(solver_status)) tool_failed(solver, solver_status);
   } else {
     std::vector<int> status = phpemu::timed_pipeline(
-        {p.GROUNDER + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
+        {grounder_command(p) + " " + p.GOPTS + " " + file_list, p.SOLVER}, to);
     solver_status = status[1];
     // A grounder that lost its reader (SIGPIPE) failed because the solver
     // stopped reading the ground program: the solver is the one to blame.
@@ -127,8 +161,16 @@ input_outcome shortcut(const cmdline_params& p, const std::vector<std::string>& 
   solver_output_summary said;
   read_answer_set_file(f.ASP_MOD, atoms, &said);
   check_solver_output(solver, solver_status, said);
+  // The costs printed for the answer set taken, the last one of the output.
+  std::vector<long long> costs;
+  if (said.costs_of == said.answer_sets) costs = said.costs;
+  if (!costs.empty() && !p.pure_monolithic)
+    costs = with_offsets(costs, clingo_cost_offsets(p, file_list, f.TFILE2));
+  bool optimal = s.optimum.optimal(costs, said.satisfiable == "OPTIMUM FOUND");
+  out.set_costs(costs, optimal);
   s.alg_result = output_pure_aset(out, f.ASP_MOD, s.MODELS);
-  if (s.alg_result) s.MODELS = 1;
+  if (s.alg_result) s.MODELS = s.stats.answer_sets = 1;
+  s.optimum.printed(costs, optimal, s.MODELS);
   return {input_outcome::answered};
 }
 
@@ -187,27 +229,60 @@ std::string grounder_messages(const std::string& TFILE2) {
 }
 
 // The grounder reads TFILE1 and writes PARSED; a failure, reported with the
-// grounder's output and messages, ends the run.
-void ground(const cmdline_params& p, const run_files& f, output_sink& out) {
+// grounder's output and messages, ends the run. The costs of a program
+// whose minimize statements negate literals get their offsets.
+void ground(const cmdline_params& p, const run_files& f, run_state& s, output_sink& out) {
+  stage_timer timed(s.stats.grounding);
   phpemu::output_files to;
   to.out = f.PARSED;
   to.err = f.TFILE2;
   int status = phpemu::timed_cppsystem(
-      p.GROUNDER + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
+      grounder_command(p) + " " + p.GOPTS + " < " + quoted_path(f.TFILE1) + " ", to);
   if (!grounder_succeeded(status))
     throw run_error(run_error_kind::failure,
                     "*** Error during execution of the grounder:\n" + file_text(f.PARSED) +
                         grounder_messages(f.TFILE2) + "***<---- End of output",
                     1);
-  if (p.SHOW_GROUNDER_STDERR) out.message(grounder_messages(f.TFILE2));
+  // The warnings of a grounding that succeeded go where the grounder itself
+  // would write them, standard error, unless they are asked for with the
+  // run's output.
+  if (p.SHOW_GROUNDER_STDERR) {
+    out.message(grounder_messages(f.TFILE2));
+  } else {
+    std::string warnings = grounder_messages(f.TFILE2);
+    std::fflush(stdout);
+    std::fwrite(warnings.data(), 1, warnings.size(), stderr);
+  }
+  if (minimize_negates_literals(f.PARSED))
+    s.cost_offsets = clingo_cost_offsets(p, "< " + quoted_path(f.TFILE1), f.TFILE2);
+}
+
+// The input files with "-", standard input, replaced by a copy of it: read
+// once, whichever road reads the files and however often. Messages name the
+// copy "-".
+std::vector<std::string> with_standard_input_copied(std::vector<std::string> files) {
+  std::string copy;
+  for (std::string& file : files) {
+    if (file != "-") continue;
+    if (copy.empty()) {
+      copy = registered_tmpfname("/tmp/tzivor-8-XXXXXX");
+      set_standard_input_copy(copy);
+      output_file out(copy, output_file::replace);
+      out.copy("");
+      out.close();
+    }
+    file = copy;
+  }
+  return files;
 }
 
 }  // namespace
 
 input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
-                            const std::vector<std::string>& FILES,
+                            const std::vector<std::string>& given_files,
                             const std::vector<bool>& PURE_FILES, const run_files& f,
                             run_state& s, output_sink& out, char* argv0) {
+  const std::vector<std::string> FILES = with_standard_input_copied(given_files);
   for (const auto& file : FILES) check_input_file(file);
   if (plan.road.value == input_road::pre_grounded) {
     copy_pre_grounded(FILES, f.PARSED);
@@ -237,6 +312,6 @@ input_outcome prepare_input(const cmdline_params& p, run_plan& plan,
     input_outcome preparsed = preparse(p, plan, FILES, PURE_FILES, f.TFILE1, f.TFILE2, argv0, out);
     if (preparsed.what == input_outcome::finished) return preparsed;
   }
-  ground(p, f, out);
+  ground(p, f, s, out);
   return {input_outcome::ground_program};
 }

@@ -100,6 +100,7 @@ int carry_out(cmdline_params& p, const std::vector<std::string>& entries, const 
     phpemu::set_cputime_limit(p.cputime_limit);
     phpemu::set_error_on_timeout(p.error_on_timeout);
   }
+  if (p.time_limit >= 1) phpemu::set_wall_clock_limit(p.time_limit);
 
   run_plan plan = make_run_plan(p);
   if (p.DEBUG_EXEC) std::cerr << describe(plan) << std::flush;
@@ -229,8 +230,9 @@ int report_failure(const cmdline_params& p, const std::exception& e,
 int main(int argc, char** argv) {
   append_helpers_dir_to_path();
   // The registry is filled while the handlers are already in place; its
-  // room is reserved first so that a handler never sees it reallocate.
-  ALL_FILES.reserve(8);
+  // room (the eight files of the run and a copy of standard input) is
+  // reserved first so that a handler never sees it reallocate.
+  ALL_FILES.reserve(9);
   install_abrupt_endings();
   set_constraint_place_finder(preparsed_constraint_place);
   cmdline_params p;

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "util/phpemu.h"
 #include "util/run_error.h"
 
 const char* const PURE_FILE_MARKER = "^&^";
@@ -47,6 +49,11 @@ const char* const USAGE[] = {
     "             --save-csp-choices <file>",
     "             --append-csp-choices <file>",
     "             --outf=<0|2>",
+    "             -c <name>=<value>, --const <name>=<value>",
+    "             --opt-mode=optN",
+    "             -t <n>, --threads <n>",
+    "             --time-limit <secs>",
+    "             --stats",
     "             --serve",
     "       zivor --preparse-only",
     "       zivor -h",
@@ -81,6 +88,49 @@ int number_of_solutions(const char* text) {
                 "*** Aborting."});
   return to_int(text);
 }
+
+// A whole number of digits only, from lowest to highest: the value of
+// option. Anything else ends the run.
+int whole_number(const char* option, const char* text, int lowest, int highest,
+                 const char* meaning) {
+  std::string s = text;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos ||
+      to_int(text) < lowest || to_int(text) > highest)
+    fail_check({std::string("Error: ") + option + " takes " + meaning + ", not '" + s + "'.",
+                "*** Aborting."});
+  return to_int(text);
+}
+
+// A constant for the grounder: a name as the grounder writes constants
+// (lower-case letter first, after any underscores), "=", and a value.
+std::string constant_definition(const char* option, const char* text) {
+  std::string s = text;
+  size_t eq = s.find('=');
+  size_t first = s.find_first_not_of('_');
+  bool good = eq != std::string::npos && eq + 1 < s.size() && first < eq &&
+              std::islower(static_cast<unsigned char>(s[first])) &&
+              s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_'") ==
+                  eq &&
+              s.find('\n') == std::string::npos;
+  if (!good)
+    fail_check({std::string("Error: ") + option +
+                    " takes <name>=<value>, a constant's name (such as n) and its value, not '" +
+                    s + "'.",
+                "*** Aborting."});
+  return s;
+}
+
+// Whether the solver command runs clasp (or clingo), which take "-t N".
+bool is_clasp_command(const std::string& solver) {
+  size_t start = solver.find_first_not_of(' ');
+  if (start == std::string::npos) return false;
+  std::string program = solver.substr(start, solver.find(' ', start) - start);
+  program = program.substr(program.rfind('/') + 1);
+  return program == "clasp" || program == "clingo";
+}
+
+// The most threads the answer-set solver runs.
+const int MAX_THREADS = 64;
 
 // An option of the scan: its name, whether it takes the next argument as its
 // value, and what it sets.
@@ -148,6 +198,34 @@ const option_spec OPTIONS[] = {
        p.append_csp_choices = true;
      }},
     {"--pure", false, [](cmdline_params& p, const char*) { p.pure = true; }},
+    {"-c", true,
+     [](cmdline_params& p, const char* v) { p.CONSTANTS.push_back(constant_definition("-c", v)); }},
+    {"--const", true,
+     [](cmdline_params& p, const char* v) {
+       p.CONSTANTS.push_back(constant_definition("--const", v));
+     }},
+    {"-t", true,
+     [](cmdline_params& p, const char* v) {
+       p.threads = whole_number("-t", v, 1, MAX_THREADS, "a number of threads from 1 to 64");
+     }},
+    {"--threads", true,
+     [](cmdline_params& p, const char* v) {
+       p.threads = whole_number("--threads", v, 1, MAX_THREADS, "a number of threads from 1 to 64");
+     }},
+    {"--opt-mode", true,
+     [](cmdline_params& p, const char* v) {
+       if (std::strcmp(v, "optN") != 0)
+         fail_check({std::string("Error: --opt-mode takes optN (only the optimal answer sets; "
+                                 "without it every answer set comes, best first), not '") +
+                         v + "'.",
+                     "*** Aborting."});
+       p.only_optimal = true;
+     }},
+    {"--time-limit", true,
+     [](cmdline_params& p, const char* v) {
+       p.time_limit = whole_number("--time-limit", v, 0, INT_MAX, "a number of seconds, 0 for none");
+     }},
+    {"--stats", false, [](cmdline_params& p, const char*) { p.stats = true; }},
     {"--serve", false, [](cmdline_params& p, const char*) { p.serve = true; }},
     {"--pure-monolithic", false,
      [](cmdline_params& p, const char*) {
@@ -155,6 +233,19 @@ const option_spec OPTIONS[] = {
        p.pure_monolithic = true;
      }},
 };
+
+// An argument that looks like an option but is none: "-" alone is standard
+// input, "-h" is a file name where it is not the sole argument, and
+// "--pure-file" marks the file after it.
+bool is_unknown_option(const std::string& a) {
+  return a.size() > 1 && a[0] == '-' && a != "-h" && a != "--pure-file";
+}
+
+[[noreturn]] void unknown_option(const std::string& a) {
+  fail_check({"Error: unknown option " + a + " (a file whose name begins with - can be given as ./" +
+                  a + ").",
+              "*** Aborting."});
+}
 
 const option_spec* find_option(const std::string& a) {
   for (const option_spec& o : OPTIONS)
@@ -182,11 +273,18 @@ void set_output_format(cmdline_params& p, const std::string& value) {
 // a file name it would otherwise be taken for a file. ("-h" asks for the
 // usage text only as the sole argument; anywhere else it is a file name.)
 bool is_option(const std::string& a) {
-  return find_option(a) || is_bprolog_option(a) || is_outf_option(a) || a == "--help" ||
+  size_t eq = a.compare(0, 2, "--") == 0 ? a.find('=') : std::string::npos;
+  return find_option(a) || (eq != std::string::npos && find_option(a.substr(0, eq))) || is_bprolog_option(a) || is_outf_option(a) || a == "--help" ||
          a == "--version";
 }
 
 }  // namespace
+
+std::string grounder_command(const cmdline_params& p) {
+  std::string cmd = p.GROUNDER;
+  for (const std::string& c : p.CONSTANTS) cmd += " -c " + phpemu::shell_quote(c);
+  return cmd;
+}
 
 std::string usage_text() {
   std::string text;
@@ -221,15 +319,26 @@ std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** a
       set_output_format(p, a == "--outf" ? argv[++i] : a.substr(7));
       continue;
     }
-    const option_spec* o = find_option(a);
-    if (!o) break;
-    const char* value = nullptr;
-    if (o->takes_value) {
+    // A long option may carry its value in the same argument: "--const=n=5".
+    std::string name = a;
+    size_t eq = a.compare(0, 2, "--") == 0 ? a.find('=') : std::string::npos;
+    if (eq != std::string::npos) name = a.substr(0, eq);
+    const option_spec* o = find_option(name);
+    if (!o) {
+      if (is_unknown_option(a)) unknown_option(a);
+      break;
+    }
+    std::string value;
+    if (eq != std::string::npos) {
+      if (!o->takes_value)
+        fail_check({"Error: option " + name + " takes no value.", "*** Aborting."});
+      value = a.substr(eq + 1);
+    } else if (o->takes_value) {
       if (i + 1 >= argc)
         fail_check({"Error: option " + a + " requires a value.", "*** Aborting."});
       value = argv[++i];
     }
-    o->apply(p, value);
+    o->apply(p, value.c_str());
   }
 
   if (p.SOLVER.empty()) p.SOLVER = p.use_cmodels ? "cmodels" : "clasp";
@@ -249,6 +358,17 @@ std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** a
                 "be specified together.", "*** Aborting."});
   if (p.merged_csp_choices && !p.load_csp_choices)
     fail_check({"Error: --merged-csp-choices requires --load-csp-choices.", "*** Aborting."});
+  if (!p.CONSTANTS.empty() && p.PRE_GROUNDED)
+    fail_check({"Error: -c/--const gives a constant to the grounder, and --pre-grounded input "
+                "is not grounded.",
+                "*** Aborting."});
+  if (p.threads > 1 && !p.use_cmodels) {
+    if (!is_clasp_command(p.SOLVER))
+      fail_check({"Error: -t is given to the answer-set solver as clasp's -t, and the solver "
+                  "command '" + p.SOLVER + "' is not clasp.",
+                  "*** Aborting."});
+    p.SOLVER += " -t " + std::to_string(p.threads);
+  }
   if (p.OUTF == 2 && (p.TARNEX || !p.AFLAG.empty()))
     fail_check({"Error: --outf=2 cannot be combined with --tarnex or -a: the JSON document "
                 "has a form of its own.",
@@ -263,6 +383,8 @@ std::vector<std::string> read_command_line(cmdline_params& p, int argc, char** a
                       " must come before the input files (a file of that name can be given "
                       "as ./" + argv[i] + ").",
                   "*** Aborting."});
+    } else if (is_unknown_option(argv[i])) {
+      unknown_option(argv[i]);
     } else {
       files.push_back(argv[i]);
     }

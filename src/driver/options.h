@@ -20,5 +20,10 @@ extern const char* const ZIVOR_VERSION;
 // The usage text, one line after another, each with its line feed.
 std::string usage_text();
 
+// The grounder command with the constants of -c and --const, each as the
+// words -c and name=value quoted for the shell: a value is data, never
+// shell text.
+std::string grounder_command(const cmdline_params& p);
+
 // Marker in front of a file name that followed --pure-file.
 extern const char* const PURE_FILE_MARKER;

@@ -2,11 +2,14 @@
 // the solve loop.
 #pragma once
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "driver/optimum_watch.h"
 #include "driver/run_plan.h"
+#include "output/run_statistics.h"
 #include "output/sink.h"
 #include "util/cmdline_params.h"
 
@@ -26,6 +29,11 @@ struct run_state {
   int MODELS = 0;                // solutions printed so far
   bool alg_result = true;        // false once no answer set is left
   bool csp_state_valid = false;  // stopped inside a constraint problem's solutions
+  optimum_watch optimum;
+  // Added to the solver's costs to make them clingo's (asp/cost_offsets.h).
+  std::vector<long long> cost_offsets;
+  run_statistics stats;  // for --stats
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // How input preparation left the run.

@@ -1,6 +1,7 @@
 // The solve loop: one answer set per pass, its constraint solutions, a
 // denial that keeps it from coming back; and the end-of-run report.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@
 
 #include "asp/answer_set_files.h"
 #include "asp/answer_set_source.h"
+#include "asp/asp_solver.h"
+#include "asp/cost_offsets.h"
 #include "asp/atom_names.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
@@ -20,11 +23,13 @@
 #include "csp/labeling_warnings.h"
 #include "csp/translate.h"
 #include "driver/run.h"
+#include "driver/stage_timer.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
 #include "util/phpemu.h"
 #include "util/run_error.h"
+#include "util/started_programs.h"
 
 namespace {
 
@@ -99,6 +104,23 @@ void exclude_answer_set(const run_files& f, answer_set_source& source,
   source.exclude(atoms, some_solution_found);
 }
 
+// Whether an answer set with these costs is printed: with --opt-mode=optN
+// only an optimal one, and since answer sets come best first, none is left
+// after one that is not. The first one must be known to be optimal.
+bool wanted_for_its_costs(const cmdline_params& p, const run_state& s, const cost_vector& costs,
+                          bool optimal) {
+  if (!p.only_optimal || costs.empty() || optimal) return true;
+  if (s.optimum.settled()) return false;
+  throw run_error(run_error_kind::failure,
+                  p.load_search_state
+                      ? "***--opt-mode=optN cannot tell the optimal answer sets of a resumed "
+                        "search. Aborting."
+                      : "***" + solver_name(p) +
+                            " did not say whether its answer set is optimal, which "
+                            "--opt-mode=optN needs. Aborting.",
+                  1);
+}
+
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
                        run_state& s, output_sink& out, answer_set_source& source) {
@@ -107,10 +129,24 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
   std::string program_text;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
-    if (!source.next(atoms)) {
+    bool found;
+    {
+      stage_timer timed(s.stats.search);
+      found = source.next(atoms);
+    }
+    if (!found) {
       s.alg_result = false;
       return;
     }
+    s.stats.answer_sets++;
+    cost_vector costs = with_offsets(source.costs(), s.cost_offsets);
+    bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
+    if (!wanted_for_its_costs(p, s, costs, optimal)) {
+      s.alg_result = false;
+      return;
+    }
+    out.set_costs(costs, optimal);
+    int models_before = s.MODELS;
     bool some_solution_found;
     std::vector<std::string> core;
     if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
@@ -121,17 +157,29 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       warn_about_labeling_atoms(atoms);
       write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
       reset_solutions_found(f.CP_SOLS);
-      translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
-                       &program_text);
+      {
+        stage_timer timed(s.stats.translation);
+        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
+                         &program_text);
+      }
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
       bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
-      some_solution_found =
-          constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
+      {
+        stage_timer timed(s.stats.constraint_solving);
+        some_solution_found =
+            constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
+      }
+      if (plan.use.value == answer_set_use::solved) {
+        s.stats.constraint_problems++;
+        if (!some_solution_found) s.stats.infeasible++;
+        if (!core.empty()) s.stats.cores++;
+      }
     }
+    s.optimum.printed(costs, optimal, s.MODELS - models_before);
     bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
     // A saved search state must not offer again an answer set that is done
     // with; one cut short inside its constraint problem resumes from CP_SOLS.
@@ -163,7 +211,15 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
 
 void end_of_run_report(const cmdline_params& p, const run_files& f, const run_state& s,
                        output_sink& out) {
+  if (s.optimum.known()) out.optimum(s.optimum.optimal_solutions(), s.optimum.best());
   out.verdict(s.alg_result, s.MODELS);
+  if (p.stats) {
+    run_statistics st = s.stats;
+    st.processes = started_programs();
+    st.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
+    st.cpu = phpemu::get_total_cpu_usecs() / 1e6;
+    out.statistics(st);
+  }
   if (p.save_search_state)
     store_search_state(p.SEARCH_STATE_OUT, f.PREV_ASP_MODELS, f.CP_SOLS, s.csp_state_valid);
 }

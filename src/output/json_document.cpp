@@ -31,7 +31,11 @@ volatile sig_atomic_t call_begun = 0;  // the search for answer sets has begun
 volatile sig_atomic_t verdict_set = 0;
 volatile sig_atomic_t verdict_limit_reached = 0;
 volatile sig_atomic_t verdict_models = 0;
-volatile sig_atomic_t write_error = 0;  // errno of a failed write of the document
+volatile sig_atomic_t write_error = 0;
+// The optimum (set_optimum): the number of optimal solutions and the costs.
+volatile sig_atomic_t optimal_solutions = 0;
+const std::string* volatile optimum_costs = nullptr;
+const std::string* volatile stats_text = nullptr;  // set_stats  // errno of a failed write of the document
 // The document's beginning up to the witnesses; replaced (never changed in
 // place) when the inputs are known, so a handler always reads a whole text.
 const std::string* volatile head = nullptr;
@@ -264,11 +268,17 @@ enum class ending { exit_status, interrupted, time_limit };
 // The one call of a run, up to its witnesses.
 constexpr char CALL_OPENING[] = "  \"Call\": [\n    {\n";
 
-void put_models(sink& out, long long number, bool more) {
+void put_models(sink& out, long long number, bool more, bool optimum = false) {
   out.put(",\n  \"Models\": {\n    \"Number\": ");
   out.number(number);
   out.put(",\n    \"More\": ");
   out.put(more ? "\"yes\"" : "\"no\"");
+  if (optimum) {
+    out.put(",\n    \"Optimum\": \"yes\",\n    \"Optimal\": ");
+    out.number(optimal_solutions);
+    out.put(",\n    \"Costs\": ");
+    out.put(optimum_costs->data(), optimum_costs->size());
+  }
   out.put("\n  }");
 }
 
@@ -315,8 +325,12 @@ void write_close(ending e, int status) {
   if (e == ending::exit_status && status == 2) e = ending::time_limit;
   if (e == ending::exit_status && status == 0 && verdict_set) {
     found = verdict_models;
-    out.put(found > 0 ? "\"SATISFIABLE\"" : verdict_limit_reached ? "\"UNKNOWN\"" : "\"UNSATISFIABLE\"");
-    put_models(out, found, verdict_limit_reached);
+    bool optimum = found > 0 && optimum_costs;
+    out.put(optimum     ? "\"OPTIMUM FOUND\""
+            : found > 0 ? "\"SATISFIABLE\""
+            : verdict_limit_reached ? "\"UNKNOWN\""
+                                    : "\"UNSATISFIABLE\"");
+    put_models(out, found, verdict_limit_reached, optimum);
   } else if (e == ending::exit_status && status != 0) {
     out.put("\"UNKNOWN\",\n  \"Error\": ");
     if (!put_first_message_line(out)) {
@@ -332,6 +346,10 @@ void write_close(ending e, int status) {
     put_models(out, found, true);
   }
   put_time(out);
+  if (stats_text) {
+    out.put(",\n  \"Stats\": ");
+    out.put(stats_text->data(), stats_text->size());
+  }
   put_messages(out);
   out.put("\n}\n");
 }
@@ -438,6 +456,13 @@ void set_verdict(bool limit_reached, int models) {
   verdict_models = models;
   verdict_set = 1;
 }
+
+void set_optimum(int optimal, const std::string& costs_text) {
+  optimal_solutions = optimal;
+  optimum_costs = new std::string(costs_text);
+}
+
+void set_stats(const std::string& object_text) { stats_text = new std::string(object_text); }
 
 void close_interrupted() { write_close(ending::interrupted, 1); }
 void close_time_limit() { write_close(ending::time_limit, 2); }

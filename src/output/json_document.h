@@ -42,6 +42,15 @@ int finish(int status);
 // solutions.
 void set_verdict(bool limit_reached, int models);
 
+// The best answer set printed is known to be optimal: optimal solutions
+// were printed of optimal answer sets, whose costs costs_text gives as a JSON
+// array. A run that ends with its verdict then has the "Result" "OPTIMUM
+// FOUND" and its "Models" say so, as clingo's do.
+void set_optimum(int optimal, const std::string& costs_text);
+
+// "Stats" (the text of a JSON object), written after "Time" at the end.
+void set_stats(const std::string& object_text);
+
 // Close the document from a signal handler (async-signal-safe): the run was
 // interrupted by a termination signal, or its CPU-time budget ran out.
 void close_interrupted();

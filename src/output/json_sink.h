@@ -10,4 +10,6 @@ class json_sink : public output_sink {
   void verdict(bool found, int models) override;
   void message(const std::string& text) override;
   void encoding(int number, const std::string& program) override;
+  void optimum(int optimal, const std::vector<long long>& best) override;
+  void statistics(const run_statistics& stats) override;
 };

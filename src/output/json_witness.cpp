@@ -27,6 +27,12 @@ const char* const ITEM_INDENT = "            ";
 
 }  // namespace
 
+std::string costs_array(const std::vector<long long>& costs) {
+  std::string text = std::string("[\n") + ITEM_INDENT;
+  for (size_t i = 0; i < costs.size(); ++i) text += (i ? ", " : "") + std::to_string(costs[i]);
+  return text + "\n          ]";
+}
+
 std::string witness_object(const json_witness& w) {
   std::string text = "        {\n          \"Value\": [";
   for (size_t i = 0; i < w.value.size(); ++i)
@@ -43,6 +49,15 @@ std::string witness_object(const json_witness& w) {
     for (size_t i = 0; i < w.constraints.size(); ++i)
       text += std::string(i ? ",\n" : "\n") + ITEM_INDENT + json_document::quoted(w.constraints[i]);
     text += w.constraints.empty() ? "]" : "\n          ]";
+  }
+  if (!w.costs.empty()) text += ",\n          \"Costs\": " + costs_array(w.costs);
+  if (!w.objectives.empty()) {
+    text += ",\n          \"Constraint optimum\": [";
+    for (size_t i = 0; i < w.objectives.size(); ++i)
+      text += (i ? ", " : "") + (w.objectives[i].is_number
+                                     ? w.objectives[i].text
+                                     : json_document::quoted(w.objectives[i].text));
+    text += "]";
   }
   return text + "\n        }";
 }

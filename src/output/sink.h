@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "csp/result_lines.h"
+#include "output/run_statistics.h"
 #include "util/cmdline_params.h"
 #include "util/message_out.h"
 
@@ -32,6 +34,24 @@ class output_sink : public message_out {
   // The Prolog program of answer set number (--show-encoding-only), in the
   // file program.
   virtual void encoding(int number, const std::string& program) = 0;
+
+  // The costs of the answer set whose solutions follow, highest priority
+  // first (none for a program that does not optimize), and whether it is
+  // known to be optimal.
+  void set_costs(std::vector<long long> costs, bool optimal) {
+    costs_ = std::move(costs);
+    optimal_ = optimal;
+  }
+  // Before the verdict, when the best answer set printed is known to be
+  // optimal: optimal is the number of solutions printed of optimal answer
+  // sets, best their costs.
+  virtual void optimum(int optimal, const std::vector<long long>& best) = 0;
+  // After the verdict, with --stats.
+  virtual void statistics(const run_statistics& stats) = 0;
+
+ protected:
+  std::vector<long long> costs_;
+  bool optimal_ = false;
 };
 
 // The encoding of answer set number, whose program is in the file program,

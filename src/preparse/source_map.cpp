@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "util/files.h"
+#include "util/input_names.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ source_map& the_map() {
   return map;
 }
 
-int file_index(const std::string& file) {
+int file_index(const std::string& path) {
+  std::string file = shown_input_name(path);
   auto& files = the_map().files;
   auto it = std::find(files.begin(), files.end(), file);
   if (it != files.end()) return static_cast<int>(it - files.begin());

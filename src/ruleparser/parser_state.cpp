@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/input_names.h"
+
 int DEBUG_PARSE = 0;
 int indent = 0;
 std::vector<item_ptr> rsigs;
@@ -29,7 +31,7 @@ std::string error_lines;
 }  // namespace
 
 int add_source_file(const std::string& name) {
-  source_files.push_back(name);
+  source_files.push_back(shown_input_name(name));
   return static_cast<int>(source_files.size()) - 1;
 }
 

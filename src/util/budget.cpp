@@ -6,7 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +26,11 @@ volatile sig_atomic_t error_on_timeout = 0;
 // Set by the alarm when it finds the budget used up; the main flow acts on it
 // at its next check, where leaving the process or raising is safe.
 volatile sig_atomic_t timeout_pending = 0;
+// The wall-clock limit of the run in seconds (0: none), counted from when it
+// was set, and its message, made beforehand for the alarm to write.
+volatile sig_atomic_t wall_limit = 0;
+struct timespec wall_start {};
+char wall_message[80] = "";
 void (*budget_ending)() = nullptr;
 
 void write_err(const char* s) {
@@ -31,6 +39,16 @@ void write_err(const char* s) {
 }
 
 bool budget_exhausted() { return get_total_cpu_secs() >= cputime_limit; }
+
+// Whether the wall-clock limit has passed (clock_gettime is safe in a handler).
+bool wall_limit_passed() {
+  if (wall_limit <= 0) return false;
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec - wall_start.tv_sec >= wall_limit;
+}
+
+bool limit_reached() { return (cputime_limit > 0 && budget_exhausted()) || wall_limit_passed(); }
 
 // Clock ticks per second of the times in /proc, read once the budget is set.
 volatile long clock_ticks = 100;
@@ -104,6 +122,19 @@ void set_cputime_limit(int cputime_l) {
 
 bool budget_armed() { return cputime_limit > 0; }
 
+void set_wall_clock_limit(int secs) {
+  clock_gettime(CLOCK_MONOTONIC, &wall_start);
+  std::snprintf(wall_message, sizeof wall_message, "***zivor: time limit of %d seconds reached\n",
+                secs);
+  wall_limit = secs;
+  if (secs > 0) {
+    signal(SIGALRM, alarm_function);
+    alarm(1);
+  }
+}
+
+long long get_total_cpu_usecs() { return total_cpu_usecs(); }
+
 // Seconds and microseconds are summed separately; the division truncates.
 int get_total_cpu_secs() { return static_cast<int>(total_cpu_usecs() / 1000000); }
 
@@ -117,19 +148,24 @@ int cputime_left_checked() {
 }
 
 void verify_cputime(std::string cmd) {
-  if (cputime_limit <= 0) return;
-  if (!timeout_pending && !budget_exhausted()) return;
+  if (cputime_limit <= 0 && wall_limit <= 0) return;
+  if (!timeout_pending && !limit_reached()) return;
   end_for_budget(cmd);
 }
 
 void end_for_budget(const std::string& cmd) {
   // The run is ending: the alarm must not end it a second time while it
   // cleans up.
+  bool wall = wall_limit_passed();
   cputime_limit = 0;
+  wall_limit = 0;
   timeout_pending = 0;
   alarm(0);
   std::string message;
-  if (!error_on_timeout)
+  // The wall-clock limit always says why the run ended.
+  if (wall)
+    message = std::string(wall_message, std::strlen(wall_message) - 1);
+  else if (!error_on_timeout)
     message = cmd.empty() ? "***zivor: timeout" : "***zivor: timeout while executing " + cmd;
   throw run_error(run_error_kind::time_limit, message, 2);
 }
@@ -140,9 +176,12 @@ void end_for_budget(const std::string& cmd) {
 // handler; without one the mark waits for the main flow.
 void alarm_function(int) {
   int saved_errno = errno;
-  if (cputime_limit > 0 && budget_exhausted()) {
+  if (limit_reached()) {
     if (timeout_pending && budget_ending) {
-      if (!error_on_timeout) write_err("***zivor: timeout\n");
+      if (wall_limit_passed())
+        write_err(wall_message);
+      else if (!error_on_timeout)
+        write_err("***zivor: timeout\n");
       budget_ending();
     }
     timeout_pending = 1;

@@ -47,6 +47,18 @@ class cmdline_params {
   std::string CPSOLVER;
   // Output format: 0 the text output, 2 one JSON document (--outf=2).
   int OUTF = 0;
+  // Constants for the grounder, each "name=value" (-c, --const).
+  std::vector<std::string> CONSTANTS;
+  // Threads of the answer-set solver (-t, --threads); 1 is the solver's own
+  // single-threaded search.
+  int threads = 1;
+  // Only the optimal answer sets of a program that optimizes are printed
+  // (--opt-mode=optN); otherwise every answer set, best first.
+  bool only_optimal = false;
+  // Wall-clock limit of the whole run in seconds (--time-limit); 0: none.
+  int time_limit = 0;
+  // Statistics after the verdict (--stats).
+  bool stats = false;
   // CPSOLVER was not given: it names the front end that zivor comes with.
   bool cpsolver_by_default = false;
   // Answers one run after another, each asked for on standard input.

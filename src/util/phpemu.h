@@ -18,11 +18,17 @@ void set_cppsystem_debug(bool enabled);
 void set_error_on_timeout(bool error_on_timeout_l);
 void set_cputime_limit(int cputime_l);
 int get_total_cpu_secs();
+// The same in microseconds.
+long long get_total_cpu_usecs();
 int get_cputime_left();
 // The CPU time that the process pid has used so far, in microseconds; 0
 // when it cannot be read. Async-signal-safe.
 long long process_cpu_usecs(pid_t pid);
 bool budget_armed();  // a CPU-time budget of 1 second or more is set
+// A wall-clock limit of the whole run, from now: checked by the same alarm
+// and at the same places as the CPU-time budget, and ending the run the same
+// way (status 2), always with a message. 0 sets none.
+void set_wall_clock_limit(int secs);
 // The whole seconds of the budget left, at least 1: a budget used up (or
 // with less than a second left) ends the run here instead of becoming a
 // limit of 0 or less.

@@ -318,7 +318,8 @@ std::vector<int> timed_exit_statuses(const std::vector<int>& statuses, const std
     if (st != -1 && WIFSIGNALED(st) && is_termination_signal(WTERMSIG(st))) raise(WTERMSIG(st));
     exit_statuses.push_back(exit_status_of(st));
   }
-  if (budget) verify_cputime(cmd);
+  // Checks the wall-clock limit as well.
+  verify_cputime(cmd);
   return exit_statuses;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "util/phpemu.h"
+#include "util/started_programs.h"
 
 namespace phpemu {
 namespace internal {
@@ -72,7 +73,11 @@ class running_stages {
                    hand_over && i == 0, old);
       } else {
         if (pgid_ == 0) pgid_ = pid;
-        setpgid(pid, pgid_);  // also done by the child; whichever runs first wins
+        setpgid(pid, pgid_);
+        if (texts[i].argv.empty())
+          note_started_shell_text(texts[i].text);
+        else
+          note_started_program(texts[i].argv[0]);  // also done by the child; whichever runs first wins
         pids_[i] = pid;
         if (i == 0) {
           *pgid_slot = pid;

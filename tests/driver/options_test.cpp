@@ -57,7 +57,7 @@ TEST(Options, ScanStopsAtTheFirstNonOption) {
   cmdline_params c;
   EXPECT_EQ(parse(c, {"-h", "file.lp"}), (strings{"-h", "file.lp"}));
   cmdline_params d;
-  EXPECT_EQ(parse(d, {"a.lp", "-", "./-n", "-x"}), (strings{"a.lp", "-", "./-n", "-x"}));
+  EXPECT_EQ(parse(d, {"a.lp", "-", "./-n", "./-x"}), (strings{"a.lp", "-", "./-n", "./-x"}));
 }
 
 TEST(Options, NumericValues) {
@@ -290,7 +290,10 @@ TEST(Options, UsageTextLines) {
       " {13}--save-search-state <file>\n {13}--no-separate-translation-step\n"
       " {13}--no-quick-trans\n {13}--load-csp-choices <file>\n"
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
-      " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n {13}--serve\n {7}zivor --preparse-only\n"
+      " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n"
+      " {13}-c <name>=<value>, --const <name>=<value>\n {13}--opt-mode=optN\n"
+      " {13}-t <n>, --threads <n>\n {13}--time-limit <secs>\n {13}--stats\n {13}--serve\n"
+      " {7}zivor --preparse-only\n"
       " {7}zivor -h\n"
       " {7}zivor --help\n {7}zivor --version\n$";
   EXPECT_THAT(usage_text(), ::testing::ContainsRegex(expected));
@@ -325,5 +328,78 @@ TEST(Options, ValueOptionAsLastArgumentIsAnError) {
     cmdline_params p;
     EXPECT_EQ(failure(p, {"-q", opt}),
               std::string("Error: option ") + opt + " requires a value.\n*** Aborting.\n");
+  }
+}
+
+// An argument that looks like an option and is none is refused wherever it
+// stands, with the way to name a file of that name.
+TEST(Options, UnknownOptionIsAnError) {
+  for (std::initializer_list<const char*> args :
+       {std::initializer_list<const char*>{"-v", "a.lp"},
+        {"-q", "--verbose"},
+        {"a.lp", "-x"},
+        {"--pure", "a.lp", "--nonsense=3"}}) {
+    const char* option = "";
+    for (const char* a : args)
+      if (a[0] == '-' && std::string(a) != "-q" && std::string(a) != "--pure") option = a;
+    cmdline_params p;
+    EXPECT_EQ(failure(p, args),
+              std::string("Error: unknown option ") + option +
+                  " (a file whose name begins with - can be given as ./" + option +
+                  ").\n*** Aborting.\n");
+  }
+  cmdline_params s;
+  EXPECT_EQ(failure(s, {"--stats=2"}), "Error: option --stats takes no value.\n*** Aborting.\n");
+}
+
+TEST(Options, ClingoStyleOptions) {
+  cmdline_params p;
+  EXPECT_EQ(parse(p, {"-c", "n=5", "--const", "max_v='a b'", "--const=_k2=f(1)", "-t", "4",
+                      "--opt-mode=optN", "--time-limit", "30", "--stats", "a.lp"}),
+            strings{"a.lp"});
+  EXPECT_EQ(p.CONSTANTS, (strings{"n=5", "max_v='a b'", "_k2=f(1)"}));
+  EXPECT_EQ(p.threads, 4);
+  EXPECT_EQ(p.SOLVER, "clasp -t 4");
+  EXPECT_TRUE(p.only_optimal);
+  EXPECT_EQ(p.time_limit, 30);
+  EXPECT_TRUE(p.stats);
+  cmdline_params linked;
+  parse(linked, {"--threads=2", "--cmodels", "--time-limit=0"});
+  EXPECT_EQ(linked.threads, 2);
+  EXPECT_EQ(linked.SOLVER, "cmodels");  // the linked solver gets the threads itself
+  EXPECT_EQ(linked.time_limit, 0);
+  cmdline_params defaults;
+  parse(defaults, {});
+  EXPECT_TRUE(defaults.CONSTANTS.empty());
+  EXPECT_EQ(defaults.threads, 1);
+  EXPECT_FALSE(defaults.only_optimal || defaults.stats);
+  EXPECT_EQ(defaults.time_limit, 0);
+}
+
+TEST(Options, ClingoStyleBadValues) {
+  struct {
+    std::initializer_list<const char*> args;
+    const char* text;
+  } cases[] = {
+      {{"-c", "n"}, "Error: -c takes <name>=<value>, a constant's name (such as n) and its value, not 'n'."},
+      {{"-c", "n="}, "Error: -c takes <name>=<value>, a constant's name (such as n) and its value, not 'n='."},
+      {{"--const", "N=3"}, "Error: --const takes <name>=<value>, a constant's name (such as n) and its value, not 'N=3'."},
+      {{"--const", "=3"}, "Error: --const takes <name>=<value>, a constant's name (such as n) and its value, not '=3'."},
+      {{"-c", "a-b=3"}, "Error: -c takes <name>=<value>, a constant's name (such as n) and its value, not 'a-b=3'."},
+      {{"-t", "0"}, "Error: -t takes a number of threads from 1 to 64, not '0'."},
+      {{"-t", "65"}, "Error: -t takes a number of threads from 1 to 64, not '65'."},
+      {{"--threads", "two"}, "Error: --threads takes a number of threads from 1 to 64, not 'two'."},
+      {{"--opt-mode=opt"}, "Error: --opt-mode takes optN (only the optimal answer sets; without it every answer set comes, best first), not 'opt'."},
+      {{"--opt-mode", "enum"}, "Error: --opt-mode takes optN (only the optimal answer sets; without it every answer set comes, best first), not 'enum'."},
+      {{"--time-limit", "-5"}, "Error: --time-limit takes a number of seconds, 0 for none, not '-5'."},
+      {{"--time-limit=1.5"}, "Error: --time-limit takes a number of seconds, 0 for none, not '1.5'."},
+      {{"--pre-grounded", "-c", "n=1"}, "Error: -c/--const gives a constant to the grounder, and --pre-grounded input is not grounded."},
+      {{"--solver", "mysolver", "-t", "2"}, "Error: -t is given to the answer-set solver as clasp's -t, and the solver command 'mysolver' is not clasp."},
+      {{"-c"}, "Error: option -c requires a value."},
+      {{"--time-limit"}, "Error: option --time-limit requires a value."},
+  };
+  for (const auto& c : cases) {
+    cmdline_params p;
+    EXPECT_EQ(failure(p, c.args), std::string(c.text) + "\n*** Aborting.\n");
   }
 }

@@ -174,11 +174,12 @@ TEST(Shortcut, PrintsTheOptimalAnswerSetOnce) {
     const char* options;
     std::string out;
   } cases[] = {
-      {"", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
-      {"-a", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
+      {"", "Answer: 1\nStable Model: a(1) a(2) \nOptimization: 3\nOPTIMUM FOUND\nTrue\n"},
+      {"-a", "Answer: 1\nStable Model: a(1) a(2) \nOptimization: 3\nOPTIMUM FOUND\nTrue\n"},
       {"--tarnex", "a(1)\na(2)\n::endmodel\n"},
       {"--tarnex -a", "a(1).\na(2).\n%%endmodel\n"},
-      {"--pure-monolithic --solver clingo", "Answer: 1\nStable Model: a(1) a(2) \nTrue\n"},
+      {"--pure-monolithic --solver clingo",
+       "Answer: 1\nStable Model: a(1) a(2) \nOptimization: 3\nOPTIMUM FOUND\nTrue\n"},
   };
   for (const auto& c : cases) {
     auto r = e2e::run_zivor("-q --pure -n 1 " + std::string(c.options) + " " + q(file));

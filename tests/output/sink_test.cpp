@@ -83,3 +83,58 @@ TEST(OutputSink, MessagesAndEncodings) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string written(FILE* out) {
+  std::string text(1024, '\0');
+  std::rewind(out);
+  text.resize(std::fread(&text[0], 1, text.size(), out));
+  return text;
+}
+
+// Costs follow the answer set as clingo's "Optimization:" line, the optimum
+// is clingo's "OPTIMUM FOUND"; the tarnex listing has neither.
+TEST(OutputSink, CostLinesAndOptimum) {
+  for (output_style style : {output_style::text, output_style::tarnex}) {
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::tmpfile(), std::fclose);
+    cmdline_params p;
+    auto sink = make_output_sink(style, p, out.get());
+    sink->set_costs({3, 0, -2}, true);
+    sink->solution(1, {"a"}, nullptr);
+    sink->set_costs({}, false);
+    sink->solution(2, {"b"}, nullptr);
+    sink->optimum(1, {3, 0, -2});
+    sink->verdict(false, 2);
+    EXPECT_EQ(written(out.get()),
+              style == output_style::text
+                  ? "Answer: 1\nStable Model: a \nOptimization: 3 0 -2\nAnswer: 2\nStable Model: b "
+                    "\nOPTIMUM FOUND\nFalse\n"
+                  : "a\n::endmodel\nb\n::endmodel\n");
+  }
+}
+
+TEST(OutputSink, StatisticsAfterTheVerdict) {
+  std::unique_ptr<FILE, int (*)(FILE*)> out(std::tmpfile(), std::fclose);
+  cmdline_params p;
+  run_statistics st;
+  st.answer_sets = 4;
+  st.constraint_problems = 3;
+  st.infeasible = 1;
+  st.cores = 1;
+  st.processes = {{"gringo", 1}, {"clasp", 2}};
+  st.grounding = 0.25;
+  st.search = 1.5;
+  st.translation = 0.125;
+  st.constraint_solving = 2;
+  st.total = 4;
+  st.cpu = 3.5;
+  make_output_sink(output_style::text, p, out.get())->statistics(st);
+  EXPECT_EQ(written(out.get()),
+            "\nAnswer sets  : 4\nConstraint problems : 3 (infeasible: 1, cores: 1)\n"
+            "Processes    : 3 (gringo 1, clasp 2)\n"
+            "Time         : 4.000s (Grounding: 0.250s Answer-set search: 1.500s Translation: "
+            "0.125s Constraint solving: 2.000s)\nCPU Time     : 3.500s\n");
+}
+
+}  // namespace
