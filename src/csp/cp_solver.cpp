@@ -122,28 +122,8 @@ bool execution_program_kept = false;
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
-// Text as a Prolog string: the quote, the backslash and the control
-// characters escaped, so that the string ends where the text does.
-std::string prolog_string(const std::string& text) {
-  std::string out = "\"";
-  out.reserve(text.size() + text.size() / 8 + 2);
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (u < 0x20 || u == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+// Text as a Prolog string that ends where the text does.
+std::string prolog_string(const std::string& text) { return terms::quote_bytes(text, '"'); }
 
 // Sends command to the session, started when there is none, handing the
 // lines of its run to on_line; returns the status of the run. shown is

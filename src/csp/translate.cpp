@@ -20,6 +20,7 @@
 #include "prolog/prolog_texts.h"
 #include "util/files.h"
 #include "util/phpemu.h"
+#include "util/prolog_syntax.h"
 #include "util/run_error.h"
 #include "util/temp_files.h"
 #include "util/tool_status.h"
@@ -74,23 +75,7 @@ std::string text_after_marker(const std::string& file) {
 // character cannot end the atom early or change the program. Other bytes are
 // written as they are, so that the Prolog system turns the atom back into the
 // same bytes of a file name in whatever encoding it runs.
-std::string prolog_file_atom(const std::string& name) {
-  std::string out = "'";
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\'' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20 || u == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%X\\", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
+std::string prolog_file_atom(const std::string& name) { return terms::quote_bytes(name, '\''); }
 
 // The atoms of a fact file ("-" for standard input).
 answer_set_facts read_facts(const std::string& file) {

@@ -51,6 +51,11 @@ std::string answer_set_text_as_user_text(const std::string& text);
 std::string quoted_atom_text(const std::string& name);
 // The atom between quotes, whatever it holds (escapes as above).
 std::string quote_atom(const std::string& name);
+// Text between quotes (' for an atom, " for a string) with the quote, the
+// backslash and the control characters escaped, so that it ends where the
+// text does; other bytes are written as they are, for a Prolog system that
+// turns them back into the same bytes (file names, program texts).
+std::string quote_bytes(const std::string& text, char quote);
 
 // Reads terms from Prolog text.
 class prolog_reader {

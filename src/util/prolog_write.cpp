@@ -356,6 +356,25 @@ std::string quoted_atom_text(const std::string& name) {
 
 std::string quote_atom(const std::string& name) { return prolog_quoted(name, '\''); }
 
+std::string quote_bytes(const std::string& text, char quote) {
+  std::string out(1, quote);
+  out.reserve(text.size() + text.size() / 8 + 2);
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == quote || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7F) {
+      out += hex_escape(u);
+    } else {
+      out += c;
+    }
+  }
+  return out + quote;
+}
+
 std::string answer_set_text_as_user_text(const std::string& text) {
   term_tree tree;
   prolog_reader reader(text);
