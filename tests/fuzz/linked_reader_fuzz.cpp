@@ -55,6 +55,22 @@ bool adaptor_takes(const std::string& text) {
   return true;
 }
 
+// Whether zivor's name table takes the symbol table: a line that is not
+// "number name" (which the library passes over, leaving the atom unnamed)
+// ends zivor's run with a message before any answer set, so such a program
+// has no answer sets to judge.
+bool names_table_takes() {
+  clear_names_table();
+  try {
+    ensure_names_loaded(work_file);
+  } catch (const std::runtime_error&) {
+    clear_names_table();
+    return false;
+  }
+  clear_names_table();
+  return true;
+}
+
 using model = std::set<int>;  // true atoms, by atom number
 
 // Stable models of the program by trying every set of atoms: a model of the
@@ -259,6 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (adaptor_takes(text) != read) broken("the adaptor and the reader disagree", text);
   if (!read || prog.atoms.size() > 10 || prog.rules.size() > 20 || external_with_rules(prog)) return 0;
+  if (!names_table_takes()) return 0;
   std::set<model> linked = linked_answer_sets(text, prog);
   std::set<model> stable = brute_force(prog).stable_models();
   if (!optimizes(prog)) {
