@@ -23,7 +23,7 @@ void json_sink::solution(int /*number*/, const std::vector<std::string>& atoms,
 }
 
 void json_sink::optimum(int optimal, const std::vector<long long>& best) {
-  json_document::set_optimum(optimal, costs_array(best));
+  json_document::set_optimum(optimal, costs_array(best, "    "));
 }
 
 void json_sink::statistics(const run_statistics& st) {

@@ -27,10 +27,10 @@ const char* const ITEM_INDENT = "            ";
 
 }  // namespace
 
-std::string costs_array(const std::vector<long long>& costs) {
-  std::string text = std::string("[\n") + ITEM_INDENT;
+std::string costs_array(const std::vector<long long>& costs, const std::string& indent) {
+  std::string text = "[\n" + indent + "  ";
   for (size_t i = 0; i < costs.size(); ++i) text += (i ? ", " : "") + std::to_string(costs[i]);
-  return text + "\n          ]";
+  return text + "\n" + indent + "]";
 }
 
 std::string witness_object(const json_witness& w) {
@@ -50,7 +50,7 @@ std::string witness_object(const json_witness& w) {
       text += std::string(i ? ",\n" : "\n") + ITEM_INDENT + json_document::quoted(w.constraints[i]);
     text += w.constraints.empty() ? "]" : "\n          ]";
   }
-  if (!w.costs.empty()) text += ",\n          \"Costs\": " + costs_array(w.costs);
+  if (!w.costs.empty()) text += ",\n          \"Costs\": " + costs_array(w.costs, "          ");
   if (!w.objectives.empty()) {
     text += ",\n          \"Constraint optimum\": [";
     for (size_t i = 0; i < w.objectives.size(); ++i)

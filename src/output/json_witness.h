@@ -19,9 +19,9 @@ struct json_witness {
   std::vector<objective_value> objectives;
 };
 
-// Costs as clingo's JSON output writes them: "[\n            2, 1\n          ]"
-// at the depth of a witness's members.
-std::string costs_array(const std::vector<long long>& costs);
+// Costs as clingo's JSON output writes them, for a member written after
+// indent: "[\n" indent "  2, 1\n" indent "]".
+std::string costs_array(const std::vector<long long>& costs, const std::string& indent);
 
 // The witness as a JSON object: "Value", and with a constraint part
 // "Assignment" (integers that a JSON reader holds exactly, and decimals, as
