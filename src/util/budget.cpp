@@ -138,6 +138,10 @@ long long get_total_cpu_usecs() { return total_cpu_usecs(); }
 // Seconds and microseconds are summed separately; the division truncates.
 int get_total_cpu_secs() { return static_cast<int>(total_cpu_usecs() / 1000000); }
 
+long long cputime_left_usecs() {
+  return static_cast<long long>(cputime_limit) * 1000000 - total_cpu_usecs();
+}
+
 int get_cputime_left() { return cputime_limit - get_total_cpu_secs(); }
 
 int cputime_left_checked() {

@@ -33,6 +33,8 @@ void set_wall_clock_limit(int secs);
 // with less than a second left) ends the run here instead of becoming a
 // limit of 0 or less.
 int cputime_left_checked();
+// The microseconds of the budget left (0 or less when it is used up).
+long long cputime_left_usecs();
 void verify_cputime(std::string cmd);
 // Ends the run as a used-up budget does: raises the time_limit run_error
 // (status 2), silent or, with --noerror-on-timeout, naming cmd. For a command that was stopped by its CPU limit

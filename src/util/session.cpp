@@ -104,13 +104,16 @@ session::~session() { impl_->stop(); }
 
 // The program may use what it has used so far and what is left of the
 // budget; only the soft limit is set (the kernel then sends SIGXCPU), so
-// that it can be raised again for the next conversation.
+// that it can be raised again for the next conversation. The limit lies
+// half a second or more past the budget's end: when the signal comes, the
+// budget is used up by any count, and the run ends for the budget rather
+// than for the error the program may report on the signal.
 void limit_cpu(pid_t pid) {
-  long long left = cputime_left_checked();
+  cputime_left_checked();
   struct rlimit cpu;
   if (prlimit(pid, RLIMIT_CPU, nullptr, &cpu) != 0) return;
-  rlim_t used = static_cast<rlim_t>(process_cpu_usecs(pid) / 1000000);
-  cpu.rlim_cur = used + static_cast<rlim_t>(left);
+  long long until = process_cpu_usecs(pid) + cputime_left_usecs();
+  cpu.rlim_cur = static_cast<rlim_t>((until + 500000) / 1000000 + 1);
   if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max) cpu.rlim_cur = cpu.rlim_max;
   prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
 }
