@@ -77,14 +77,20 @@ class linked_solver : public answer_set_source {
       if (loaded_) reload_cmodels();
       loaded_ = true;
     }
-    return call_cmodels(TFILE1_, atoms);
+    bool found = call_cmodels(TFILE1_, atoms);
+    last_ = found ? atoms : std::vector<std::string>();
+    return found;
   }
   void exclude(const std::vector<std::string>& atoms, bool full_model) override {
     // Under a projection the denial speaks of the projected atoms (and the
-    // constraint part) only, not of every atom the solver gave.
-    if (program_projects(PARSED_)) {
+    // constraint part) only, not of every atom the solver gave; an answer
+    // set other than the last one given (several are dealt with side by
+    // side) is excluded by its atoms too.
+    bool projects = program_projects(PARSED_);
+    if (projects || atoms != last_) {
       denial_body d = answer_set_denial(PARSED_, atoms, full_model, p_.pure);
-      if (!per_step_) add_denial_cmodels(d);
+      if (!per_step_ && !(full_model && !projects && cmodels_repeats_no_answer_set()))
+        add_denial_cmodels(d);
       if (keeps_denials()) keep(d);
       return;
     }
@@ -117,6 +123,7 @@ class linked_solver : public answer_set_source {
 
   cmdline_params p_;
   std::string PARSED_, PREV_, TFILE1_;
+  std::vector<std::string> last_;  // the atoms of the answer set given last
   held_denials held_;
   bool per_step_;
   bool loaded_ = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "csp/error_report.h"
+#include "csp/prolog_session_slot.h"
 #include "csp/prolog_command.h"
 #include "prolog/prolog_texts.h"
 #include "csp/result_lines.h"
@@ -113,63 +114,77 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 
 namespace {
 
-// The Prolog session of the run: started with the first program it runs,
-// ended with the run; and its command as --debug-exec shows it.
-std::unique_ptr<phpemu::session> prolog_session;
-std::string session_shown;
-// Whether the session keeps the execution program for the program texts.
-bool execution_program_kept = false;
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
-// Text as a Prolog string that ends where the text does.
-std::string prolog_string(const std::string& text) { return terms::quote_bytes(text, '"'); }
-
-// Sends command to the session, started when there is none, handing the
-// lines of its run to on_line; returns the status of the run. shown is
-// what --debug-exec shows of the command.
-int talk_to_session(const cmdline_params& p, const std::string& command, const std::string& shown,
-                    const phpemu::line_handler& on_line) {
-  if (!prolog_session) {
-    phpemu::command cmd = *prolog_session_command(p);
-    prolog_session = std::make_unique<phpemu::session>(cmd);
-    session_shown = cmd.shown();
-    execution_program_kept = false;
-  }
-  int run_status = 0;
-  phpemu::line_handler until_end = [&](const std::string& line, bool from_error) {
-    if (from_error || !end_of_run_line(line, run_status)) return on_line(line, from_error);
-    phpemu::exchange_reply end;
-    end.done = true;
-    return end;
-  };
-  if (prolog_session->talk(command + "\n", shown + " in the Prolog session", until_end))
-    return run_status;
-  int status = prolog_session->ended_status();
-  prolog_session.reset();
-  return status;
-}
+// The Prolog session of the run: started with the first program it runs,
+// ended with the run.
+prolog_session_slot prolog_session;
 
 // Runs the program file PL_TRANS in the session.
 int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
                    const phpemu::line_handler& on_line) {
   std::string run = "run(" + terms::quote_atom(PL_TRANS) + ").";
-  return talk_to_session(p, run, run, on_line);
+  prolog_session.begin_run(p, run, run, on_line);
+  return prolog_session.end_run();
 }
 
-// Runs the program text in the session, which is given the execution
-// program to keep first. A session that cannot keep it ends the run as a
-// failed Prolog run does.
-int run_text_in_session(const cmdline_params& p, const std::string& text,
-                        const phpemu::line_handler& on_line) {
-  if (!prolog_session || !execution_program_kept) {
+}  // namespace
+
+void prolog_session_slot::start(const cmdline_params& p) {
+  if (session_) return;
+  phpemu::command cmd = *prolog_session_command(p);
+  session_ = std::make_unique<phpemu::session>(cmd);
+  shown_ = cmd.shown();
+  execution_program_kept_ = false;
+}
+
+void prolog_session_slot::begin_run(const cmdline_params& p, const std::string& command,
+                                    const std::string& shown,
+                                    const phpemu::line_handler& on_line) {
+  start(p);
+  run_status_ = 0;
+  on_line_ = on_line;
+  until_end_ = [this](const std::string& line, bool from_error) {
+    if (from_error || !end_of_run_line(line, run_status_)) return on_line_(line, from_error);
+    phpemu::exchange_reply end;
+    end.done = true;
+    return end;
+  };
+  session_->begin(command + "\n", shown + " in the Prolog session", until_end_);
+}
+
+int prolog_session_slot::end_run() {
+  while (!session_->step()) phpemu::session::wait_for_any({session_.get()});
+  return finish_run();
+}
+
+int prolog_session_slot::finish_run() {
+  if (session_->finish()) return run_status_;
+  int status = session_->ended_status();
+  session_.reset();
+  return status;
+}
+
+namespace {
+
+// Text as a Prolog string that ends where the text does.
+std::string prolog_string(const std::string& text) { return terms::quote_bytes(text, '"'); }
+
+}  // namespace
+
+void prolog_session_slot::begin_text(const cmdline_params& p, const std::string& text,
+                                     const phpemu::line_handler& on_line) {
+  // The execution program is given to the session to keep first. A session
+  // that cannot keep it ends the run as a failed Prolog run does.
+  if (!session_ || !execution_program_kept_) {
     run_output said;
-    int status = talk_to_session(p, "keep(" + prolog_string(exec_pl) + ").",
-                                 "keep(the execution program)",
-                                 [&](const std::string& line, bool from_error) {
-                                   said.add(line, from_error);
-                                   return phpemu::exchange_reply{};
-                                 });
+    begin_run(p, "keep(" + prolog_string(exec_pl) + ").", "keep(the execution program)",
+              [&](const std::string& line, bool from_error) {
+                said.add(line, from_error);
+                return phpemu::exchange_reply{};
+              });
+    int status = end_run();
     if (status != 0)
       throw run_error(run_error_kind::failure,
                       "***Error while executing the Prolog program:\n" +
@@ -177,63 +192,55 @@ int run_text_in_session(const cmdline_params& p, const std::string& text,
                           "***The Prolog session could not load the execution program: it "
                           "ended with " + describe_exit_status(status) + ".",
                       1);
-    execution_program_kept = true;
+    execution_program_kept_ = true;
   }
-  return talk_to_session(p, "run_text(" + prolog_string(text) + ").",
-                         "run_text(the program of the answer set)", on_line);
+  begin_run(p, "run_text(" + prolog_string(text) + ").",
+            "run_text(the program of the answer set)", on_line);
 }
 
-}  // namespace
-
-void end_prolog_session() {
-  if (!prolog_session) return;
+void prolog_session_slot::end() {
+  if (!session_) return;
   std::string said;
   int lines = 0;
-  int status = prolog_session->end([&](const std::string& line, bool) {
+  int status = session_->end([&](const std::string& line, bool) {
     if (!line.empty() && ++lines <= MAX_SESSION_END_LINES) said += line + "\n";
     return phpemu::exchange_reply{};
   });
-  prolog_session.reset();
+  session_.reset();
   if (status == 0) return;
   // Its answers so far may have been cut short by what ended it: they are
   // no ground for a verdict.
-  std::string tool = "the Prolog session (" + session_shown + ")";
+  std::string tool = "the Prolog session (" + shown_ + ")";
   throw std::runtime_error(said + "***Error while executing " + tool + ": " +
                            describe_exit_status(status) + ". Aborting.");
 }
 
-std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
-                                             const std::string& program,
-                         const std::string& TFILE1, const std::string& TFILE2,
-                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
-                         message_out& out) {
-  bool in_session = plan.runner == solution_runner::prolog_session;
-  const std::string& PL_TRANS = program;
-  if (in_session && !prolog_session_command(p))
-    throw run_error(run_error_kind::internal,
-                    "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
-  // The output since the last solution.
-  run_output output;
-  bool stopped = false;
-  auto on_line = [&](const std::string& line, bool from_error) {
-    phpemu::exchange_reply reply;
-    if (!output.add(line, from_error) || stopped) return reply;
-    rewrite_file(CSP_MOD, output.merged());
-    output.clear();
-    after_prolog_output(p, CSP_MOD, out);
-    stopped = !solution_found();
-    if (!stopped && p.DEBUG_TIMES)
-      std::cerr << "Before constraint solver: " << date() << std::endl;
-    // A session reads its next command after the run: the run is told to
-    // stop rather than left without input.
-    reply.send = stopped ? (in_session ? "stop.\n" : "") : "more.\n";
-    reply.end_input = stopped && !in_session;
-    return reply;
-  };
-  phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
-  int status = !in_session                ? phpemu::timed_conversation(cmd, on_line)
-               : plan.programs_in_memory ? run_text_in_session(p, program, on_line)
-                                         : run_in_session(p, PL_TRANS, on_line);
+void end_prolog_session() { prolog_session.end(); }
+
+solution_lines::solution_lines(bool in_session,
+                               std::function<bool(const std::string&)> solution_found)
+    : in_session_(in_session), solution_found_(std::move(solution_found)) {}
+
+phpemu::exchange_reply solution_lines::take(const std::string& line, bool from_error) {
+  phpemu::exchange_reply reply;
+  if (!output_.add(line, from_error) || stopped_) return reply;
+  std::string solution = output_.merged();
+  output_.clear();
+  stopped_ = !solution_found_(solution);
+  // A session reads its next command after the run: the run is told to
+  // stop rather than left without input.
+  reply.send = stopped_ ? (in_session_ ? "stop.\n" : "") : "more.\n";
+  reply.end_input = stopped_ && !in_session_;
+  return reply;
+}
+
+std::vector<std::string> end_of_solutions(const cmdline_params& p, int status,
+                                          const phpemu::command& cmd,
+                                          const solution_lines& lines, const std::string& TFILE1,
+                                          const std::string& TFILE2, const std::string& CSP_MOD,
+                                          message_out& out) {
+  const run_output& output = lines.output();
+  bool stopped = lines.stopped();
   if (stopped && status == 0) return {};
   // The usual end, a problem without a further solution, needs no file.
   if (!stopped && !p.show_cpsolver_output &&
@@ -250,6 +257,39 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solu
   after_prolog_output(p, CSP_MOD, out);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return output.core();
+}
+
+std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
+                                             const std::string& program,
+                         const std::string& TFILE1, const std::string& TFILE2,
+                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
+                         message_out& out) {
+  bool in_session = plan.runner == solution_runner::prolog_session;
+  const std::string& PL_TRANS = program;
+  if (in_session && !prolog_session_command(p))
+    throw run_error(run_error_kind::internal,
+                    "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
+  solution_lines lines(in_session, [&](const std::string& solution) {
+    rewrite_file(CSP_MOD, solution);
+    after_prolog_output(p, CSP_MOD, out);
+    bool more = solution_found();
+    if (more && p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
+    return more;
+  });
+  phpemu::line_handler on_line = [&](const std::string& line, bool from_error) {
+    return lines.take(line, from_error);
+  };
+  phpemu::command cmd = in_session ? *prolog_session_command(p) : prolog_command(p, PL_TRANS);
+  int status;
+  if (!in_session) {
+    status = phpemu::timed_conversation(cmd, on_line);
+  } else if (plan.programs_in_memory) {
+    prolog_session.begin_text(p, program, on_line);
+    status = prolog_session.end_run();
+  } else {
+    status = run_in_session(p, PL_TRANS, on_line);
+  }
+  return end_of_solutions(p, status, cmd, lines, TFILE1, TFILE2, CSP_MOD, out);
 }
 
 void reset_solutions_found(std::string DEST_FILE) {

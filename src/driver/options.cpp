@@ -52,6 +52,7 @@ const char* const USAGE[] = {
     "             -c <name>=<value>, --const <name>=<value>",
     "             --opt-mode=optN",
     "             -t <n>, --threads <n>",
+    "             --keep-order",
     "             --time-limit <secs>",
     "             --stats",
     "             --serve",
@@ -226,6 +227,7 @@ const option_spec OPTIONS[] = {
        p.time_limit = whole_number("--time-limit", v, 0, INT_MAX, "a number of seconds, 0 for none");
      }},
     {"--stats", false, [](cmdline_params& p, const char*) { p.stats = true; }},
+    {"--keep-order", false, [](cmdline_params& p, const char*) { p.keep_order = true; }},
     {"--serve", false, [](cmdline_params& p, const char*) { p.serve = true; }},
     {"--pure-monolithic", false,
      [](cmdline_params& p, const char*) {

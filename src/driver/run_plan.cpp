@@ -118,6 +118,36 @@ plan_choice<output_style> choose_output(const cmdline_params& p) {
   return {output_style::text, p.AFLAG.empty() ? "the text output" : "the text output with -a"};
 }
 
+// Several sessions take answer sets as the source hands them out, before
+// the ones in flight are excluded, and print each one whole when its
+// problem is solved.
+plan_choice<int> choose_sessions(const cmdline_params& p, const run_plan& plan) {
+  if (p.threads == 1) return {1, "-t 1"};
+  if (plan.use.value != answer_set_use::solved)
+    return {1, "no constraint problem is solved"};
+  if (plan.runner.value != solution_runner::prolog_session || !plan.programs_in_memory.value)
+    return {1, "only sessions that receive the programs in memory run side by side"};
+  if (p.serve) return {1, "--serve keeps one session for the runs it serves"};
+  if (p.save_search_state || p.load_search_state)
+    return {1, "a search state holds the solutions of one answer set in progress"};
+  if (p.show_cpsolver_output) return {1, "--show-cpsolver-output shows each run as it comes"};
+  if (p.DEBUG_TIMES) return {1, "--debug-times stamps one constraint solver run at a time"};
+  switch (plan.source.value) {
+    case answer_set_source_kind::streamed:
+    case answer_set_source_kind::linked: break;
+    case answer_set_source_kind::ranked:
+    case answer_set_source_kind::linked_ranked:
+      return {1, "the answer sets of a program that optimizes are printed best first"};
+    default:
+      return {1, "the solver gives the next answer set only once the last one is excluded"};
+  }
+  std::string n = std::to_string(p.threads);
+  return {p.threads, n + " Prolog sessions solve the problems of different answer sets side by "
+                         "side, each answer set printed whole " +
+                         (p.keep_order ? std::string("in the order they were found (--keep-order)")
+                                       : std::string("as soon as its problem is solved"))};
+}
+
 std::string line(const char* what, const char* name, const std::string& why) {
   return std::string("Plan: ") + what + ": " + name + " (" + why + ")\n";
 }
@@ -152,6 +182,7 @@ run_plan make_run_plan(const cmdline_params& p) {
   plan.cores = choose_cores(p, plan.runner.value);
   plan.programs_in_memory = choose_programs(p, plan.use.value, plan.runner.value);
   plan.output = choose_output(p);
+  plan.sessions = choose_sessions(p, plan);
   return plan;
 }
 
@@ -159,6 +190,7 @@ void take_plain_road_for_directives(run_plan& plan, const cmdline_params& p) {
   plan.road = {input_road::plain,
                "the program holds a directive that the grounder's output cannot carry"};
   plan.source = choose_source(p, plan.road.value, plan.source_needs_ground_program);
+  plan.sessions = choose_sessions(p, plan);
 }
 
 void take_crprolog_road(run_plan& plan) {
@@ -166,7 +198,8 @@ void take_crprolog_road(run_plan& plan) {
   plan.source_needs_ground_program = false;
 }
 
-void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground) {
+void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground,
+                              const cmdline_params& p) {
   if (!plan.source_needs_ground_program) return;
   plan.source_needs_ground_program = false;
   bool linked = plan.source.value == answer_set_source_kind::linked;
@@ -193,6 +226,7 @@ void decide_answer_set_source(run_plan& plan, const ground_program_summary& grou
                    "the ground program projects: a denial per answer set excludes its projection"};
   else
     plan.source = {answer_set_source_kind::streamed, "clasp gives every answer set in one run"};
+  plan.sessions = choose_sessions(p, plan);
 }
 
 const char* name_of(input_road road) {
@@ -256,6 +290,11 @@ std::string describe_source(const run_plan& plan) {
   return line("answer sets", name_of(plan.source.value), plan.source.why);
 }
 
+std::string describe_sessions(const run_plan& plan) {
+  if (plan.use.value != answer_set_use::solved) return "";
+  return line("sessions", std::to_string(plan.sessions.value).c_str(), plan.sessions.why);
+}
+
 std::string describe(const run_plan& plan) {
   std::string text = describe_road(plan) + describe_source(plan);
   text += line("answer-set use", name_of(plan.use.value), plan.use.why);
@@ -264,6 +303,7 @@ std::string describe(const run_plan& plan) {
     text += line("cores", plan.cores.value ? "yes" : "no", plan.cores.why);
     text += line("programs", plan.programs_in_memory.value ? "in memory" : "files",
                  plan.programs_in_memory.why);
+    text += describe_sessions(plan);
   }
   text += line("output", name_of(plan.output.value), plan.output.why);
   return text;

@@ -58,6 +58,9 @@ struct run_plan {
   // written to a program file.
   plan_choice<bool> programs_in_memory;
   plan_choice<output_style> output;
+  // How many Prolog sessions solve the constraint problems of different
+  // answer sets side by side.
+  plan_choice<int> sessions;
 
   // The choices the constraint layer carries out.
   solution_plan solutions() const { return {runner.value, cores.value, programs_in_memory.value}; }
@@ -72,13 +75,15 @@ void take_plain_road_for_directives(run_plan& plan, const cmdline_params& p);
 // Pre-parsing found consistency-restoring rules.
 void take_crprolog_road(run_plan& plan);
 // Settles the answer-set source on the ground program.
-void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground);
+void decide_answer_set_source(run_plan& plan, const ground_program_summary& ground,
+                              const cmdline_params& p);
 
 // The plan as --debug-exec shows it: one "Plan: " line per choice, with its
 // reason. The road's line alone, and the source's, once they are settled.
 std::string describe(const run_plan& plan);
 std::string describe_road(const run_plan& plan);
 std::string describe_source(const run_plan& plan);
+std::string describe_sessions(const run_plan& plan);
 
 // The names of the choices, as describe shows them.
 const char* name_of(input_road road);

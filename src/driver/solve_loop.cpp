@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,11 @@
 #include "csp/cp_solver.h"
 #include "csp/infeasible_core.h"
 #include "csp/labeling_warnings.h"
+#include "csp/session_pool.h"
 #include "csp/translate.h"
 #include "driver/run.h"
 #include "driver/stage_timer.h"
+#include "output/csp_output.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
@@ -121,6 +125,71 @@ bool wanted_for_its_costs(const cmdline_params& p, const run_state& s, const cos
                   1);
 }
 
+// After an answer set of these costs was dealt with, printing the solutions
+// since models_before: excludes it unless the limit was reached; true then.
+bool done_with_answer_set(const cmdline_params& p, const run_files& f, run_state& s,
+                          answer_set_source& source, std::optional<infeasible_cores>& cores,
+                          const std::vector<std::string>& atoms, const cost_vector& costs,
+                          bool optimal, int models_before, bool some_solution_found,
+                          const std::vector<std::string>& core) {
+  s.optimum.printed(costs, optimal, s.MODELS - models_before);
+  bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
+  // A saved search state must not offer again an answer set that is done
+  // with; one cut short inside its constraint problem resumes from CP_SOLS.
+  if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
+    exclude_answer_set(f, source, cores, atoms, some_solution_found, core);
+  return limit_reached;
+}
+
+void count_constraint_problem(const run_plan& plan, run_state& s, bool some_solution_found,
+                              const std::vector<std::string>& core) {
+  if (plan.use.value != answer_set_use::solved) return;
+  s.stats.constraint_problems++;
+  if (!some_solution_found) s.stats.infeasible++;
+  if (!core.empty()) s.stats.cores++;
+}
+
+// Takes the next answer set from the source, with its costs; false when
+// none is left or none of those left is wanted for its costs.
+bool next_answer_set(const cmdline_params& p, run_state& s, answer_set_source& source,
+                     std::vector<std::string>& atoms, cost_vector& costs, bool& optimal) {
+  bool found;
+  {
+    stage_timer timed(s.stats.search);
+    found = source.next(atoms);
+  }
+  if (!found) {
+    s.alg_result = false;
+    return false;
+  }
+  s.stats.answer_sets++;
+  costs = with_offsets(source.costs(), s.cost_offsets);
+  optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
+  if (!wanted_for_its_costs(p, s, costs, optimal)) {
+    s.alg_result = false;
+    return false;
+  }
+  return true;
+}
+
+// Writes the files of an answer set with a constraint problem and
+// translates the problem; the program's text goes to program_text when the
+// plan hands programs over in memory.
+void translate_answer_set(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                          run_state& s, const std::vector<std::string>& atoms,
+                          std::string& program_text) {
+  warn_about_labeling_atoms(atoms);
+  write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
+  reset_solutions_found(f.CP_SOLS);
+  stage_timer timed(s.stats.translation);
+  translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
+                   &program_text);
+}
+
+bool without_constraint_problem(const run_plan& plan, const std::vector<std::string>& atoms) {
+  return plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms);
+}
+
 // The passes of the loop, on answer sets from source.
 void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_files& f,
                        run_state& s, output_sink& out, answer_set_source& source) {
@@ -129,39 +198,19 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
   std::string program_text;
   while (more_wanted(p, s)) {
     s.csp_state_valid = false;
-    bool found;
-    {
-      stage_timer timed(s.stats.search);
-      found = source.next(atoms);
-    }
-    if (!found) {
-      s.alg_result = false;
-      return;
-    }
-    s.stats.answer_sets++;
-    cost_vector costs = with_offsets(source.costs(), s.cost_offsets);
-    bool optimal = s.optimum.optimal(costs, source.best_of_those_left() && !p.load_search_state);
-    if (!wanted_for_its_costs(p, s, costs, optimal)) {
-      s.alg_result = false;
-      return;
-    }
+    cost_vector costs;
+    bool optimal;
+    if (!next_answer_set(p, s, source, atoms, costs, optimal)) return;
     out.set_costs(costs, optimal);
     int models_before = s.MODELS;
     bool some_solution_found;
     std::vector<std::string> core;
-    if (plan.use.value == answer_set_use::atoms_only || !has_constraint_problem(atoms)) {
+    if (without_constraint_problem(plan, atoms)) {
       out.solution(s.MODELS + 1, atoms, nullptr);
       some_solution_found = true;
       s.MODELS++;
     } else {
-      warn_about_labeling_atoms(atoms);
-      write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
-      reset_solutions_found(f.CP_SOLS);
-      {
-        stage_timer timed(s.stats.translation);
-        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
-                         &program_text);
-      }
+      translate_answer_set(p, plan, f, s, atoms, program_text);
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
@@ -173,20 +222,121 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
         some_solution_found =
             constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
       }
-      if (plan.use.value == answer_set_use::solved) {
-        s.stats.constraint_problems++;
-        if (!some_solution_found) s.stats.infeasible++;
-        if (!core.empty()) s.stats.cores++;
-      }
+      count_constraint_problem(plan, s, some_solution_found, core);
     }
-    s.optimum.printed(costs, optimal, s.MODELS - models_before);
-    bool limit_reached = p.NMODELS != 0 && s.MODELS >= p.NMODELS;
-    // A saved search state must not offer again an answer set that is done
-    // with; one cut short inside its constraint problem resumes from CP_SOLS.
-    if (!limit_reached || (p.save_search_state && !s.csp_state_valid))
-      exclude_answer_set(f, source, cores, atoms, some_solution_found, core);
-    if (limit_reached) return;
+    if (done_with_answer_set(p, f, s, source, cores, atoms, costs, optimal, models_before,
+                             some_solution_found, core))
+      return;
   }
+}
+
+// An answer set taken from the source whose problem is solved, or waits to
+// be printed.
+struct answer_set_in_flight {
+  int ticket;
+  std::vector<std::string> atoms;
+  cost_vector costs;
+  bool optimal = false;
+  bool has_problem = false;
+  bool solved = false;
+  gathered_solutions result;
+};
+
+// The passes of the loop with the problems of up to plan.sessions answer
+// sets solved side by side. Each answer set is printed whole once its
+// problem is solved (with --keep-order, once those found before it are
+// printed), and only then excluded; a run gathers no more solutions than
+// are wanted when it starts, and the runs still going when the limit is
+// reached are discarded. An answer set the source hands out again (one
+// that starts its search anew after a core) while it is in flight, or
+// after it was printed, is passed over.
+void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& plan,
+                                    const run_files& f, run_state& s, output_sink& out,
+                                    answer_set_source& source) {
+  std::optional<infeasible_cores> cores;
+  session_pool pool(p, plan.sessions.value, f.TFILE1, f.TFILE2, f.CSP_MOD, out);
+  std::deque<answer_set_in_flight> in_flight;  // in the order they were found
+  std::set<std::vector<std::string>> taken;
+  int tickets = 0;
+  bool source_left = true;
+  std::string program_text;
+
+  // Prints the answer set and excludes it; true when the limit is reached.
+  auto print_whole = [&](answer_set_in_flight& a) {
+    out.set_costs(a.costs, a.optimal);
+    int models_before = s.MODELS;
+    bool some_solution_found = true;
+    s.csp_state_valid = false;
+    if (!a.has_problem) {
+      out.solution(s.MODELS + 1, a.atoms, nullptr);
+      s.MODELS++;
+    } else {
+      for (const std::string& output : a.result.outputs) {
+        if (!more_wanted(p, s)) break;
+        std::vector<result_element> values = csp_solution_of(output);
+        out.solution(s.MODELS + 1, a.atoms, &values);
+        s.MODELS++;
+        s.csp_state_valid = !more_wanted(p, s);
+      }
+      some_solution_found = !a.result.outputs.empty();
+      count_constraint_problem(plan, s, some_solution_found, a.result.core);
+    }
+    return done_with_answer_set(p, f, s, source, cores, a.atoms, a.costs, a.optimal,
+                                models_before, some_solution_found, a.result.core);
+  };
+  // Prints what is ready to be printed; true when the limit is reached.
+  auto print_ready = [&] {
+    for (auto it = in_flight.begin(); it != in_flight.end();) {
+      if (!it->solved) {
+        if (p.keep_order) break;
+        ++it;
+        continue;
+      }
+      if (print_whole(*it)) return true;
+      it = in_flight.erase(it);
+    }
+    return false;
+  };
+
+  while (more_wanted(p, s)) {
+    while (source_left && pool.has_free_session()) {
+      answer_set_in_flight a;
+      if (!next_answer_set(p, s, source, a.atoms, a.costs, a.optimal)) {
+        source_left = false;
+        break;
+      }
+      if (!taken.insert(a.atoms).second) continue;
+      a.ticket = tickets++;
+      a.has_problem = !without_constraint_problem(plan, a.atoms);
+      a.solved = !a.has_problem;
+      if (a.has_problem) {
+        translate_answer_set(p, plan, f, s, a.atoms, program_text);
+        pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
+      }
+      bool ready = a.solved;
+      in_flight.push_back(std::move(a));
+      if (ready && print_ready()) break;
+    }
+    if (print_ready()) break;
+    if (!pool.running()) {
+      if (source_left && more_wanted(p, s)) continue;
+      break;
+    }
+    gathered_solutions result;
+    int ticket;
+    {
+      stage_timer timed(s.stats.constraint_solving);
+      ticket = pool.wait_for_a_run(result);
+    }
+    for (answer_set_in_flight& a : in_flight)
+      if (a.ticket == ticket) {
+        a.solved = true;
+        a.result = std::move(result);
+      }
+  }
+  // The limit was reached: what is still being solved is not wanted.
+  pool.discard_runs();
+  pool.end();
 }
 
 }  // namespace
@@ -195,14 +345,17 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
                 output_sink& out) {
   json_document::begin_call();
   if (plan.source_needs_ground_program) {
-    decide_answer_set_source(plan, summarize_ground_program(f.PARSED));
-    if (p.DEBUG_EXEC) std::cerr << describe_source(plan) << std::flush;
+    decide_answer_set_source(plan, summarize_ground_program(f.PARSED), p);
+    if (p.DEBUG_EXEC) std::cerr << describe_source(plan) << describe_sessions(plan) << std::flush;
   }
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
       p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
-  answer_set_passes(p, plan, f, s, out, *source);
+  if (plan.sessions.value > 1)
+    answer_set_passes_side_by_side(p, plan, f, s, out, *source);
+  else
+    answer_set_passes(p, plan, f, s, out, *source);
   // A served run leaves the session to the next run.
   if (!p.serve) end_prolog_session();
   // Only a saved search state reads the denials after the loop.

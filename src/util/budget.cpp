@@ -1,5 +1,5 @@
 // The run's CPU-time budget: measured over this process, its waited-for
-// children and the Prolog session while it runs, checked once a second by an
+// children and the Prolog sessions while they run, checked once a second by an
 // alarm and around every timed command.
 #include <fcntl.h>
 #include <signal.h>
@@ -54,7 +54,7 @@ bool limit_reached() { return (cputime_limit > 0 && budget_exhausted()) || wall_
 volatile long clock_ticks = 100;
 
 // CPU time used so far in microseconds, measured as get_total_cpu_secs does,
-// with the session's time added: a child that runs for the whole run would
+// with the sessions' time added: a child that runs for the whole run would
 // otherwise not count until its end.
 long long total_cpu_usecs() {
   struct rusage self, children;
@@ -64,8 +64,12 @@ long long total_cpu_usecs() {
                    children.ru_stime.tv_sec;
   long long usecs = self.ru_utime.tv_usec + self.ru_stime.tv_usec + children.ru_utime.tv_usec +
                     children.ru_stime.tv_usec;
-  pid_t session = static_cast<pid_t>(internal::session_pgid);
-  return secs * 1000000 + usecs + (session > 0 ? process_cpu_usecs(session) : 0);
+  long long sessions = 0;
+  for (int i = 0; i < internal::MAX_SESSIONS; ++i) {
+    pid_t session = static_cast<pid_t>(internal::session_pgids[i]);
+    if (session > 0) sessions += process_cpu_usecs(session);
+  }
+  return secs * 1000000 + usecs + sessions;
 }
 
 }  // namespace

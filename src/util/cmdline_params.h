@@ -49,9 +49,12 @@ class cmdline_params {
   int OUTF = 0;
   // Constants for the grounder, each "name=value" (-c, --const).
   std::vector<std::string> CONSTANTS;
-  // Threads of the answer-set solver (-t, --threads); 1 is the solver's own
-  // single-threaded search.
+  // Threads of the answer-set solver and Prolog sessions of the constraint
+  // solving (-t, --threads); 1 is a single-threaded search and one session.
   int threads = 1;
+  // With several Prolog sessions, answer sets are printed in the order they
+  // were found rather than as their problems are solved (--keep-order).
+  bool keep_order = false;
   // Only the optimal answer sets of a program that optimizes are printed
   // (--opt-mode=optN); otherwise every answer set, best first.
   bool only_optimal = false;

@@ -152,6 +152,15 @@ class session {
   // plus what is left of the budget, and the budget is checked after the
   // conversation, as around a timed command.
   bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  // The same in steps, so that one caller can talk with several sessions at
+  // a time: begin() sends opening; step() hands over what the streams hold
+  // now and is true once the conversation is over, when finish() tells
+  // what talk() would have returned. wait_for_any() waits until one of the
+  // sessions talking has something to hand over.
+  void begin(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  bool step();
+  bool finish();
+  static void wait_for_any(const std::vector<session*>& sessions);
   // Ends its standard input, which ends a program that reads commands
   // there, hands every line it writes until then to on_line (replies are not
   // sent), and returns its exit status once it has ended.

@@ -43,8 +43,8 @@ volatile sig_atomic_t running_pgid = 0;
 // answer-set solver streaming its answer sets), 0 when none. It runs while
 // other commands come and go, so it has a slot of its own.
 volatile sig_atomic_t streamed_pgid = 0;
-// Process group of the session that runs for the whole run, 0 when none.
-volatile sig_atomic_t session_pgid = 0;
+// Process groups of the sessions that run for the whole run, 0 when none.
+volatile sig_atomic_t session_pgids[MAX_SESSIONS] = {};
 // Whether the terminal was handed to the running command (to take it back).
 volatile sig_atomic_t terminal_handed_over = 0;
 
@@ -359,14 +359,21 @@ void end_lasting_commands() {
   for (lasting_command* c : std::vector<lasting_command*>(lasting_command::running())) c->stop();
 }
 
-void kill_running_command() {
-  for (pid_t pgid : {static_cast<pid_t>(running_pgid), static_cast<pid_t>(streamed_pgid),
-                     static_cast<pid_t>(session_pgid)}) {
-    if (pgid > 0) {
-      kill(-pgid, SIGTERM);
-      kill(-pgid, SIGCONT);
-    }
+namespace {
+
+void end_group(pid_t pgid) {
+  if (pgid > 0) {
+    kill(-pgid, SIGTERM);
+    kill(-pgid, SIGCONT);
   }
+}
+
+}  // namespace
+
+void kill_running_command() {
+  end_group(static_cast<pid_t>(running_pgid));
+  end_group(static_cast<pid_t>(streamed_pgid));
+  for (int i = 0; i < MAX_SESSIONS; ++i) end_group(static_cast<pid_t>(session_pgids[i]));
   if (terminal_handed_over) {
     // tcsetpgrp is async-signal-safe; SIGTTOU is ignored by the caller's exit anyway.
     signal(SIGTTOU, SIG_IGN);

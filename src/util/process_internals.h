@@ -23,11 +23,13 @@ namespace phpemu {
 namespace internal {
 
 // Process group of the command that runs now, 0 when none; of the command
-// whose output is read as it comes; of the session. Read by
-// kill_running_command() from signal handlers.
+// whose output is read as it comes; of each session that runs (a slot per
+// session, 0 when free). Read by kill_running_command() and the budget from
+// signal handlers.
 extern volatile sig_atomic_t running_pgid;
 extern volatile sig_atomic_t streamed_pgid;
-extern volatile sig_atomic_t session_pgid;
+const int MAX_SESSIONS = 64;
+extern volatile sig_atomic_t session_pgids[MAX_SESSIONS];
 // Whether the terminal was handed to the running command (to take it back).
 extern volatile sig_atomic_t terminal_handed_over;
 

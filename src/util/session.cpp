@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,13 +22,37 @@ namespace phpemu {
 using namespace internal;
 
 // The readers keep what follows the end of one conversation for the next;
-// the handlers they start with take nothing.
+// the handlers they start with take nothing. Each session has a slot of its
+// own for its process group.
 struct session::impl : lasting_command {
   running_stages stages{1};
+  int slot = -1;
   int in = -1, out = -1, err = -1;
   line_handler none = [](const std::string&, bool) { return exchange_reply{}; };
   line_reader out_lines{none, false, &in};
   line_reader err_lines{none, true, &in};
+  // The conversation in progress: its handler, what --debug-exec shows of
+  // it, and which streams are still open.
+  line_handler on_line = none;
+  std::string shown;
+  bool talking = false, out_open = true, err_open = true;
+
+  impl() {
+    for (int i = 0; i < MAX_SESSIONS && slot < 0; ++i)
+      if (!claimed()[i]) slot = i;
+    if (slot < 0) throw std::runtime_error("***Too many Prolog sessions. Aborting.");
+    claimed()[slot] = true;
+  }
+  ~impl() override {
+    stop();
+    claimed()[slot] = false;
+  }
+
+  static bool* claimed() {
+    static bool slots[MAX_SESSIONS] = {};
+    return slots;
+  }
+  volatile sig_atomic_t& pgid_slot() { return session_pgids[slot]; }
 
   void stop() override {
     if (!stages.all_reaped()) stages.kill_all();
@@ -36,7 +61,7 @@ struct session::impl : lasting_command {
       *fd = -1;
     }
     stages.wait_all(false);
-    session_pgid = 0;
+    pgid_slot() = 0;
   }
 
   // Whether fd has something to read (or its end) now.
@@ -45,25 +70,53 @@ struct session::impl : lasting_command {
     return poll(&p, 1, 0) > 0;
   }
 
-  // Hands the lines of both streams, the ones kept from before first, to
-  // their readers until the standard output's reader is done (true) or both
-  // streams have ended (false); *err_open tells whether the standard error
-  // is still open.
-  bool hand_over_lines(bool* err_open) {
+  // The streams still open of a conversation in progress.
+  void add_open_streams(std::vector<pollfd>& fds) const {
+    if (!talking) return;
+    if (err_open) fds.push_back(pollfd{err, POLLIN, 0});
+    if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
+  }
+
+  void begin(const line_handler& handler) {
+    on_line = handler;
+    out_lines.restart(on_line);
+    err_lines.restart(on_line);
+    talking = true;
+    out_open = true;
+    // The lines kept from before come first.
     err_lines.take("", 0);
     out_lines.take("", 0);
-    bool out_open = true;
-    while (!out_lines.done() && (out_open || *err_open)) {
+  }
+
+  // Hands what both streams hold now to their readers; true once the
+  // standard output's reader is done or both streams have ended.
+  bool step() {
+    // The standard error first: what was written there before a line of
+    // the standard output belongs to the part of the conversation before it.
+    if (!out_lines.done() && err_open) err_open = read_some(err, err_lines);
+    if (!out_lines.done() && out_open) out_open = read_some(out, out_lines);
+    return out_lines.done() || (!out_open && !err_open);
+  }
+
+  // Ends the conversation: what the standard error holds until the reply
+  // that ended it goes with it.
+  bool finish() {
+    bool done = out_lines.done();
+    while (done && err_open && readable_now(err)) err_open = read_some(err, err_lines);
+    out_lines.restart(none);
+    err_lines.restart(none);
+    talking = false;
+    return done;
+  }
+
+  // Hands the lines of both streams to their readers until the conversation
+  // is over.
+  void talk_to_the_end() {
+    while (!step()) {
       std::vector<pollfd> fds;
-      if (*err_open) fds.push_back(pollfd{err, POLLIN, 0});
-      if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
+      add_open_streams(fds);
       if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
-      // The standard error first: what was written there before a line of
-      // the standard output belongs to the part of the conversation before it.
-      if (*err_open) *err_open = read_some(err, err_lines);
-      if (out_open) out_open = read_some(out, out_lines);
     }
-    return out_lines.done();
   }
 
   // Reads what fd has now into its reader; false at the end of the stream.
@@ -88,7 +141,7 @@ session::session(const command& c) : impl_(std::make_unique<impl>()) {
               pipe2(out_pipe, O_CLOEXEC) == 0 && pipe2(err_pipe, O_CLOEXEC) == 0;
   echo("Exec: ", c.shown());
   bool started = made && impl_->stages.start({c}, in_pair[1], out_pipe[1], err_pipe[1], false,
-                                             &session_pgid);
+                                             &impl_->pgid_slot());
   for (int fd : {in_pair[1], out_pipe[1], err_pipe[1]})
     if (fd >= 0) close(fd);
   impl_->in = in_pair[0];
@@ -120,38 +173,55 @@ void limit_cpu(pid_t pid) {
 
 bool session::talk(const std::string& opening, const std::string& shown,
                    const line_handler& on_line) {
+  begin(opening, shown, on_line);
+  impl_->talk_to_the_end();
+  return finish();
+}
+
+void session::begin(const std::string& opening, const std::string& shown,
+                    const line_handler& on_line) {
   impl& s = *impl_;
   if (budget_armed() && !s.stages.all_reaped()) limit_cpu(s.stages.pgid());
   flush_standard_streams();
   echo("Exec: ", shown);
+  s.shown = shown;
   send_quietly(s.in, opening);
-  s.out_lines.restart(on_line);
-  s.err_lines.restart(on_line);
-  bool err_open = true;
-  bool done = s.hand_over_lines(&err_open);
-  // What it wrote on its standard error until it said so.
-  while (done && err_open && impl::readable_now(s.err)) err_open = s.read_some(s.err, s.err_lines);
-  s.out_lines.restart(s.none);
-  s.err_lines.restart(s.none);
-  echo("Done: ", shown);
-  if (done && budget_armed()) verify_cputime(shown);
+  s.begin(on_line);
+}
+
+bool session::step() { return impl_->step(); }
+
+bool session::finish() {
+  bool done = impl_->finish();
+  echo("Done: ", impl_->shown);
+  if (done && budget_armed()) verify_cputime(impl_->shown);
   return done;
+}
+
+void session::wait_for_any(const std::vector<session*>& sessions) {
+  std::vector<pollfd> fds;
+  for (const session* s : sessions) s->impl_->add_open_streams(fds);
+  if (fds.empty()) return;
+  if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+    throw std::runtime_error(std::string("***Cannot wait for the Prolog sessions: ") +
+                             std::strerror(errno) + ". Aborting.");
 }
 
 int session::end(const line_handler& on_line) {
   impl& s = *impl_;
   if (s.in >= 0) close(s.in);
   s.in = -1;
-  s.out_lines.restart(on_line);
-  s.err_lines.restart(on_line);
-  bool err_open = true;
-  s.hand_over_lines(&err_open);
+  s.begin(on_line);
+  s.talk_to_the_end();
+  s.talking = false;
+  s.out_lines.restart(s.none);
+  s.err_lines.restart(s.none);
   return ended_status();
 }
 
 int session::ended_status() {
   // Its time counts in this process's children once it has been waited for.
-  session_pgid = 0;
+  impl_->pgid_slot() = 0;
   impl_->stages.wait_all(false);
   return timed_exit_statuses(impl_->stages.statuses(), "the Prolog session")[0];
 }

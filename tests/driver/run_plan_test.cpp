@@ -147,7 +147,7 @@ TEST(RunPlan, GroundProgramSettlesTheSource) {
     SCOPED_TRACE(joined(c.args));
     run_plan plan = make_run_plan(options(c.args));
     ASSERT_TRUE(plan.source_needs_ground_program);
-    decide_answer_set_source(plan, c.ground);
+    decide_answer_set_source(plan, c.ground, options(c.args));
     EXPECT_EQ(plan.source.value, c.s)
         << name_of(plan.source.value) << " " << c.ground.optimizes << c.ground.projects;
     EXPECT_FALSE(plan.source_needs_ground_program);
@@ -160,7 +160,7 @@ TEST(RunPlan, GroundProgramSettlesTheSource) {
     SCOPED_TRACE(joined(args));
     run_plan settled = make_run_plan(options(args));
     source before = settled.source.value;
-    decide_answer_set_source(settled, {true, false});
+    decide_answer_set_source(settled, {true, false}, options(args));
     EXPECT_EQ(settled.source.value, before);
   }
 }

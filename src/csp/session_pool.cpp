@@ -1,0 +1,96 @@
+#include "csp/session_pool.h"
+
+#include "csp/prolog_command.h"
+#include "util/run_error.h"
+
+struct session_pool::run {
+  int ticket = 0;
+  int wanted = 0;
+  gathered_solutions gathered;
+  solution_lines lines;
+  phpemu::line_handler on_line;
+
+  run(int t, int w)
+      : ticket(t), wanted(w), lines(true, [this](const std::string& output) {
+          gathered.outputs.push_back(output);
+          return wanted == 0 || static_cast<int>(gathered.outputs.size()) < wanted;
+        }) {
+    on_line = [this](const std::string& line, bool from_error) {
+      return lines.take(line, from_error);
+    };
+  }
+};
+
+session_pool::session_pool(const cmdline_params& p, int size, std::string TFILE1,
+                           std::string TFILE2, std::string CSP_MOD, message_out& out)
+    : p_(p), TFILE1_(std::move(TFILE1)), TFILE2_(std::move(TFILE2)), CSP_MOD_(std::move(CSP_MOD)),
+      out_(out) {
+  if (!prolog_session_command(p))
+    throw run_error(run_error_kind::internal,
+                    "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
+  for (int i = 0; i < size; ++i) slots_.push_back(std::make_unique<prolog_session_slot>());
+  runs_.resize(slots_.size());
+}
+
+session_pool::~session_pool() = default;
+
+bool session_pool::has_free_session() const {
+  for (const auto& r : runs_)
+    if (!r) return true;
+  return false;
+}
+
+bool session_pool::running() const {
+  for (const auto& r : runs_)
+    if (r) return true;
+  return false;
+}
+
+void session_pool::start(int ticket, const std::string& program, int wanted) {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (runs_[i]) continue;
+    auto r = std::make_unique<run>(ticket, wanted);
+    slots_[i]->begin_text(p_, program, r->on_line);
+    runs_[i] = std::move(r);
+    return;
+  }
+  throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog session is free", 1);
+}
+
+int session_pool::wait_for_a_run(gathered_solutions& result) {
+  for (;;) {
+    std::vector<phpemu::session*> talking;
+    // The slots are looked at in turn, so that a busy one does not keep the
+    // others' ends waiting.
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      size_t i = (next_ + k) % slots_.size();
+      if (!runs_[i]) continue;
+      if (!slots_[i]->step()) {
+        talking.push_back(slots_[i]->session());
+        continue;
+      }
+      next_ = i + 1;
+      std::unique_ptr<run> r = std::move(runs_[i]);
+      int status = slots_[i]->finish_run();
+      r->gathered.core = end_of_solutions(p_, status, *prolog_session_command(p_), r->lines,
+                                          TFILE1_, TFILE2_, CSP_MOD_, out_);
+      result = std::move(r->gathered);
+      return r->ticket;
+    }
+    if (talking.empty())
+      throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog run to wait for", 1);
+    phpemu::session::wait_for_any(talking);
+  }
+}
+
+void session_pool::discard_runs() {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!runs_[i]) continue;
+    slots_[i]->drop();
+    runs_[i].reset();
+  }
+}
+
+void session_pool::end() {
+  for (auto& slot : slots_) slot->end();
+}
