@@ -292,14 +292,16 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
         ++it;
         continue;
       }
-      if (print_whole(*it)) return true;
+      bool limit_reached = print_whole(*it);
       it = in_flight.erase(it);
+      if (limit_reached) return true;
     }
     return false;
   };
 
-  while (more_wanted(p, s)) {
-    while (source_left && pool.has_free_session()) {
+  bool limit_reached = false;
+  while (!limit_reached && more_wanted(p, s)) {
+    while (!limit_reached && source_left && pool.has_free_session()) {
       answer_set_in_flight a;
       if (!next_answer_set(p, s, source, a.atoms, a.costs, a.optimal)) {
         source_left = false;
@@ -315,9 +317,9 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
       }
       bool ready = a.solved;
       in_flight.push_back(std::move(a));
-      if (ready && print_ready()) break;
+      if (ready) limit_reached = print_ready();
     }
-    if (print_ready()) break;
+    if (limit_reached || print_ready()) break;
     if (!pool.running()) {
       if (source_left && more_wanted(p, s)) continue;
       break;

@@ -292,7 +292,7 @@ TEST(Options, UsageTextLines) {
       " {13}--merged-csp-choices <file>\n {13}--save-csp-choices <file>\n"
       " {13}--append-csp-choices <file>\n {13}--outf=<0\\|2>\n"
       " {13}-c <name>=<value>, --const <name>=<value>\n {13}--opt-mode=optN\n"
-      " {13}-t <n>, --threads <n>\n {13}--time-limit <secs>\n {13}--stats\n {13}--serve\n"
+      " {13}-t <n>, --threads <n>\n {13}--keep-order\n {13}--time-limit <secs>\n {13}--stats\n {13}--serve\n"
       " {7}zivor --preparse-only\n"
       " {7}zivor -h\n"
       " {7}zivor --help\n {7}zivor --version\n$";

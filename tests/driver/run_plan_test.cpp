@@ -191,6 +191,7 @@ TEST(RunPlan, DescriptionNamesEveryChoiceWithItsReason) {
             "Plan: cores: yes (a problem without a solution is searched for an infeasible core)\n"
             "Plan: programs: in memory (the session keeps the execution program and receives "
             "each problem as text, translated in this process)\n"
+            "Plan: sessions: 1 (-t 1)\n"
             "Plan: output: text (the text output)\n");
   // Without constraint problems to solve, no solution runner is named.
   std::string pure = describe(make_run_plan(options({"--pure", "-n", "0"})));

@@ -30,7 +30,7 @@ TEST(RunStartup, UsageTextAndNoTemporaryFilesLeft) {
   e2e::new_temp_files tmp;
   auto r = e2e::run_zivor("-h");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ztest::lines(r.out).size(), 42u);
+  EXPECT_EQ(ztest::lines(r.out).size(), 43u);
   EXPECT_EQ(r.err, "");
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
   // "-h" among other arguments is a file name, not the usage request.
