@@ -281,8 +281,12 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
       some_solution_found = !a.result.outputs.empty();
       count_constraint_problem(plan, s, some_solution_found, a.result.core);
     }
-    return done_with_answer_set(p, f, s, source, cores, a.atoms, a.costs, a.optimal,
-                                models_before, some_solution_found, a.result.core);
+    bool limit_reached = done_with_answer_set(p, f, s, source, cores, a.atoms, a.costs,
+                                              a.optimal, models_before, some_solution_found,
+                                              a.result.core);
+    // The source may have run dry while this answer set was being solved.
+    if (limit_reached) s.alg_result = true;
+    return limit_reached;
   };
   // Prints what is ready to be printed; true when the limit is reached.
   auto print_ready = [&] {
