@@ -146,10 +146,27 @@ void prolog_session_slot::begin_run(const cmdline_params& p, const std::string& 
   run_status_ = 0;
   on_line_ = on_line;
   until_end_ = [this](const std::string& line, bool from_error) {
-    if (from_error || !end_of_run_line(line, run_status_)) return on_line_(line, from_error);
-    phpemu::exchange_reply end;
-    end.done = true;
-    return end;
+    int status = 0;
+    bool end = !from_error && end_of_run_line(line, status);
+    if (keep_pending_) {
+      if (!end) {
+        keep_said_.add(line, from_error);
+        return phpemu::exchange_reply{};
+      }
+      keep_pending_ = false;
+      if (status != 0) keep_failed(status);
+      execution_program_kept_ = true;
+      // Kept alone, that ends the conversation; otherwise the program's
+      // run follows.
+      phpemu::exchange_reply reply;
+      reply.done = keep_alone_;
+      return reply;
+    }
+    if (!end) return on_line_(line, from_error);
+    run_status_ = status;
+    phpemu::exchange_reply reply;
+    reply.done = true;
+    return reply;
   };
   session_->begin(command + "\n", shown + " in the Prolog session", until_end_);
 }
@@ -163,7 +180,18 @@ int prolog_session_slot::finish_run() {
   if (session_->finish()) return run_status_;
   int status = session_->ended_status();
   session_.reset();
+  if (keep_pending_) keep_failed(status);
   return status;
+}
+
+void prolog_session_slot::keep_failed(int status) {
+  keep_pending_ = false;
+  throw run_error(run_error_kind::failure,
+                  "***Error while executing the Prolog program:\n" +
+                      run_message_text(keep_said_.out(), keep_said_.err()) +
+                      "***The Prolog session could not load the execution program: it ended "
+                      "with " + describe_exit_status(status) + ".",
+                  1);
 }
 
 namespace {
@@ -174,28 +202,29 @@ std::string prolog_string(const std::string& text) { return terms::quote_bytes(t
 }  // namespace
 
 void prolog_session_slot::begin_text(const cmdline_params& p, const std::string& text,
-                                     const phpemu::line_handler& on_line) {
+                                     const phpemu::line_handler& on_line, bool keep_ahead,
+                                     const std::string& words_ahead) {
+  std::string keep = "keep(" + prolog_string(exec_pl) + ").";
+  std::string run = "run_text(" + prolog_string(text) + ")." +
+                    (words_ahead.empty() ? "" : "\n" + words_ahead.substr(0, words_ahead.size() - 1));
+  const char* shown = "run_text(the program of the answer set)";
   // The execution program is given to the session to keep first. A session
   // that cannot keep it ends the run as a failed Prolog run does.
   if (!session_ || !execution_program_kept_) {
-    run_output said;
-    begin_run(p, "keep(" + prolog_string(exec_pl) + ").", "keep(the execution program)",
-              [&](const std::string& line, bool from_error) {
-                said.add(line, from_error);
-                return phpemu::exchange_reply{};
-              });
-    int status = end_run();
-    if (status != 0)
-      throw run_error(run_error_kind::failure,
-                      "***Error while executing the Prolog program:\n" +
-                          run_message_text(said.out(), said.err()) +
-                          "***The Prolog session could not load the execution program: it "
-                          "ended with " + describe_exit_status(status) + ".",
-                      1);
-    execution_program_kept_ = true;
+    keep_said_ = run_output();
+    keep_pending_ = true;
+    keep_alone_ = !keep_ahead;
+    // Sent ahead of the program, the caller need not wait for the session
+    // to start.
+    if (keep_ahead) {
+      begin_run(p, keep + "\n" + run,
+                std::string("keep(the execution program) and ") + shown, on_line);
+      return;
+    }
+    begin_run(p, keep, "keep(the execution program)", on_line);
+    end_run();
   }
-  begin_run(p, "run_text(" + prolog_string(text) + ").",
-            "run_text(the program of the answer set)", on_line);
+  begin_run(p, run, shown, on_line);
 }
 
 void prolog_session_slot::end() {
@@ -221,16 +250,37 @@ solution_lines::solution_lines(bool in_session,
                                std::function<bool(const std::string&)> solution_found)
     : in_session_(in_session), solution_found_(std::move(solution_found)) {}
 
+std::string solution_lines::ask_ahead(int window, int wanted) {
+  window_ = window;
+  wanted_ = wanted;
+  return more_words();
+}
+
+std::string solution_lines::more_words() {
+  long long target = solutions_ + window_;
+  if (wanted_ > 0 && target > wanted_ - 1) target = wanted_ - 1;
+  std::string words;
+  for (; asked_ < target; ++asked_) words += "more.\n";
+  return words;
+}
+
 phpemu::exchange_reply solution_lines::take(const std::string& line, bool from_error) {
   phpemu::exchange_reply reply;
   if (!output_.add(line, from_error) || stopped_) return reply;
   std::string solution = output_.merged();
   output_.clear();
+  ++solutions_;
   stopped_ = !solution_found_(solution);
-  // A session reads its next command after the run: the run is told to
-  // stop rather than left without input.
-  reply.send = stopped_ ? (in_session_ ? "stop.\n" : "") : "more.\n";
-  reply.end_input = stopped_ && !in_session_;
+  if (stopped_) {
+    // A session reads its next command after the run: the run is told to
+    // stop rather than left without input.
+    reply.send = in_session_ ? "stop.\n" : "";
+    reply.end_input = !in_session_;
+  } else if (window_ > 0) {
+    reply.send = more_words();
+  } else {
+    reply.send = "more.\n";
+  }
   return reply;
 }
 

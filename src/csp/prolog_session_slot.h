@@ -25,9 +25,12 @@ class prolog_session_slot {
   void begin_run(const cmdline_params& p, const std::string& command, const std::string& shown,
                  const phpemu::line_handler& on_line);
   // Begins the run of the program text of an answer set; the session is
-  // first given the execution program to keep.
+  // first given the execution program to keep, and with keep_ahead the
+  // program follows at once rather than once the session has kept it;
+  // words_ahead follow the program (solution_lines::ask_ahead).
   void begin_text(const cmdline_params& p, const std::string& text,
-                  const phpemu::line_handler& on_line);
+                  const phpemu::line_handler& on_line, bool keep_ahead = false,
+                  const std::string& words_ahead = "");
   // Hands over what the session wrote now; true once the run is over.
   bool step() { return session_->step(); }
   // Waits for the end of the run begun and returns its status.
@@ -43,9 +46,14 @@ class prolog_session_slot {
   phpemu::session* session() const { return session_.get(); }
 
  private:
+  [[noreturn]] void keep_failed(int status);
+
   std::unique_ptr<phpemu::session> session_;
   std::string shown_;  // its command, as --debug-exec shows it
   bool execution_program_kept_ = false;
+  // The execution program is being kept; what the session said meanwhile.
+  bool keep_pending_ = false, keep_alone_ = false;
+  run_output keep_said_;
   int run_status_ = 0;
   phpemu::line_handler on_line_, until_end_;
 };
@@ -58,6 +66,12 @@ class solution_lines {
  public:
   solution_lines(bool in_session, std::function<bool(const std::string& output)> solution_found);
   phpemu::exchange_reply take(const std::string& line, bool from_error);
+  // In a session: asks ahead for up to window solutions beyond the one the
+  // run is at (no more than wanted - 1 in all when wanted is not 0: the run
+  // then stops at the wanted one), so that the run need not wait for each
+  // answer; returns the words to send with the run's command. Words a run
+  // leaves unread when it ends are passed over by the session.
+  std::string ask_ahead(int window, int wanted);
   bool stopped() const { return stopped_; }
   // The output since the last solution.
   const run_output& output() const { return output_; }
@@ -65,8 +79,13 @@ class solution_lines {
  private:
   bool in_session_;
   std::function<bool(const std::string&)> solution_found_;
+  // The words that keep window_ solutions asked for ahead.
+  std::string more_words();
+
   run_output output_;
   bool stopped_ = false;
+  int window_ = 0, wanted_ = 0;
+  long long solutions_ = 0, asked_ = 0;
 };
 
 // The end of such a run with status, run as cmd: the atoms of the

@@ -3,6 +3,14 @@
 #include "csp/prolog_command.h"
 #include "util/run_error.h"
 
+namespace {
+
+// How many solutions a run is asked for ahead of the one it is at: it then
+// goes on while its answers wait to be read.
+const int SOLUTIONS_AHEAD = 64;
+
+}  // namespace
+
 struct session_pool::run {
   int ticket = 0;
   int wanted = 0;
@@ -50,7 +58,8 @@ void session_pool::start(int ticket, const std::string& program, int wanted) {
   for (size_t i = 0; i < slots_.size(); ++i) {
     if (runs_[i]) continue;
     auto r = std::make_unique<run>(ticket, wanted);
-    slots_[i]->begin_text(p_, program, r->on_line);
+    slots_[i]->begin_text(p_, program, r->on_line, true,
+                          r->lines.ask_ahead(SOLUTIONS_AHEAD, wanted));
     runs_[i] = std::move(r);
     return;
   }

@@ -146,10 +146,14 @@ end_with_status(Status) :-
     ;   system:halt(Status)
     ).
 
+%   A run may be asked for more solutions ahead of the ones it reports; the
+%   words it leaves unread when it ends are passed over.
 session_commands :-
     read_term(user_input, Command, [double_quotes(string)]),
     (   Command == end_of_file
     ->  true
+    ;   Command == more
+    ->  session_commands
     ;   session_command(Command)
     ->  session_commands
     ;   print_message(error, format("not a session command: ~q", [Command])),
