@@ -562,6 +562,23 @@ run_text("?- halt(3).\n").
   EXPECT_LT(secs, 4.0);
 }
 
+// A run asked for more words than it reads leaves them to the session,
+// which passes them over; any other stray term still ends the session.
+TEST(Session, WordsLeftByARunArePassedOver) {
+  const std::string commands = R"(run_text("?- read(W), write(W), nl.\n").
+more.
+more.
+run_text("?- write(next), nl.\n").
+more.
+)";
+  auto r = ztest::run(ztest::q(ptest::launcher("sicstus")) + " --session", commands);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "more\n++end_run(0).\nnext\n++end_run(0).\n") << r.err;
+  auto stray = ztest::run(ztest::q(ptest::launcher("sicstus")) + " --session", "less.\n");
+  EXPECT_EQ(stray.status, 2);
+  EXPECT_NE(stray.err.find("not a session command: less"), std::string::npos) << stray.err;
+}
+
 // Starts the launcher on program file and sends sig once it is searching.
 double seconds_to_end_after(int sig, const std::string& file) {
   std::string sh = ptest::launcher("sicstus");
