@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "asp/hidden_atoms.h"
 #include "asp/lparse_program.h"
 #include "asp/projection.h"
 #include "csp/prolog_command.h"
@@ -133,8 +134,10 @@ ground_program_summary summarize_ground_program(const std::string& PARSED) {
   // cannot be read is taken to optimize: the one solver run that ranks it
   // reads it first and reports the fault.
   try {
-    for (const lparse_rule& r : read_lparse_program(in.get()).rules)
+    lparse_program program = read_lparse_program(in.get());
+    for (const lparse_rule& r : program.rules)
       s.optimizes = s.optimizes || r.type == lparse_rule_type::minimize;
+    s.hidden_atoms_vary = hidden_atoms_can_vary(program);
   } catch (const lparse_error&) {
     s.optimizes = true;
     return s;
@@ -193,6 +196,11 @@ void decide_answer_set_source(run_plan& plan, const ground_program_summary& grou
                    "the ground program projects: a denial per answer set excludes its projection"};
   else
     plan.source = {answer_set_source_kind::streamed, "clasp gives every answer set in one run"};
+  // Projecting costs clasp a search of its own for each answer set.
+  plan.solver_projects =
+      ground.hidden_atoms_vary
+          ? plan_choice<bool>{true, "answer sets that differ in hidden atoms alone come once"}
+          : plan_choice<bool>{false, "the shown atoms of an answer set fix its hidden ones"};
 }
 
 const char* name_of(input_road road) {
@@ -253,7 +261,10 @@ std::string describe_road(const run_plan& plan) {
 }
 
 std::string describe_source(const run_plan& plan) {
-  return line("answer sets", name_of(plan.source.value), plan.source.why);
+  std::string text = line("answer sets", name_of(plan.source.value), plan.source.why);
+  if (plan.source.value == answer_set_source_kind::streamed && !plan.source_needs_ground_program)
+    text += line("projection", plan.solver_projects.value ? "yes" : "no", plan.solver_projects.why);
+  return text;
 }
 
 std::string describe(const run_plan& plan) {

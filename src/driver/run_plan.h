@@ -40,6 +40,8 @@ struct plan_choice {
 struct ground_program_summary {
   bool optimizes = false;  // minimize statements (#minimize, weak constraints)
   bool projects = false;   // #project markers that project on some atom
+  // Answer sets can differ in atoms they do not show alone (hidden_atoms.h).
+  bool hidden_atoms_vary = true;
 };
 
 // Reads the summary of the ground program PARSED.
@@ -51,6 +53,10 @@ struct run_plan {
   // Whether the answer-set source still waits for the ground program's
   // summary (decide_answer_set_source).
   bool source_needs_ground_program = false;
+  // Whether clasp, giving every answer set in one run, projects them on the
+  // shown atoms (--project), so that answer sets that differ in hidden atoms
+  // alone come once. Settled with the source.
+  plan_choice<bool> solver_projects{true, "the ground program is not read yet"};
   plan_choice<answer_set_use> use;
   plan_choice<solution_runner> runner;
   plan_choice<bool> cores;

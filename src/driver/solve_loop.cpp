@@ -201,7 +201,8 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
-      p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
+      p, plan.source.value, plan.solver_projects.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD,
+      f.TFILE1);
   answer_set_passes(p, plan, f, s, out, *source);
   // A served run leaves the session to the next run.
   if (!p.serve) end_prolog_session();
