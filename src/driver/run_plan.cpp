@@ -112,6 +112,15 @@ plan_choice<bool> choose_programs(const cmdline_params& p, answer_set_use use,
                 "translated in this process"};
 }
 
+plan_choice<bool> choose_recording(const cmdline_params& p, answer_set_use use,
+                                   bool programs_in_memory) {
+  if (use != answer_set_use::solved) return {true, "the answer sets are printed from their files"};
+  if (p.save_search_state || p.load_search_state)
+    return {true, "a saved search state holds the solutions printed"};
+  if (!programs_in_memory) return {true, "each program file loads the solutions recorded"};
+  return {false, "one run of the session gives each solution of an answer set once"};
+}
+
 plan_choice<output_style> choose_output(const cmdline_params& p) {
   if (p.OUTF == 2) return {output_style::json, "--outf=2: one JSON document"};
   if (p.TARNEX)
@@ -154,6 +163,7 @@ run_plan make_run_plan(const cmdline_params& p) {
   plan.runner = choose_runner(p);
   plan.cores = choose_cores(p, plan.runner.value);
   plan.programs_in_memory = choose_programs(p, plan.use.value, plan.runner.value);
+  plan.solutions_recorded = choose_recording(p, plan.use.value, plan.programs_in_memory.value);
   plan.output = choose_output(p);
   return plan;
 }
@@ -275,6 +285,8 @@ std::string describe(const run_plan& plan) {
     text += line("cores", plan.cores.value ? "yes" : "no", plan.cores.why);
     text += line("programs", plan.programs_in_memory.value ? "in memory" : "files",
                  plan.programs_in_memory.why);
+    text += line("solutions recorded", plan.solutions_recorded.value ? "yes" : "no",
+                 plan.solutions_recorded.why);
   }
   text += line("output", name_of(plan.output.value), plan.output.why);
   return text;

@@ -63,10 +63,14 @@ struct run_plan {
   // Whether each answer set's program is handed over in memory (true) or
   // written to a program file.
   plan_choice<bool> programs_in_memory;
+  // Whether the solutions printed are recorded (solution_plan).
+  plan_choice<bool> solutions_recorded;
   plan_choice<output_style> output;
 
   // The choices the constraint layer carries out.
-  solution_plan solutions() const { return {runner.value, cores.value, programs_in_memory.value}; }
+  solution_plan solutions() const {
+    return {runner.value, cores.value, programs_in_memory.value, solutions_recorded.value};
+  }
 };
 
 // The plan of a run with these options.

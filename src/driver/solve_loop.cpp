@@ -24,6 +24,7 @@
 #include "csp/translate.h"
 #include "driver/run.h"
 #include "driver/stage_timer.h"
+#include "output/csp_output.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
@@ -37,10 +38,12 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
   return p.NMODELS == 0 || s.MODELS < p.NMODELS;
 }
 
-// Prints the solutions of the answer set in ASP_MOD whose constraint problem
-// was translated into PL_TRANS; returns whether one was printed. When the
+// Prints the solutions of the answer set of these atoms (also in ASP_MOD
+// when the plan records solutions) whose constraint problem was translated
+// into PL_TRANS or program_text; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
 bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                          const std::vector<std::string>& atoms,
                           const std::string& program_text, run_state& s, output_sink& out,
                           std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
@@ -58,10 +61,17 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return false;
   }
   bool some_solution_found = false;
-  // Prints the solution in CSP_MOD; returns whether another one is wanted.
-  auto print_solution = [&] {
-    output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
-    mark_solution_found(f.CSP_MOD, f.CP_SOLS);
+  // Prints the solution, whose output is in CSP_MOD when the plan records
+  // solutions and in solution otherwise; returns whether another one is
+  // wanted.
+  auto print_solution = [&](const std::string& solution) {
+    if (plan.solutions_recorded.value) {
+      output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
+      mark_solution_found(f.CSP_MOD, f.CP_SOLS);
+    } else {
+      std::vector<result_element> values = csp_solution_of(solution);
+      out.solution(s.MODELS + 1, atoms, &values);
+    }
     some_solution_found = true;
     s.MODELS++;
     return more_wanted(p, s);
@@ -75,7 +85,7 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return some_solution_found;
   }
   while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, out)) {
-    if (!print_solution()) return true;
+    if (!print_solution(std::string())) return true;
     if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   }
   s.csp_state_valid = false;
@@ -155,23 +165,30 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.MODELS++;
     } else {
       warn_about_labeling_atoms(atoms);
-      write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
-      reset_solutions_found(f.CP_SOLS);
+      bool recorded = plan.solutions_recorded.value;
+      if (recorded) {
+        write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
+        reset_solutions_found(f.CP_SOLS);
+      }
       {
         stage_timer timed(s.stats.translation);
-        translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
-                         &program_text);
+        if (plan.programs_in_memory.value)
+          program_text = translate_to_text(p, plan.solutions(), atoms, f.CP_SOLS);
+        else
+          translate_to_csp(p, plan.solutions(), f.TFILE1, f.CP_SOLS, f.PL_TRANS);
       }
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
-      bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
+      bool solutions_passed_over =
+          recorded && std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
       {
         stage_timer timed(s.stats.constraint_solving);
         some_solution_found =
-            constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
+            constraint_solutions(p, plan, f, atoms, program_text, s, out, core) ||
+            solutions_passed_over;
       }
       if (plan.use.value == answer_set_use::solved) {
         s.stats.constraint_problems++;
