@@ -161,6 +161,7 @@ bool solver_streams_answer_sets(const std::string& SOLVER) {
 
 std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
                                                           answer_set_source_kind kind,
+                                                          bool solver_projects,
                                                           const std::string& PARSED,
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,
@@ -176,7 +177,8 @@ std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& 
                                              linked_ranking(PARSED, PREV_ASP_MODELS, TFILE1));
     case answer_set_source_kind::streamed:
       return std::make_unique<streamed_solver>(p, PARSED, PREV_ASP_MODELS,
-                                               p.save_search_state || !p.pure);
+                                               p.save_search_state || !p.pure,
+                                               solver_projects ? "-n 0 --project" : "-n 0");
     case answer_set_source_kind::ranked:
       return std::make_unique<ranked_solver>(p, PARSED, PREV_ASP_MODELS,
                                              external_ranking(p, PARSED, PREV_ASP_MODELS));

@@ -57,9 +57,11 @@ enum class answer_set_source_kind {
 
 // The source of this kind (other than one_pipeline). The denials file
 // PREV_ASP_MODELS holds the denials of a loaded search state; ASP_MOD and
-// TFILE1 are work files.
+// TFILE1 are work files. solver_projects: the streamed source has clasp
+// project its answer sets on the shown atoms.
 std::unique_ptr<answer_set_source> open_answer_set_source(const cmdline_params& p,
                                                           answer_set_source_kind kind,
+                                                          bool solver_projects,
                                                           const std::string& PARSED,
                                                           const std::string& PREV_ASP_MODELS,
                                                           const std::string& ASP_MOD,

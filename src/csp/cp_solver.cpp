@@ -72,12 +72,12 @@ prolog_run_result classify_prolog_output(int status, const std::string& output) 
 
 namespace {
 
-// What follows a run, or a solution of a run, whose output is in CSP_MOD:
-// the time stamp and, when asked for, the output itself, through out.
-void after_prolog_output(const cmdline_params& p, const std::string& CSP_MOD, message_out& out) {
+// What follows a run, or a solution of a run, whose output is output: the
+// time stamp and, when asked for, the output itself, through out.
+void after_prolog_output(const cmdline_params& p, const std::string& output, message_out& out) {
   if (p.DEBUG_TIMES) std::cerr << "After constraint solver: " << date() << std::endl;
   if (p.show_cpsolver_output)
-    out.message("Output of the CP solver:\n" + file_text(CSP_MOD) + "------------End of output\n");
+    out.message("Output of the CP solver:\n" + output + "------------End of output\n");
 }
 
 // The end of a run that reported no (further) solution: returns normally
@@ -106,7 +106,7 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   // run that takes too long, the CPU limit stops one that cannot notice it.
   int status = phpemu::timed_run(cmd, to);
   merge_files(TFILE2, TFILE1, CSP_MOD);
-  after_prolog_output(p, CSP_MOD, out);
+  after_prolog_output(p, file_text(CSP_MOD), out);
   if (classify_prolog_run(status, CSP_MOD) == prolog_run_result::solution) return true;
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return false;
@@ -304,7 +304,7 @@ std::vector<std::string> end_of_solutions(const cmdline_params& p, int status,
   // else is a failure of the Prolog system.
   if (stopped) report_program_error(TFILE1, TFILE2, status);
   rewrite_file(CSP_MOD, output.merged());
-  after_prolog_output(p, CSP_MOD, out);
+  after_prolog_output(p, file_text(CSP_MOD), out);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return output.core();
 }
@@ -312,7 +312,8 @@ std::vector<std::string> end_of_solutions(const cmdline_params& p, int status,
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
                                              const std::string& program,
                          const std::string& TFILE1, const std::string& TFILE2,
-                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
+                         const std::string& CSP_MOD,
+                         const std::function<bool(const std::string&)>& solution_found,
                          message_out& out) {
   bool in_session = plan.runner == solution_runner::prolog_session;
   const std::string& PL_TRANS = program;
@@ -320,9 +321,9 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solu
     throw run_error(run_error_kind::internal,
                     "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
   solution_lines lines(in_session, [&](const std::string& solution) {
-    rewrite_file(CSP_MOD, solution);
-    after_prolog_output(p, CSP_MOD, out);
-    bool more = solution_found();
+    if (plan.solutions_recorded) rewrite_file(CSP_MOD, solution);
+    after_prolog_output(p, solution, out);
+    bool more = solution_found(solution);
     if (more && p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
     return more;
   });
@@ -347,26 +348,26 @@ void reset_solutions_found(std::string DEST_FILE) {
 }
 
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
-  // The solution is read whole before anything is written, so that a
-  // missing solution file or an unreadable result line leaves no half fact
-  // behind.
-  FILE* in = std::fopen(SOLUTION.c_str(), "r");
-  if (!in) open_err(SOLUTION);
+  std::string output;
+  if (!read_whole_file(SOLUTION, output)) open_err(SOLUTION);
+  record_solution(output, DEST_FILE);
+}
+
+void record_solution(const std::string& output, const std::string& DEST_FILE) {
+  // The solution is read whole before anything is written, so that an
+  // unreadable result line leaves no half fact behind.
   std::string fact = "skip_solution([\n";
   std::string separator;
-  std::string line;
   result_element e;
-  try {
-    while (read_line(in, line)) {
-      if (!read_result_line(line, e)) continue;
+  for (size_t at = 0; at < output.size();) {
+    size_t nl = output.find('\n', at);
+    if (nl == std::string::npos) nl = output.size();
+    if (read_result_line(output.substr(at, nl - at), e)) {
       fact += separator + " ( " + recorded_entry(e) + " )\n";
       separator = ",";
     }
-  } catch (...) {
-    std::fclose(in);
-    throw;
+    at = nl + 1;
   }
-  std::fclose(in);
   fact += "]).\n";
   output_file out(DEST_FILE, output_file::append);
   out.put(fact);

@@ -27,9 +27,9 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
                     std::string TFILE2, std::string CSP_MOD, message_out& out);
 // Runs the program once for all its solutions (in the Prolog session, or
 // in a process of its own, as runner says): each one, as soon as the
-// Prolog system reports it, is put into CSP_MOD and solution_found is
-// called, which returns whether another one is wanted; when not, the run
-// is ended there. Returns when no solution is left or none is wanted: the
+// Prolog system reports it, is handed to solution_found with its output
+// (also put into CSP_MOD when the plan records solutions), which returns
+// whether another one is wanted; when not, the run is ended there. Returns when no solution is left or none is wanted: the
 // atoms of the constraints of a core when the problem had no solution and
 // one was found, otherwise nothing. A time-out and an error end the run as
 // with call_cp_solver.
@@ -38,16 +38,19 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
                                              const std::string& program,
                          const std::string& TFILE1, const std::string& TFILE2,
-                         const std::string& CSP_MOD, const std::function<bool()>& solution_found,
+                         const std::string& CSP_MOD,
+                         const std::function<bool(const std::string&)>& solution_found,
                          message_out& out);
-// The same for the program file PL_TRANS, run as runner says.
+// The same for the program file PL_TRANS, run as runner says, each solution
+// put into CSP_MOD.
 inline std::vector<std::string> stream_cp_solutions(
     const cmdline_params& p, solution_runner runner, const std::string& PL_TRANS,
     const std::string& TFILE1, const std::string& TFILE2, const std::string& CSP_MOD,
     const std::function<bool()>& solution_found, message_out& out) {
   solution_plan plan;
   plan.runner = runner;
-  return stream_cp_solutions(p, plan, PL_TRANS, TFILE1, TFILE2, CSP_MOD, solution_found, out);
+  return stream_cp_solutions(p, plan, PL_TRANS, TFILE1, TFILE2, CSP_MOD,
+                             [&](const std::string&) { return solution_found(); }, out);
 }
 
 // Ends the Prolog session of the run, if one was started, and waits for it:
@@ -57,3 +60,5 @@ void end_prolog_session();
 
 void reset_solutions_found(std::string DEST_FILE);
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE);
+// The same for a solution's output given as text.
+void record_solution(const std::string& output, const std::string& DEST_FILE);

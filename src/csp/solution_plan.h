@@ -17,6 +17,11 @@ struct solution_plan {
   // The session keeps the execution program, and each answer set's program
   // reaches it as text, translated in this process by the quick translator.
   bool programs_in_memory = false;
+  // The solutions printed are recorded in a file, which the Prolog programs
+  // load to pass over them: for a run per solution and for a saved or
+  // loaded search state. Otherwise an answer set, its program and its
+  // solutions pass through no file.
+  bool solutions_recorded = true;
 
   // One Prolog run gives all the solutions of an answer set.
   bool streams() const { return runner != solution_runner::process_per_solution; }

@@ -142,13 +142,16 @@ void translate_quickly(int cpsolver_type, const work_files& w, output_file& in,
   out.copy(w.out);
 }
 
-// The quick translator run in this process on the facts of TFILE1: the
+// The quick translator run in this process on the answer set's atoms: the
 // program. Facts that cannot be read fail the translation with its report;
 // the quick translator's refusal ends the run as its process's does.
-std::string translate_in_process(int cpsolver_type, const std::string& TFILE1) {
+std::string translate_in_process(int cpsolver_type, const std::vector<std::string>& atoms) {
   std::string facts;
   try {
-    facts = prolog_facts(read_facts(TFILE1), fact_form::plain);
+    std::string text;
+    for (const auto& atom : atoms) text += atom + ".\n";
+    facts = prolog_facts(read_answer_set_facts(text, fact_selection::constraint_part),
+                         fact_form::plain);
   } catch (const run_error&) {
     throw;
   } catch (const std::runtime_error& e) {
@@ -192,7 +195,8 @@ std::string program_tail(const cmdline_params& p, const solution_plan& plan,
   }
   fp += std::string("lorv_prolog_stack_type(") + (p.merged_csp_choices ? "merged" : "single") +
         ").\n";
-  fp += ":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n";
+  if (plan.solutions_recorded)
+    fp += ":- load_recorded_solutions(" + prolog_file_atom(CP_SOLS) + ").\n";
   std::string solver;
   if (p.CPSOLVER_TYPE == 0 || p.CPSOLVER_TYPE == 1)
     solver = "sicstus";
@@ -258,16 +262,31 @@ std::optional<std::string> translate(std::string CPSOLVER, int cpsolver_type, st
   return translate(CPSOLVER, cpsolver_type, std::vector<std::string>{FILE}, quick_trans, ofile);
 }
 
-void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /*ASP_MOD*/, std::string TFILE1,
-                      std::string CP_SOLS, std::string PL_TRANS, std::string* program_text) {
-  if (plan.programs_in_memory) {
-    // The session keeps the execution program: the text holds the
-    // translated problem and the tail.
-    if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
-    *program_text = translate_in_process(p.CPSOLVER_TYPE, TFILE1);
-    if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
-    *program_text += program_tail(p, plan, CP_SOLS);
-  } else if (p.separate_translation) {
+namespace {
+
+// The constraint part of a loaded search state joins the recorded solutions
+// with the first translation of the run.
+void record_loaded_solutions(const cmdline_params& p, const std::string& CP_SOLS) {
+  if (!p.load_search_state || search_state_csp_appended) return;
+  append_search_state_csp(p.SEARCH_STATE_IN, CP_SOLS);
+  search_state_csp_appended = true;
+}
+
+}  // namespace
+
+std::string translate_to_text(const cmdline_params& p, const solution_plan& plan,
+                              const std::vector<std::string>& atoms, const std::string& CP_SOLS) {
+  if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
+  std::string text = translate_in_process(p.CPSOLVER_TYPE, atoms);
+  if (p.DEBUG_TIMES) std::cerr << "After translation: " << date() << "\n";
+  text += program_tail(p, plan, CP_SOLS);
+  record_loaded_solutions(p, CP_SOLS);
+  return text;
+}
+
+void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string TFILE1,
+                      std::string CP_SOLS, std::string PL_TRANS) {
+  if (p.separate_translation) {
     if (p.DEBUG_TIMES) std::cerr << "Before translation: " << date() << "\n";
     std::optional<std::string> report =
         translate(p.CPSOLVER, p.CPSOLVER_TYPE, TFILE1, p.quick_translation, PL_TRANS);
@@ -288,8 +307,5 @@ void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string /
     fp.put(program_tail(p, plan, CP_SOLS));
     fp.close();
   }
-  if (p.load_search_state && !search_state_csp_appended) {
-    append_search_state_csp(p.SEARCH_STATE_IN, CP_SOLS);
-    search_state_csp_appended = true;
-  }
+  record_loaded_solutions(p, CP_SOLS);
 }

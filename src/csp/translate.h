@@ -17,12 +17,15 @@ prolog_translation classify_prolog_translation(int status, const std::string& ou
 
 // Writes the Prolog program of the answer set whose atoms are in TFILE1
 // into PL_TRANS, to find its solutions as plan says. A failed translation
-// ends the run: a failure run_error carries its report. When the plan hands
-// programs over in memory, the program goes into program_text instead,
-// without the execution program, which the Prolog session keeps.
-void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string ASP_MOD,
-                      std::string TFILE1, std::string CP_SOLS, std::string PL_TRANS,
-                      std::string* program_text = nullptr);
+// ends the run: a failure run_error carries its report.
+void translate_to_csp(cmdline_params p, const solution_plan& plan, std::string TFILE1,
+                      std::string CP_SOLS, std::string PL_TRANS);
+// The same for the Prolog session, which keeps the execution program: the
+// text of the answer set's program, translated in this process from its
+// atoms. CP_SOLS is read by the program only when the plan records
+// solutions.
+std::string translate_to_text(const cmdline_params& p, const solution_plan& plan,
+                              const std::vector<std::string>& atoms, const std::string& CP_SOLS);
 // Translates the facts of FILES into ofile. Returns nothing when the
 // translation succeeded, else its report: the messages that say why, and
 // what failed (none when the translator refused the problem, its messages

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "asp/hidden_atoms.h"
 #include "asp/lparse_program.h"
 #include "asp/projection.h"
 #include "csp/prolog_command.h"
@@ -111,6 +112,15 @@ plan_choice<bool> choose_programs(const cmdline_params& p, answer_set_use use,
                 "translated in this process"};
 }
 
+plan_choice<bool> choose_recording(const cmdline_params& p, answer_set_use use,
+                                   bool programs_in_memory) {
+  if (use != answer_set_use::solved) return {true, "the answer sets are printed from their files"};
+  if (p.save_search_state || p.load_search_state)
+    return {true, "a saved search state holds the solutions printed"};
+  if (!programs_in_memory) return {true, "each program file loads the solutions recorded"};
+  return {false, "one run of the session gives each solution of an answer set once"};
+}
+
 plan_choice<output_style> choose_output(const cmdline_params& p) {
   if (p.OUTF == 2) return {output_style::json, "--outf=2: one JSON document"};
   if (p.TARNEX)
@@ -163,8 +173,10 @@ ground_program_summary summarize_ground_program(const std::string& PARSED) {
   // cannot be read is taken to optimize: the one solver run that ranks it
   // reads it first and reports the fault.
   try {
-    for (const lparse_rule& r : read_lparse_program(in.get()).rules)
+    lparse_program program = read_lparse_program(in.get());
+    for (const lparse_rule& r : program.rules)
       s.optimizes = s.optimizes || r.type == lparse_rule_type::minimize;
+    s.hidden_atoms_vary = hidden_atoms_can_vary(program);
   } catch (const lparse_error&) {
     s.optimizes = true;
     return s;
@@ -181,6 +193,7 @@ run_plan make_run_plan(const cmdline_params& p) {
   plan.runner = choose_runner(p);
   plan.cores = choose_cores(p, plan.runner.value);
   plan.programs_in_memory = choose_programs(p, plan.use.value, plan.runner.value);
+  plan.solutions_recorded = choose_recording(p, plan.use.value, plan.programs_in_memory.value);
   plan.output = choose_output(p);
   plan.sessions = choose_sessions(p, plan);
   return plan;
@@ -226,6 +239,11 @@ void decide_answer_set_source(run_plan& plan, const ground_program_summary& grou
                    "the ground program projects: a denial per answer set excludes its projection"};
   else
     plan.source = {answer_set_source_kind::streamed, "clasp gives every answer set in one run"};
+  // Projecting costs clasp a search of its own for each answer set.
+  plan.solver_projects =
+      ground.hidden_atoms_vary
+          ? plan_choice<bool>{true, "answer sets that differ in hidden atoms alone come once"}
+          : plan_choice<bool>{false, "the shown atoms of an answer set fix its hidden ones"};
   plan.sessions = choose_sessions(p, plan);
 }
 
@@ -287,7 +305,10 @@ std::string describe_road(const run_plan& plan) {
 }
 
 std::string describe_source(const run_plan& plan) {
-  return line("answer sets", name_of(plan.source.value), plan.source.why);
+  std::string text = line("answer sets", name_of(plan.source.value), plan.source.why);
+  if (plan.source.value == answer_set_source_kind::streamed && !plan.source_needs_ground_program)
+    text += line("projection", plan.solver_projects.value ? "yes" : "no", plan.solver_projects.why);
+  return text;
 }
 
 std::string describe_sessions(const run_plan& plan) {
@@ -303,6 +324,8 @@ std::string describe(const run_plan& plan) {
     text += line("cores", plan.cores.value ? "yes" : "no", plan.cores.why);
     text += line("programs", plan.programs_in_memory.value ? "in memory" : "files",
                  plan.programs_in_memory.why);
+    text += line("solutions recorded", plan.solutions_recorded.value ? "yes" : "no",
+                 plan.solutions_recorded.why);
     text += describe_sessions(plan);
   }
   text += line("output", name_of(plan.output.value), plan.output.why);

@@ -40,6 +40,8 @@ struct plan_choice {
 struct ground_program_summary {
   bool optimizes = false;  // minimize statements (#minimize, weak constraints)
   bool projects = false;   // #project markers that project on some atom
+  // Answer sets can differ in atoms they do not show alone (hidden_atoms.h).
+  bool hidden_atoms_vary = true;
 };
 
 // Reads the summary of the ground program PARSED.
@@ -51,19 +53,27 @@ struct run_plan {
   // Whether the answer-set source still waits for the ground program's
   // summary (decide_answer_set_source).
   bool source_needs_ground_program = false;
+  // Whether clasp, giving every answer set in one run, projects them on the
+  // shown atoms (--project), so that answer sets that differ in hidden atoms
+  // alone come once. Settled with the source.
+  plan_choice<bool> solver_projects{true, "the ground program is not read yet"};
   plan_choice<answer_set_use> use;
   plan_choice<solution_runner> runner;
   plan_choice<bool> cores;
   // Whether each answer set's program is handed over in memory (true) or
   // written to a program file.
   plan_choice<bool> programs_in_memory;
+  // Whether the solutions printed are recorded (solution_plan).
+  plan_choice<bool> solutions_recorded;
   plan_choice<output_style> output;
   // How many Prolog sessions solve the constraint problems of different
   // answer sets side by side.
   plan_choice<int> sessions;
 
   // The choices the constraint layer carries out.
-  solution_plan solutions() const { return {runner.value, cores.value, programs_in_memory.value}; }
+  solution_plan solutions() const {
+    return {runner.value, cores.value, programs_in_memory.value, solutions_recorded.value};
+  }
 };
 
 // The plan of a run with these options.

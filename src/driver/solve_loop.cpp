@@ -41,10 +41,12 @@ bool more_wanted(const cmdline_params& p, const run_state& s) {
   return p.NMODELS == 0 || s.MODELS < p.NMODELS;
 }
 
-// Prints the solutions of the answer set in ASP_MOD whose constraint problem
-// was translated into PL_TRANS; returns whether one was printed. When the
+// Prints the solutions of the answer set of these atoms (also in ASP_MOD
+// when the plan records solutions) whose constraint problem was translated
+// into PL_TRANS or program_text; returns whether one was printed. When the
 // problem has none, core may name the atoms of an infeasible part of it.
 bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const run_files& f,
+                          const std::vector<std::string>& atoms,
                           const std::string& program_text, run_state& s, output_sink& out,
                           std::vector<std::string>& core) {
   if (!more_wanted(p, s)) return false;
@@ -62,10 +64,17 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return false;
   }
   bool some_solution_found = false;
-  // Prints the solution in CSP_MOD; returns whether another one is wanted.
-  auto print_solution = [&] {
-    output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
-    mark_solution_found(f.CSP_MOD, f.CP_SOLS);
+  // Prints the solution, whose output is in CSP_MOD when the plan records
+  // solutions and in solution otherwise; returns whether another one is
+  // wanted.
+  auto print_solution = [&](const std::string& solution) {
+    if (plan.solutions_recorded.value) {
+      output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
+      mark_solution_found(f.CSP_MOD, f.CP_SOLS);
+    } else {
+      std::vector<result_element> values = csp_solution_of(solution);
+      out.solution(s.MODELS + 1, atoms, &values);
+    }
     some_solution_found = true;
     s.MODELS++;
     return more_wanted(p, s);
@@ -79,7 +88,7 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
     return some_solution_found;
   }
   while (call_cp_solver(p, f.PL_TRANS, f.TFILE1, f.TFILE2, f.CSP_MOD, out)) {
-    if (!print_solution()) return true;
+    if (!print_solution(std::string())) return true;
     if (p.DEBUG_TIMES) std::cerr << "Before constraint solver: " << date() << std::endl;
   }
   s.csp_state_valid = false;
@@ -172,18 +181,23 @@ bool next_answer_set(const cmdline_params& p, run_state& s, answer_set_source& s
   return true;
 }
 
-// Writes the files of an answer set with a constraint problem and
-// translates the problem; the program's text goes to program_text when the
-// plan hands programs over in memory.
+// Translates the constraint problem of an answer set: into program_text
+// when the plan hands programs over in memory, else into PL_TRANS. Where
+// the plan records solutions, the answer set's files are written first and
+// its recorded solutions emptied.
 void translate_answer_set(const cmdline_params& p, const run_plan& plan, const run_files& f,
                           run_state& s, const std::vector<std::string>& atoms,
                           std::string& program_text) {
   warn_about_labeling_atoms(atoms);
-  write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
-  reset_solutions_found(f.CP_SOLS);
+  if (plan.solutions_recorded.value) {
+    write_answer_set_files(atoms, s.MODELS + 1, f.ASP_MOD, f.TFILE1);
+    reset_solutions_found(f.CP_SOLS);
+  }
   stage_timer timed(s.stats.translation);
-  translate_to_csp(p, plan.solutions(), f.ASP_MOD, f.TFILE1, f.CP_SOLS, f.PL_TRANS,
-                   &program_text);
+  if (plan.programs_in_memory.value)
+    program_text = translate_to_text(p, plan.solutions(), atoms, f.CP_SOLS);
+  else
+    translate_to_csp(p, plan.solutions(), f.TFILE1, f.CP_SOLS, f.PL_TRANS);
 }
 
 bool without_constraint_problem(const run_plan& plan, const std::vector<std::string>& atoms) {
@@ -211,16 +225,19 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.MODELS++;
     } else {
       translate_answer_set(p, plan, f, s, atoms, program_text);
+      bool recorded = plan.solutions_recorded.value;
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
-      bool solutions_passed_over = std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
+      bool solutions_passed_over =
+          recorded && std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
       {
         stage_timer timed(s.stats.constraint_solving);
         some_solution_found =
-            constraint_solutions(p, plan, f, program_text, s, out, core) || solutions_passed_over;
+            constraint_solutions(p, plan, f, atoms, program_text, s, out, core) ||
+            solutions_passed_over;
       }
       count_constraint_problem(plan, s, some_solution_found, core);
     }
@@ -357,7 +374,8 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   output_file(f.PREV_ASP_MODELS, output_file::replace).close();
   if (p.load_search_state) load_search_state_asp(p.SEARCH_STATE_IN, f.PREV_ASP_MODELS);
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
-      p, plan.source.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD, f.TFILE1);
+      p, plan.source.value, plan.solver_projects.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD,
+      f.TFILE1);
   if (plan.sessions.value > 1)
     answer_set_passes_side_by_side(p, plan, f, s, out, *source);
   else

@@ -10,7 +10,7 @@
 
 // The result lines of the solution in CSP_MOD, in their order.
 std::vector<result_element> read_csp_solution(const std::string& CSP_MOD);
-// The same for the output of a solution held in memory.
+// The same for a solution's output given as text.
 std::vector<result_element> csp_solution_of(const std::string& output);
 
 // The element as an item of the listing: name=value or the constraint left

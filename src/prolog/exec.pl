@@ -28,10 +28,17 @@ batch_setup(bprolog) :-
    then the run waits for a word on standard input: "more." asks for the
    next solution, anything else (the end of the input) ends the run.  A
    solution written once is passed over like a recorded one, so that a
-   solution that solve/1 gives twice is reported once, as across runs; it
-   is kept under its hash, which keeps the test of a solution as cheap as
-   the first one's. */
-:- dynamic reported_solution/2.
+   solution that solve/1 gives twice is reported once, as across runs.
+   In a problem's one clause of solve/1, only posting a constraint can
+   leave a choice point that gives the same solution again: a labeling
+   reaches each assignment once, and the rest is deterministic.  The
+   solutions written are therefore kept only when a constraint was posted
+   with a choice point left, or solve/1 has clauses of its own to try, so
+   that a run of many solutions does not grow with them; they are kept under
+   their hash, which keeps the test of a solution as cheap as the first
+   one's.  Every constraint is posted before the first solution, so the
+   choice is settled before one is written. */
+:- dynamic reported_solution/2, posting_left_choices/0, solution_reported/0.
 
 batch_all(System) :-
 	batch_all(System, no_core).
@@ -46,15 +53,14 @@ batch_all(System, _) :-
 	massage_solution(S, S2),
 	\+ skip_solution(S2),
 	\+ reported(S2),
-	term_hash(S2, H),
-	assertz(reported_solution(H, S2)),
+	remember_reported(S2),
 	output_assignments(S),
 	write('++end_solution.'), nl,
 	flush_output,
 	\+ next_solution_wanted,
 	halt.
 batch_all(System, Core) :-
-	(   Core == core, \+ reported_solution(_, _), \+ skip_solution(_)
+	(   Core == core, \+ solution_reported, \+ skip_solution(_)
 	->  report_core(System)
 	;   true
 	),
@@ -64,6 +70,19 @@ batch_all(System, Core) :-
 reported(S) :-
 	term_hash(S, H),
 	reported_solution(H, S).
+
+remember_reported(S) :-
+	(   solution_reported -> true ; assertz(solution_reported) ),
+	(   solutions_may_repeat
+	->  term_hash(S, H),
+	    assertz(reported_solution(H, S))
+	;   true
+	).
+
+solutions_may_repeat :-
+	posting_left_choices, !.
+solutions_may_repeat :-
+	\+ predicate_property(solve(_), number_of_clauses(1)).
 
 next_solution_wanted :-
 	prompt(Old, ''),
@@ -177,7 +196,11 @@ post_constraint(Goal, Source) :-
 	->  true
 	;   assertz(posted_source(Source))
 	),
-	catch(Goal, Error, constraint_error(Error, Source)).
+	call_cleanup(catch(Goal, Error, constraint_error(Error, Source)), Det = true),
+	(   Det == true -> true
+	;   posting_left_choices -> true
+	;   assertz(posting_left_choices)
+	).
 
 /* A core by deletion: the constraints posted before the search failed have
    no solution together (a failure while posting ends the search before the

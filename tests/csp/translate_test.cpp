@@ -71,7 +71,7 @@ std::string tail_of(const std::string& text, size_t lines) {
 TEST_F(TranslateStep, DefaultOptionsUseQuickTranslatorAndPlainTail) {
   cmdline_params p;
   p.CPSOLVER = "sicstus";
-  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("solve(R)"), std::string::npos) << prog;
   EXPECT_NE(prog.find(exec_pl), std::string::npos);
@@ -135,7 +135,7 @@ TEST_F(TranslateStep, TailFollowsOptions) {
     // A choices file to load must exist and fit the answer set.
     std::string choices = dir.write("c.txt", "[bisect(y,=<,1),bisect(x,>,0)].\n");
     if (p.load_csp_choices) p.CSP_CHOICES_IN = choices;
-    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans)) << r.what;
+    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans)) << r.what;
     auto tail = ztest::lines(tail_of(ztest::read_file(pl_trans), 12));
     size_t at = 0;
     for (std::string want : r.lines) {
@@ -155,7 +155,7 @@ TEST_F(TranslateStep, ChoicesFileNamesAreQuotedAtoms) {
   p.CSP_CHOICES_IN = dir.write("it's\\in.txt", "[].\n");
   p.save_csp_choices = true;
   p.CSP_CHOICES_OUT = "x')). :- halt.";
-  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   EXPECT_NE(prog.find("lorv_prolog_stack_load(file('" + dir.path() + "/it\\'s\\\\in.txt')).\n"),
             std::string::npos);
@@ -169,7 +169,7 @@ TEST_F(TranslateStep, BudgetGivesTimedGoal) {
     p.cputime_limit = 60;
     p.prolog_run_per_solution = per_solution;
     phpemu::set_cputime_limit(60);
-    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+    ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans));
     phpemu::set_cputime_limit(0);
     std::smatch m;
     std::string last = tail_of(ztest::read_file(pl_trans), 1);
@@ -186,7 +186,7 @@ TEST_F(TranslateStep, CombinedModeConcatenatesFactsAndPrograms) {
   std::string quoted = dir.write("quoted", "cspvar(\"a b\",0,3).\n");
   cmdline_params p;
   p.separate_translation = false;
-  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", quoted, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), quoted, cp_sols, pl_trans));
   std::string prog = ztest::read_file(pl_trans);
   std::string head =
       std::string("zivor__fact(cspvar(zivor__str('a b'),0,3)).\n") + trans_pl + exec_pl + lorv_pl;
@@ -256,7 +256,7 @@ TEST_F(TranslateStep, PrologTranslatorFailureIsReported) {
   p.CPSOLVER = solver;
   p.quick_translation = false;
   auto e = ztest::raised(
-      [&] { translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans); });
+      [&] { translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans); });
   ASSERT_TRUE(e) << "the run was not ended";
   EXPECT_EQ(e->kind(), run_error_kind::failure);
   EXPECT_EQ(e->status(), 1);
@@ -308,8 +308,8 @@ TEST_F(TranslateStep, LoadedSearchStateIsAppendedOnce) {
   cmdline_params p;
   p.load_search_state = true;
   p.SEARCH_STATE_IN = state;
-  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
-  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), "unused", facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans));
+  ASSERT_NO_THROW(translate_to_csp(p, make_run_plan(p).solutions(), facts, cp_sols, pl_trans));
   EXPECT_EQ(ztest::read_file(cp_sols), "skip_solution([\n ( x, 1 )\n]).\n");
 }
 

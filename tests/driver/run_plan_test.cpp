@@ -165,6 +165,30 @@ TEST(RunPlan, GroundProgramSettlesTheSource) {
   }
 }
 
+// The solutions printed are recorded in a file only where a Prolog run
+// passes over them or a search state keeps them.
+TEST(RunPlan, SolutionsRecordedWhereSomethingReadsThem) {
+  asptest::put_helpers_on_path();
+  struct {
+    std::initializer_list<const char*> args;
+    bool recorded;
+  } cases[] = {
+      {{"-n", "0"}, false},
+      {{"-n", "3", "--outf=2"}, false},
+      {{"--save-search-state", "s"}, true},
+      {{"--load-search-state", "s"}, true},
+      {{"--prolog-run-per-solution"}, true},
+      {{"--no-quick-trans"}, true},
+      {{"--run-asp-only"}, true},
+  };
+  for (const auto& c : cases) {
+    run_plan plan = make_run_plan(options(c.args));
+    EXPECT_EQ(plan.solutions_recorded.value, c.recorded) << joined(c.args);
+    EXPECT_EQ(plan.solutions().solutions_recorded, c.recorded) << joined(c.args);
+    EXPECT_FALSE(plan.solutions_recorded.why.empty());
+  }
+}
+
 TEST(RunPlan, RoadsThatTheInputChanges) {
   run_plan shortcut = make_run_plan(options({"--pure"}));
   take_plain_road_for_directives(shortcut, options({"--pure"}));
@@ -191,6 +215,8 @@ TEST(RunPlan, DescriptionNamesEveryChoiceWithItsReason) {
             "Plan: cores: yes (a problem without a solution is searched for an infeasible core)\n"
             "Plan: programs: in memory (the session keeps the execution program and receives "
             "each problem as text, translated in this process)\n"
+            "Plan: solutions recorded: no (one run of the session gives each solution of an "
+            "answer set once)\n"
             "Plan: sessions: 1 (-t 1)\n"
             "Plan: output: text (the text output)\n");
   // Without constraint problems to solve, no solution runner is named.

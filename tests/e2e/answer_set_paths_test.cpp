@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <set>
 #include <string>
@@ -305,19 +306,35 @@ TEST(AnswerSetPaths, RandomProgramsWithHiddenAtomsPrintOnce) {
   std::mt19937 rng(1217);
   ztest::scratch_dir d;
   int merged = 0;
+  std::set<std::string> projections;  // the plan's choices met
   for (int i = 0; i < 8; ++i) {
     std::string prog = random_plain_program(rng);
-    for (int a = 0; a < 6; ++a)
-      if (rng() % 2) prog += "#show a" + std::to_string(a) + "/0.\n";
+    // Every other program shows the atoms that are chosen freely (in a choice
+    // or disjunctive head), and hides some that only rules define.
+    std::set<std::string> chosen;
+    for (const std::string& line : ztest::lines(prog))
+      if (i % 2 && (line[0] == '{' || line.find('|') != std::string::npos))
+        for (size_t at = line.find('a'); at != std::string::npos; at = line.find('a', at + 1))
+          if (at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1])))
+            chosen.insert(line.substr(at, 2));
+    for (int a = 0; a < 6; ++a) {
+      std::string name = "a" + std::to_string(a);
+      if (chosen.count(name) || rng() % 2) prog += "#show " + name + "/0.\n";
+    }
     auto file = d.write("h" + std::to_string(i) + ".lp", prog);
     auto expected = ztest::clingo_answer_sets(file, "--project=show");
     EXPECT_EQ(solve("--pure -n 0 " + q(file)).solutions, expected) << prog;
+    // The solver projects only where hidden atoms can tell answer sets apart.
+    std::string plan = ztest::run(e2e::zivor() + " -q --debug-exec --pure -n 0 " + q(file)).err;
+    for (const char* choice : {"Plan: projection: yes", "Plan: projection: no"})
+      if (plan.find(choice) != std::string::npos) projections.insert(choice);
     bool merges = ztest::clingo_answer_sets(file).size() > expected.size();
     merged += merges;
     // Limits and saved searches on every path where hiding merges answer sets.
     expect_same_on_every_path(file, "--pure ", merges);
   }
   EXPECT_GT(merged, 2);  // programs where hiding merges answer sets
+  EXPECT_EQ(projections.size(), 2u);
 }
 
 TEST(AnswerSetPaths, RandomConstraintPrograms) {

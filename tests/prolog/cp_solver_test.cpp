@@ -454,13 +454,25 @@ TEST_P(Enumeration, OneRunReportsTheSameSolutionsInOrder) {
   EXPECT_EQ(streamed(w, c.type), std::vector<std::string>(each.begin() + 1, each.end()));
 }
 
-// A solution that the search gives twice is reported once, as across runs.
+// A solution that the search gives twice is reported once, as across runs:
+// from clauses of solve/1, from a constraint whose posting leaves a choice
+// point (before or after others), and with a labeling after it.
 TEST(Streaming, RepeatedSolutionIsReportedOnce) {
-  work_files w;
-  reset_solutions_found(w.DEST_FILE);
-  write_program(w, "solve([(x, 1)]).\nsolve([(x, 2)]).\nsolve([(x, 1)]).\nsolve([(x, 3)]).",
-                "batch_all(sicstus)");
-  EXPECT_EQ(streamed(w, 0), (std::vector<std::string>{"++x=1\n", "++x=2\n", "++x=3\n"}));
+  const std::vector<std::string> once = {"++x=1\n", "++x=2\n", "++x=3\n"};
+  const std::vector<std::string> problems = {
+      "solve([(x, 1)]).\nsolve([(x, 2)]).\nsolve([(x, 1)]).\nsolve([(x, 3)]).",
+      "solve([(x, X)]) :- post_constraint(member(X, [1, 2, 1, 3]), c).",
+      "solve([(x, X)]) :- post_constraint(true, a), post_constraint(member(X, [1, 2, 1, 3]), c).",
+      ":- use_module(library(clpfd)).\n"
+      "solve([(x, X)]) :- post_constraint(member(Y, [1, 2, 1]), c), X in 1..3,\n"
+      "    post_constraint(X #>= Y, d), labeling([], [X]).",
+  };
+  for (const auto& problem : problems) {
+    work_files w;
+    reset_solutions_found(w.DEST_FILE);
+    write_program(w, problem, "batch_all(sicstus)");
+    EXPECT_EQ(streamed(w, 0), once) << problem;
+  }
 }
 
 // Standard error stands before the result lines of the solution it came
