@@ -279,3 +279,30 @@ TEST(SideBySide, SignalsAndTheBudgetEndEverySession) {
     EXPECT_THAT(tmp.now(), testing::IsEmpty()) << quiet;
   }
 }
+
+// A failing program, or a session lost in the middle of a search, ends the
+// run with the error report as in one session; the other sessions go too.
+TEST(SideBySide, ErrorsEndTheRunAsInOneSession) {
+  ztest::scratch_dir d;
+  // Over the rationals x > 1 has no least value: the Prolog run finds that.
+  auto later = d.write("later.lp", "cspdomain(q).\ncspvar(x, 0, 10).\nrequired(x > 1).\n"
+                                   "{ a; b }.\nlabel_option(minimize(x)) :- not a, not b.\n");
+  for (const char* t : {"-t 2 ", "-t 3 "}) {
+    e2e::new_temp_files tmp;
+    auto r = e2e::run_zivor(std::string("-q -n 0 ") + t + q(later));
+    EXPECT_EQ(r.status, 1) << t << r.out;
+    EXPECT_THAT(r.out, testing::HasSubstr("***in constraint: label_option(minimize(x))\n")) << t;
+    EXPECT_THAT(r.out, testing::Not(testing::HasSubstr("\nFalse"))) << t;
+    EXPECT_THAT(tmp.now(), testing::IsEmpty()) << t;
+  }
+  auto busy = d.write("busy.lp", BUSY);
+  e2e::new_temp_files tmp;
+  e2e::background z("", "-q -n 0 -t 2 " + q(busy));
+  std::vector<std::string> sessions = sessions_of(z.pid(), 2, 20);
+  ASSERT_EQ(sessions.size(), 2u);
+  ASSERT_EQ(kill(std::stoi(sessions[0]), SIGKILL), 0);
+  EXPECT_EQ(z.wait(10), 1);
+  EXPECT_THAT(z.out(), testing::HasSubstr("***Error while executing the Prolog program:"));
+  EXPECT_TRUE(e2e::ended_within(sessions[1], 2));
+  EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
