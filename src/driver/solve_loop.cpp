@@ -1,5 +1,6 @@
 // The solve loop: one answer set per pass, its constraint solutions, a
 // denial that keeps it from coming back; and the end-of-run report.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -328,7 +329,9 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
         source_left = false;
         break;
       }
-      if (!taken.insert(a.atoms).second) continue;
+      std::vector<std::string> sorted = a.atoms;
+      std::sort(sorted.begin(), sorted.end());
+      if (!taken.insert(std::move(sorted)).second) continue;
       a.ticket = tickets++;
       a.has_problem = !without_constraint_problem(plan, a.atoms);
       a.solved = !a.has_problem;

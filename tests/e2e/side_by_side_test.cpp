@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -305,4 +306,27 @@ TEST(SideBySide, ErrorsEndTheRunAsInOneSession) {
   EXPECT_THAT(z.out(), testing::HasSubstr("***Error while executing the Prolog program:"));
   EXPECT_TRUE(e2e::ended_within(sessions[1], 2));
   EXPECT_THAT(tmp.now(), testing::IsEmpty());
+}
+
+namespace {
+
+// CPU seconds of the waited-for children of this process so far.
+double children_cpu() {
+  struct rusage u;
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+// The budget counts the CPU time of every session: a run of two sessions
+// ends when the two together have used it, not when one of them has.
+TEST(SideBySide, BudgetCountsEverySession) {
+  ztest::scratch_dir d;
+  auto f = d.write("busy.lp", BUSY);
+  double before = children_cpu();
+  auto r = e2e::run_zivor("-q -n 0 -t 2 --cputime 4 " + q(f));
+  double used = children_cpu() - before;
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_LT(used, 4 + 2.0) << r.err;
 }
