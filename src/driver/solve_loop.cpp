@@ -248,6 +248,10 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
   }
 }
 
+// The most answer sets taken ahead of the one printed next: with
+// --keep-order, answer sets without a problem wait behind a slow one.
+const size_t MAX_ANSWER_SETS_HELD = 4096;
+
 // An answer set taken from the source whose problem is solved, or waits to
 // be printed.
 struct answer_set_in_flight {
@@ -323,7 +327,8 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
 
   bool limit_reached = false;
   while (!limit_reached && more_wanted(p, s)) {
-    while (!limit_reached && source_left && pool.has_free_session()) {
+    while (!limit_reached && source_left && pool.has_free_session() &&
+           in_flight.size() < MAX_ANSWER_SETS_HELD) {
       answer_set_in_flight a;
       if (!next_answer_set(p, s, source, a.atoms, a.costs, a.optimal)) {
         source_left = false;
@@ -331,7 +336,10 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
       }
       std::vector<std::string> sorted = a.atoms;
       std::sort(sorted.begin(), sorted.end());
-      if (!taken.insert(std::move(sorted)).second) continue;
+      if (!taken.insert(std::move(sorted)).second) {
+        s.stats.answer_sets--;  // counted once, when it was first taken
+        continue;
+      }
       a.ticket = tickets++;
       a.has_problem = !without_constraint_problem(plan, a.atoms);
       a.solved = !a.has_problem;
