@@ -99,6 +99,15 @@ TEST(SideBySide, RandomProgramsGiveTheSolutionsOfOneSession) {
       auto json_two = e2e::run_zivor(std::string("-q -n 0 --outf=2 -t 2 ") + road + q(file));
       EXPECT_EQ(json_two.status, 0) << json_two.err;
       EXPECT_EQ(witnesses(json_two.out), witnesses(json_one.out)) << road << text;
+      // Cut short at -n k, with runs still going, the document stays whole.
+      size_t k = expected.size() / 2 + 1;
+      auto json_some = e2e::run_zivor(std::string("-q --outf=2 -t 3 -n ") + std::to_string(k) +
+                                      " " + road + q(file));
+      EXPECT_EQ(json_some.status, 0) << json_some.err;
+      std::multiset<std::string> some = witnesses(json_some.out);
+      EXPECT_EQ(some.size(), std::min(k, expected.size())) << road << text;
+      std::multiset<std::string> all = witnesses(json_one.out);
+      EXPECT_TRUE(std::includes(all.begin(), all.end(), some.begin(), some.end())) << road << text;
     }
   }
 }
