@@ -248,6 +248,11 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
   }
 }
 
+std::vector<std::string> sorted(std::vector<std::string> atoms) {
+  std::sort(atoms.begin(), atoms.end());
+  return atoms;
+}
+
 // The most answer sets taken ahead of the one printed next: with
 // --keep-order, answer sets without a problem wait behind a slow one.
 const size_t MAX_ANSWER_SETS_HELD = 4096;
@@ -269,16 +274,18 @@ struct answer_set_in_flight {
 // problem is solved (with --keep-order, once those found before it are
 // printed), and only then excluded; a run gathers no more solutions than
 // are wanted when it starts, and the runs still going when the limit is
-// reached are discarded. An answer set the source hands out again (one
-// that starts its search anew after a core) while it is in flight, or
-// after it was printed, is passed over.
+// reached are discarded. An answer set in flight when a core was found
+// that the source hands out again (it may start its search anew after a
+// core) is passed over.
 void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& plan,
                                     const run_files& f, run_state& s, output_sink& out,
                                     answer_set_source& source) {
   std::optional<infeasible_cores> cores;
   session_pool pool(p, plan.sessions.value, f.TFILE1, f.TFILE2, f.CSP_MOD, out);
   std::deque<answer_set_in_flight> in_flight;  // in the order they were found
-  std::set<std::vector<std::string>> taken;
+  // Answer sets in flight when a core was found, which a search begun anew
+  // may hand out again.
+  std::set<std::vector<std::string>> seen_before_a_core;
   int tickets = 0;
   bool source_left = true;
   std::string program_text;
@@ -306,6 +313,11 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
     bool limit_reached = done_with_answer_set(p, f, s, source, cores, a.atoms, a.costs,
                                               a.optimal, models_before, some_solution_found,
                                               a.result.core);
+    // A core may start the solver's search anew, on the denials of what was
+    // printed: the answer sets in flight may come again.
+    if (!some_solution_found && !a.result.core.empty())
+      for (const answer_set_in_flight& other : in_flight)
+        if (&other != &a) seen_before_a_core.insert(sorted(other.atoms));
     // The source may have run dry while this answer set was being solved.
     if (limit_reached) s.alg_result = true;
     return limit_reached;
@@ -334,9 +346,7 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
         source_left = false;
         break;
       }
-      std::vector<std::string> sorted = a.atoms;
-      std::sort(sorted.begin(), sorted.end());
-      if (!taken.insert(std::move(sorted)).second) {
+      if (seen_before_a_core.erase(sorted(a.atoms))) {
         s.stats.answer_sets--;  // counted once, when it was first taken
         continue;
       }
