@@ -163,6 +163,7 @@ void count_constraint_problem(const run_plan& plan, run_state& s, bool some_solu
 // none is left or none of those left is wanted for its costs.
 bool next_answer_set(const cmdline_params& p, run_state& s, answer_set_source& source,
                      std::vector<std::string>& atoms, cost_vector& costs, bool& optimal) {
+  phpemu::act_on_budget_mark();
   bool found;
   {
     stage_timer timed(s.stats.search);

@@ -161,6 +161,10 @@ void verify_cputime(std::string cmd) {
   end_for_budget(cmd);
 }
 
+void act_on_budget_mark() {
+  if (timeout_pending) verify_cputime("");
+}
+
 void end_for_budget(const std::string& cmd) {
   // The run is ending: the alarm must not end it a second time while it
   // cleans up.

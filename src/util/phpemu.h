@@ -36,6 +36,11 @@ int cputime_left_checked();
 // The microseconds of the budget left (0 or less when it is used up).
 long long cputime_left_usecs();
 void verify_cputime(std::string cmd);
+// Ends the run as verify_cputime does once the alarm has found the budget or
+// the time limit used up. It only reads the alarm's mark, so a loop can call
+// it at every step: the run then ends between two answer sets, its output
+// whole, rather than from the next alarm, wherever the output is.
+void act_on_budget_mark();
 // Ends the run as a used-up budget does: raises the time_limit run_error
 // (status 2), silent or, with --noerror-on-timeout, naming cmd. For a command that was stopped by its CPU limit
 // or reported that its time ran out.

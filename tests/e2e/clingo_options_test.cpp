@@ -228,6 +228,13 @@ TEST(ClingoOptions, TimeLimitEndsTheRun) {
     EXPECT_EQ(r.status, 2) << c.options;
     EXPECT_THAT(r.err, HasSubstr("***zivor: time limit of 1 seconds reached")) << c.options;
     EXPECT_THAT(r.out, testing::Not(testing::ContainsRegex("(True|False)\n$"))) << c.options;
+    // What was printed before the limit is whole: no answer set cut short.
+    EXPECT_TRUE(r.out.empty() || r.out.back() == '\n') << c.options;
+    std::vector<std::string> lines = ztest::lines(r.out);
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind("Answer: ", 0) == 0)
+        EXPECT_TRUE(i + 1 < lines.size() && lines[i + 1].rfind("Stable Model: ", 0) == 0)
+            << c.options << ": " << lines[i];
   }
   auto j = e2e::run_zivor("-q --outf=2 --time-limit=1 -n 0 " + q(hard));
   EXPECT_EQ(j.status, 2);
