@@ -3,6 +3,7 @@
 // of the same program passes over them.
 #include "csp/cp_solver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -257,7 +258,10 @@ std::string solution_lines::ask_ahead(int window, int wanted) {
 }
 
 std::string solution_lines::more_words() {
-  long long target = solutions_ + window_;
+  // The window grows with the solutions the run has given, so that a run
+  // with one solution or none leaves hardly any words unread for the
+  // session to pass over.
+  long long target = solutions_ + std::min<long long>(window_, std::max<long long>(1, solutions_));
   if (wanted_ > 0 && target > wanted_ - 1) target = wanted_ - 1;
   std::string words;
   for (; asked_ < target; ++asked_) words += "more.\n";
@@ -310,7 +314,7 @@ std::vector<std::string> end_of_solutions(const cmdline_params& p, int status,
 }
 
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
-                                             const std::string& program,
+                                             const std::string& program, int wanted,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD,
                          const std::function<bool(const std::string&)>& solution_found,
@@ -335,7 +339,8 @@ std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solu
   if (!in_session) {
     status = phpemu::timed_conversation(cmd, on_line);
   } else if (plan.programs_in_memory) {
-    prolog_session.begin_text(p, program, on_line);
+    prolog_session.begin_text(p, program, on_line, false,
+                              lines.ask_ahead(SOLUTIONS_AHEAD, wanted));
     status = prolog_session.end_run();
   } else {
     status = run_in_session(p, PL_TRANS, on_line);

@@ -29,14 +29,16 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
 // in a process of its own, as runner says): each one, as soon as the
 // Prolog system reports it, is handed to solution_found with its output
 // (also put into CSP_MOD when the plan records solutions), which returns
-// whether another one is wanted; when not, the run is ended there. Returns when no solution is left or none is wanted: the
-// atoms of the constraints of a core when the problem had no solution and
-// one was found, otherwise nothing. A time-out and an error end the run as
-// with call_cp_solver.
+// whether another one is wanted; when not, the run is ended there. Returns
+// when no solution is left or none is wanted: the atoms of the constraints
+// of a core when the problem had no solution and one was found, otherwise
+// nothing. A time-out and an error end the run as with call_cp_solver.
 // program names the program file, or holds the program's text when the plan
-// hands programs over in memory.
+// hands programs over in memory; the session is then asked for solutions
+// ahead of the one it reports, up to wanted in all (0: all there are), so
+// that it does not wait for each answer.
 std::vector<std::string> stream_cp_solutions(const cmdline_params& p, const solution_plan& plan,
-                                             const std::string& program,
+                                             const std::string& program, int wanted,
                          const std::string& TFILE1, const std::string& TFILE2,
                          const std::string& CSP_MOD,
                          const std::function<bool(const std::string&)>& solution_found,
@@ -49,7 +51,7 @@ inline std::vector<std::string> stream_cp_solutions(
     const std::function<bool()>& solution_found, message_out& out) {
   solution_plan plan;
   plan.runner = runner;
-  return stream_cp_solutions(p, plan, PL_TRANS, TFILE1, TFILE2, CSP_MOD,
+  return stream_cp_solutions(p, plan, PL_TRANS, 0, TFILE1, TFILE2, CSP_MOD,
                              [&](const std::string&) { return solution_found(); }, out);
 }
 

@@ -58,6 +58,10 @@ class prolog_session_slot {
   phpemu::line_handler on_line_, until_end_;
 };
 
+// How many solutions a run in a session is asked for ahead of the one it is
+// at: it then goes on while its answers wait to be read.
+const int SOLUTIONS_AHEAD = 64;
+
 // The lines of a run for the solutions of an answer set's program: the
 // output of each solution, as its run reports it, goes to solution_found,
 // whose answer says whether another one is wanted; when not, the run is
@@ -67,7 +71,7 @@ class solution_lines {
   solution_lines(bool in_session, std::function<bool(const std::string& output)> solution_found);
   phpemu::exchange_reply take(const std::string& line, bool from_error);
   // In a session: asks ahead for up to window solutions beyond the one the
-  // run is at (no more than wanted - 1 in all when wanted is not 0: the run
+  // run is at (as many as it has given so far, at least one, within window) (no more than wanted - 1 in all when wanted is not 0: the run
   // then stops at the wanted one), so that the run need not wait for each
   // answer; returns the words to send with the run's command. Words a run
   // leaves unread when it ends are passed over by the session.

@@ -3,14 +3,6 @@
 #include "csp/prolog_command.h"
 #include "util/run_error.h"
 
-namespace {
-
-// How many solutions a run is asked for ahead of the one it is at: it then
-// goes on while its answers wait to be read.
-const int SOLUTIONS_AHEAD = 64;
-
-}  // namespace
-
 struct session_pool::run {
   int ticket = 0;
   int wanted = 0;

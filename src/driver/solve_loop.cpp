@@ -83,7 +83,8 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
   if (plan.solutions().streams()) {
     core = stream_cp_solutions(p, plan.solutions(),
                                plan.programs_in_memory.value ? program_text : f.PL_TRANS,
-                               f.TFILE1, f.TFILE2, f.CSP_MOD, print_solution, out);
+                               p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS, f.TFILE1, f.TFILE2,
+                               f.CSP_MOD, print_solution, out);
     // Ended before the limit: the problem has no solution left.
     if (more_wanted(p, s)) s.csp_state_valid = false;
     return some_solution_found;
