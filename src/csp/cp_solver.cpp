@@ -205,13 +205,13 @@ std::string prolog_string(const std::string& text) { return terms::quote_bytes(t
 void prolog_session_slot::begin_text(const cmdline_params& p, const std::string& text,
                                      const phpemu::line_handler& on_line, bool keep_ahead,
                                      const std::string& words_ahead) {
-  std::string keep = "keep(" + prolog_string(exec_pl) + ").";
   std::string run = "run_text(" + prolog_string(text) + ")." +
                     (words_ahead.empty() ? "" : "\n" + words_ahead.substr(0, words_ahead.size() - 1));
   const char* shown = "run_text(the program of the answer set)";
   // The execution program is given to the session to keep first. A session
   // that cannot keep it ends the run as a failed Prolog run does.
   if (!session_ || !execution_program_kept_) {
+    std::string keep = "keep(" + prolog_string(exec_pl) + ").";
     keep_said_ = run_output();
     keep_pending_ = true;
     keep_alone_ = !keep_ahead;

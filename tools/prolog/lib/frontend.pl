@@ -127,6 +127,10 @@ run_top_goal(goal(Goal)) :-
 run_top_goal(session) :-
     nb_setval(frontend_session, true),
     prompt(_, ''),
+    % The output of a run reaches the reader when the run waits for it (a
+    % solution, the end of the run), not line by line: a write to the pipe
+    % for every line woke the reader for every line.
+    set_stream(user_output, buffer(full)),
     session_commands,
     sics_timeout:stop_lasting_timer.
 
