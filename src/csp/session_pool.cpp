@@ -1,6 +1,7 @@
 #include "csp/session_pool.h"
 
 #include "csp/prolog_command.h"
+#include "util/phpemu.h"
 #include "util/run_error.h"
 
 struct session_pool::run {
@@ -81,6 +82,9 @@ int session_pool::wait_for_a_run(gathered_solutions& result) {
     if (talking.empty())
       throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog run to wait for", 1);
     phpemu::session::wait_for_any(talking);
+    // The alarm interrupts the wait: a budget used up ends the run at once,
+    // not when a run ends or at the next alarm, while every session burns.
+    phpemu::act_on_budget_mark();
   }
 }
 
