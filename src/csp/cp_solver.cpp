@@ -353,25 +353,16 @@ void reset_solutions_found(std::string DEST_FILE) {
 }
 
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE) {
+  // The solution is read whole before anything is written, so that a
+  // missing solution file or an unreadable result line leaves no half fact
+  // behind.
   std::string output;
   if (!read_whole_file(SOLUTION, output)) open_err(SOLUTION);
-  record_solution(output, DEST_FILE);
-}
-
-void record_solution(const std::string& output, const std::string& DEST_FILE) {
-  // The solution is read whole before anything is written, so that an
-  // unreadable result line leaves no half fact behind.
   std::string fact = "skip_solution([\n";
   std::string separator;
-  result_element e;
-  for (size_t at = 0; at < output.size();) {
-    size_t nl = output.find('\n', at);
-    if (nl == std::string::npos) nl = output.size();
-    if (read_result_line(output.substr(at, nl - at), e)) {
-      fact += separator + " ( " + recorded_entry(e) + " )\n";
-      separator = ",";
-    }
-    at = nl + 1;
+  for (const result_element& e : result_elements(output)) {
+    fact += separator + " ( " + recorded_entry(e) + " )\n";
+    separator = ",";
   }
   fact += "]).\n";
   output_file out(DEST_FILE, output_file::append);

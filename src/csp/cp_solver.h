@@ -62,5 +62,3 @@ void end_prolog_session();
 
 void reset_solutions_found(std::string DEST_FILE);
 void mark_solution_found(std::string SOLUTION, std::string DEST_FILE);
-// The same for a solution's output given as text.
-void record_solution(const std::string& output, const std::string& DEST_FILE);

@@ -56,6 +56,18 @@ bool read_result_line(const std::string& line, result_element& e) {
   return true;
 }
 
+std::vector<result_element> result_elements(const std::string& output) {
+  std::vector<result_element> elements;
+  result_element e;
+  for (size_t at = 0; at < output.size();) {
+    size_t nl = output.find('\n', at);
+    if (nl == std::string::npos) nl = output.size();
+    if (read_result_line(output.substr(at, nl - at), e)) elements.push_back(e);
+    at = nl + 1;
+  }
+  return elements;
+}
+
 std::string recorded_entry(const result_element& e) {
   auto text = [&](size_t node, int priority) {
     return terms::write_term_text(e.tree, node, terms::term_style::prolog, priority);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/term_tree.h"
 
@@ -20,6 +21,9 @@ struct result_element {
 // false when it is no result line. A result line that cannot be read raises
 // std::runtime_error with a message.
 bool read_result_line(const std::string& line, result_element& element);
+// The result lines of a solution's output, in their order; its other lines
+// are passed over. Raises as read_result_line does.
+std::vector<result_element> result_elements(const std::string& output);
 
 // The entry that records the element in a skip_solution/1 fact, as Prolog
 // text in the form the execution program compares it in: the pair

@@ -24,11 +24,11 @@
 #include "csp/cp_solver.h"
 #include "csp/infeasible_core.h"
 #include "csp/labeling_warnings.h"
+#include "csp/result_lines.h"
 #include "csp/session_pool.h"
 #include "csp/translate.h"
 #include "driver/run.h"
 #include "driver/stage_timer.h"
-#include "output/csp_output.h"
 #include "output/json_document.h"
 #include "output/model_output.h"
 #include "util/files.h"
@@ -73,7 +73,7 @@ bool constraint_solutions(const cmdline_params& p, const run_plan& plan, const r
       output_extended_aset(out, f.ASP_MOD, f.CSP_MOD, s.MODELS);
       mark_solution_found(f.CSP_MOD, f.CP_SOLS);
     } else {
-      std::vector<result_element> values = csp_solution_of(solution);
+      std::vector<result_element> values = result_elements(solution);
       out.solution(s.MODELS + 1, atoms, &values);
     }
     some_solution_found = true;
@@ -228,13 +228,12 @@ void answer_set_passes(const cmdline_params& p, const run_plan& plan, const run_
       s.MODELS++;
     } else {
       translate_answer_set(p, plan, f, s, atoms, program_text);
-      bool recorded = plan.solutions_recorded.value;
       // Solutions recorded by a loaded search state were printed by the run
       // that saved it: the answer set is done with as a whole, even when none
       // is left to print now, and its constraint part is not infeasible.
       std::error_code ec;
       bool solutions_passed_over =
-          recorded && std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
+          plan.solutions_recorded.value && std::filesystem::file_size(f.CP_SOLS, ec) > 0 && !ec;
       s.csp_state_valid = true;
       {
         stage_timer timed(s.stats.constraint_solving);
@@ -304,7 +303,7 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
     } else {
       for (const std::string& output : a.result.outputs) {
         if (!more_wanted(p, s)) break;
-        std::vector<result_element> values = csp_solution_of(output);
+        std::vector<result_element> values = result_elements(output);
         out.solution(s.MODELS + 1, a.atoms, &values);
         s.MODELS++;
         s.csp_state_valid = !more_wanted(p, s);

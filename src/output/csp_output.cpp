@@ -39,17 +39,5 @@ std::string csp_item(const result_element& e, bool prolog_facts) {
 std::vector<result_element> read_csp_solution(const std::string& CSP_MOD) {
   std::string output;
   if (!read_whole_file(CSP_MOD, output)) open_err(CSP_MOD);
-  return csp_solution_of(output);
-}
-
-std::vector<result_element> csp_solution_of(const std::string& output) {
-  std::vector<result_element> elements;
-  result_element e;
-  for (size_t at = 0; at < output.size();) {
-    size_t nl = output.find('\n', at);
-    if (nl == std::string::npos) nl = output.size();
-    if (read_result_line(output.substr(at, nl - at), e)) elements.push_back(e);
-    at = nl + 1;
-  }
-  return elements;
+  return result_elements(output);
 }

@@ -10,8 +10,6 @@
 
 // The result lines of the solution in CSP_MOD, in their order.
 std::vector<result_element> read_csp_solution(const std::string& CSP_MOD);
-// The same for a solution's output given as text.
-std::vector<result_element> csp_solution_of(const std::string& output);
 
 // The element as an item of the listing: name=value or the constraint left
 // over, or with prolog_facts as a fact: cspeq(Name,Value), cspineq(C).
