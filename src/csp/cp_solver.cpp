@@ -107,7 +107,8 @@ bool call_cp_solver(cmdline_params p, std::string PL_TRANS, std::string TFILE1,
   // run that takes too long, the CPU limit stops one that cannot notice it.
   int status = phpemu::timed_run(cmd, to);
   merge_files(TFILE2, TFILE1, CSP_MOD);
-  after_prolog_output(p, file_text(CSP_MOD), out);
+  // The output is read back only when it is to be shown.
+  after_prolog_output(p, p.show_cpsolver_output ? file_text(CSP_MOD) : std::string(), out);
   if (classify_prolog_run(status, CSP_MOD) == prolog_run_result::solution) return true;
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return false;
@@ -308,7 +309,7 @@ std::vector<std::string> end_of_solutions(const cmdline_params& p, int status,
   // else is a failure of the Prolog system.
   if (stopped) report_program_error(TFILE1, TFILE2, status);
   rewrite_file(CSP_MOD, output.merged());
-  after_prolog_output(p, file_text(CSP_MOD), out);
+  after_prolog_output(p, output.merged(), out);
   no_further_solution(status, cmd, TFILE1, TFILE2, CSP_MOD);
   return output.core();
 }
