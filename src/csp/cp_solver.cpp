@@ -119,6 +119,9 @@ namespace {
 // The lines that the session writes as it ends that are shown when it fails.
 const int MAX_SESSION_END_LINES = 20;
 
+// The line with which the session ends the standard error of each run.
+const char* const RUN_END_ON_ERROR = "++end_run.";
+
 // The Prolog session of the run: started with the first program it runs,
 // ended with the run.
 prolog_session_slot prolog_session;
@@ -136,14 +139,14 @@ int run_in_session(const cmdline_params& p, const std::string& PL_TRANS,
 void prolog_session_slot::start(const cmdline_params& p) {
   if (session_) return;
   phpemu::command cmd = *prolog_session_command(p);
-  session_ = std::make_unique<phpemu::session>(cmd);
+  session_ = std::make_unique<phpemu::session>(cmd, RUN_END_ON_ERROR);
   shown_ = cmd.shown();
   execution_program_kept_ = false;
 }
 
 void prolog_session_slot::begin_run(const cmdline_params& p, const std::string& command,
                                     const std::string& shown,
-                                    const phpemu::line_handler& on_line) {
+                                    const phpemu::line_handler& on_line, int runs) {
   start(p);
   run_status_ = 0;
   on_line_ = on_line;
@@ -170,7 +173,8 @@ void prolog_session_slot::begin_run(const cmdline_params& p, const std::string& 
     reply.done = true;
     return reply;
   };
-  session_->begin(command + "\n", shown + " in the Prolog session", until_end_);
+  session_->begin(command.empty() ? command : command + "\n", shown + " in the Prolog session",
+                  until_end_, runs);
 }
 
 int prolog_session_slot::end_run() {
@@ -203,12 +207,23 @@ std::string prolog_string(const std::string& text) { return terms::quote_bytes(t
 
 }  // namespace
 
+namespace {
+
+const char* const RUN_TEXT_SHOWN = "run_text(the program of the answer set)";
+
+// The command that runs the program text of an answer set, with the words
+// that follow it, without the final line feed.
+std::string run_text_command(const std::string& text, const std::string& words_ahead) {
+  return "run_text(" + prolog_string(text) + ")." +
+         (words_ahead.empty() ? "" : "\n" + words_ahead.substr(0, words_ahead.size() - 1));
+}
+
+}  // namespace
+
 void prolog_session_slot::begin_text(const cmdline_params& p, const std::string& text,
                                      const phpemu::line_handler& on_line, bool keep_ahead,
                                      const std::string& words_ahead) {
-  std::string run = "run_text(" + prolog_string(text) + ")." +
-                    (words_ahead.empty() ? "" : "\n" + words_ahead.substr(0, words_ahead.size() - 1));
-  const char* shown = "run_text(the program of the answer set)";
+  std::string run = run_text_command(text, words_ahead);
   // The execution program is given to the session to keep first. A session
   // that cannot keep it ends the run as a failed Prolog run does.
   if (!session_ || !execution_program_kept_) {
@@ -220,13 +235,23 @@ void prolog_session_slot::begin_text(const cmdline_params& p, const std::string&
     // to start.
     if (keep_ahead) {
       begin_run(p, keep + "\n" + run,
-                std::string("keep(the execution program) and ") + shown, on_line);
+                std::string("keep(the execution program) and ") + RUN_TEXT_SHOWN, on_line, 2);
       return;
     }
     begin_run(p, keep, "keep(the execution program)", on_line);
     end_run();
   }
-  begin_run(p, run, shown, on_line);
+  begin_run(p, run, RUN_TEXT_SHOWN, on_line);
+}
+
+void prolog_session_slot::send_text_ahead(const std::string& text,
+                                          const std::string& words_ahead) {
+  session_->send_ahead(run_text_command(text, words_ahead) + "\n");
+}
+
+void prolog_session_slot::begin_sent(const cmdline_params& p,
+                                     const phpemu::line_handler& on_line) {
+  begin_run(p, "", RUN_TEXT_SHOWN, on_line);
 }
 
 void prolog_session_slot::end() {
@@ -258,6 +283,11 @@ std::string solution_lines::ask_ahead(int window, int wanted) {
   return more_words();
 }
 
+std::string solution_lines::ask_for_all() {
+  settled_ = true;
+  return "all.\n";
+}
+
 std::string solution_lines::more_words() {
   // The window grows with the solutions the run has given, so that a run
   // with one solution or none leaves hardly any words unread for the
@@ -276,6 +306,7 @@ phpemu::exchange_reply solution_lines::take(const std::string& line, bool from_e
   output_.clear();
   ++solutions_;
   stopped_ = !solution_found_(solution);
+  if (settled_) return reply;
   if (stopped_) {
     // A session reads its next command after the run: the run is told to
     // stop rather than left without input.

@@ -22,8 +22,9 @@ class prolog_session_slot {
   void start(const cmdline_params& p);
   // Begins the run of command (a Prolog goal); its lines go to on_line until
   // the line that ends the run. shown is what --debug-exec shows of it.
+  // runs is the number of runs that the command starts.
   void begin_run(const cmdline_params& p, const std::string& command, const std::string& shown,
-                 const phpemu::line_handler& on_line);
+                 const phpemu::line_handler& on_line, int runs = 1);
   // Begins the run of the program text of an answer set; the session is
   // first given the execution program to keep, and with keep_ahead the
   // program follows at once rather than once the session has kept it;
@@ -31,6 +32,11 @@ class prolog_session_slot {
   void begin_text(const cmdline_params& p, const std::string& text,
                   const phpemu::line_handler& on_line, bool keep_ahead = false,
                   const std::string& words_ahead = "");
+  // Sends the program text of the next answer set, with its words, to the
+  // session while a run goes on, which must ask for no words beyond its
+  // own; its run is begun by begin_sent() once that one is over.
+  void send_text_ahead(const std::string& text, const std::string& words_ahead);
+  void begin_sent(const cmdline_params& p, const phpemu::line_handler& on_line);
   // Hands over what the session wrote now; true once the run is over.
   bool step() { return session_->step(); }
   // Waits for the end of the run begun and returns its status.
@@ -71,11 +77,17 @@ class solution_lines {
   solution_lines(bool in_session, std::function<bool(const std::string& output)> solution_found);
   phpemu::exchange_reply take(const std::string& line, bool from_error);
   // In a session: asks ahead for up to window solutions beyond the one the
-  // run is at (as many as it has given so far, at least one, within window) (no more than wanted - 1 in all when wanted is not 0: the run
+  // run is at (as many as it has given so far, at least one, within
+  // window; no more than wanted - 1 in all when wanted is not 0: the run
   // then stops at the wanted one), so that the run need not wait for each
   // answer; returns the words to send with the run's command. Words a run
   // leaves unread when it ends are passed over by the session.
   std::string ask_ahead(int window, int wanted);
+  // In a session: asks for all the solutions at once, so that the run
+  // reads no word after this one and the next command can follow it at
+  // once; the replies then send nothing.
+  std::string ask_for_all();
+  bool settled() const { return settled_; }
   bool stopped() const { return stopped_; }
   // The output since the last solution.
   const run_output& output() const { return output_; }
@@ -87,7 +99,7 @@ class solution_lines {
   std::string more_words();
 
   run_output output_;
-  bool stopped_ = false;
+  bool stopped_ = false, settled_ = false;
   int window_ = 0, wanted_ = 0;
   long long solutions_ = 0, asked_ = 0;
 };

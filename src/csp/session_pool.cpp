@@ -7,12 +7,14 @@
 struct session_pool::run {
   int ticket = 0;
   int wanted = 0;
+  // The program and its words, until the run has begun.
+  std::string program, words;
   gathered_solutions gathered;
   solution_lines lines;
   phpemu::line_handler on_line;
 
-  run(int t, int w)
-      : ticket(t), wanted(w), lines(true, [this](const std::string& output) {
+  run(int t, int w, std::string text)
+      : ticket(t), wanted(w), program(std::move(text)), lines(true, [this](const std::string& output) {
           gathered.outputs.push_back(output);
           return wanted == 0 || static_cast<int>(gathered.outputs.size()) < wanted;
         }) {
@@ -22,10 +24,10 @@ struct session_pool::run {
   }
 };
 
-session_pool::session_pool(const cmdline_params& p, int size, std::string TFILE1,
+session_pool::session_pool(const cmdline_params& p, int size, int depth, std::string TFILE1,
                            std::string TFILE2, std::string CSP_MOD, message_out& out)
     : p_(p), TFILE1_(std::move(TFILE1)), TFILE2_(std::move(TFILE2)), CSP_MOD_(std::move(CSP_MOD)),
-      out_(out) {
+      out_(out), depth_(depth) {
   if (!prolog_session_command(p))
     throw run_error(run_error_kind::internal,
                     "***INTERNAL ERROR: no Prolog session can run " + p.CPSOLVER, 1);
@@ -35,28 +37,46 @@ session_pool::session_pool(const cmdline_params& p, int size, std::string TFILE1
 
 session_pool::~session_pool() = default;
 
-bool session_pool::has_free_session() const {
-  for (const auto& r : runs_)
-    if (!r) return true;
+bool session_pool::room_in(size_t i) const {
+  const auto& q = runs_[i];
+  return q.empty() || (static_cast<int>(q.size()) < depth_ && q.back()->lines.settled());
+}
+
+bool session_pool::has_room() const {
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (room_in(i)) return true;
   return false;
 }
 
 bool session_pool::running() const {
-  for (const auto& r : runs_)
-    if (r) return true;
+  for (const auto& q : runs_)
+    if (!q.empty()) return true;
   return false;
 }
 
 void session_pool::start(int ticket, const std::string& program, int wanted) {
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    if (runs_[i]) continue;
-    auto r = std::make_unique<run>(ticket, wanted);
-    slots_[i]->begin_text(p_, program, r->on_line, true,
-                          r->lines.ask_ahead(SOLUTIONS_AHEAD, wanted));
-    runs_[i] = std::move(r);
-    return;
+  size_t best = slots_.size();
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (room_in(i) && (best == slots_.size() || runs_[i].size() < runs_[best].size())) best = i;
+  if (best == slots_.size())
+    throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog session is free", 1);
+  auto r = std::make_unique<run>(ticket, wanted, program);
+  r->words = depth_ > 1 && wanted == 0 ? r->lines.ask_for_all()
+                                       : r->lines.ask_ahead(SOLUTIONS_AHEAD, wanted);
+  if (runs_[best].empty()) {
+    slots_[best]->begin_text(p_, r->program, r->on_line, true, r->words);
+    r->program.clear();
+  } else {
+    slots_[best]->send_text_ahead(r->program, r->words);
   }
-  throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog session is free", 1);
+  runs_[best].push_back(std::move(r));
+}
+
+void session_pool::send_again(size_t i) {
+  auto& q = runs_[i];
+  slots_[i]->begin_text(p_, q.front()->program, q.front()->on_line, true, q.front()->words);
+  for (size_t k = 1; k < q.size(); ++k) slots_[i]->send_text_ahead(q[k]->program, q[k]->words);
+  q.front()->program.clear();
 }
 
 int session_pool::wait_for_a_run(gathered_solutions& result) {
@@ -66,16 +86,28 @@ int session_pool::wait_for_a_run(gathered_solutions& result) {
     // others' ends waiting.
     for (size_t k = 0; k < slots_.size(); ++k) {
       size_t i = (next_ + k) % slots_.size();
-      if (!runs_[i]) continue;
+      auto& q = runs_[i];
+      if (q.empty()) continue;
       if (!slots_[i]->step()) {
         talking.push_back(slots_[i]->session());
         continue;
       }
       next_ = i + 1;
-      std::unique_ptr<run> r = std::move(runs_[i]);
+      std::unique_ptr<run> r = std::move(q.front());
+      q.pop_front();
       int status = slots_[i]->finish_run();
       r->gathered.core = end_of_solutions(p_, status, *prolog_session_command(p_), r->lines,
                                           TFILE1_, TFILE2_, CSP_MOD_, out_);
+      // The next run was sent ahead; a session that ended with this run
+      // never read it.
+      if (!q.empty()) {
+        if (slots_[i]->session()) {
+          slots_[i]->begin_sent(p_, q.front()->on_line);
+          q.front()->program.clear();
+        } else {
+          send_again(i);
+        }
+      }
       result = std::move(r->gathered);
       return r->ticket;
     }
@@ -90,9 +122,9 @@ int session_pool::wait_for_a_run(gathered_solutions& result) {
 
 void session_pool::discard_runs() {
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (!runs_[i]) continue;
+    if (runs_[i].empty()) continue;
     slots_[i]->drop();
-    runs_[i].reset();
+    runs_[i].clear();
   }
 }
 

@@ -128,34 +128,57 @@ plan_choice<output_style> choose_output(const cmdline_params& p) {
   return {output_style::text, p.AFLAG.empty() ? "the text output" : "the text output with -a"};
 }
 
-// Several sessions take answer sets as the source hands them out, before
-// the ones in flight are excluded, and print each one whole when its
-// problem is solved.
-plan_choice<int> choose_sessions(const cmdline_params& p, const run_plan& plan) {
-  if (p.threads == 1) return {1, "-t 1"};
-  if (plan.use.value != answer_set_use::solved)
-    return {1, "no constraint problem is solved"};
+// Why answer sets cannot be taken before the last one's problem is solved
+// (nullptr when they can): several sessions, or runs sent ahead to one, take
+// answer sets as the source hands them out, before the ones in flight are
+// excluded, and print each one whole when its problem is solved.
+const char* answer_sets_wait(const cmdline_params& p, const run_plan& plan) {
+  if (plan.use.value != answer_set_use::solved) return "no constraint problem is solved";
   if (plan.runner.value != solution_runner::prolog_session || !plan.programs_in_memory.value)
-    return {1, "only sessions that receive the programs in memory run side by side"};
-  if (p.serve) return {1, "--serve keeps one session for the runs it serves"};
+    return "only sessions that receive the programs in memory run side by side";
+  if (p.serve) return "--serve keeps one session for the runs it serves";
   if (p.save_search_state || p.load_search_state)
-    return {1, "a search state holds the solutions of one answer set in progress"};
-  if (p.show_cpsolver_output) return {1, "--show-cpsolver-output shows each run as it comes"};
-  if (p.DEBUG_TIMES) return {1, "--debug-times stamps one constraint solver run at a time"};
+    return "a search state holds the solutions of one answer set in progress";
+  if (p.show_cpsolver_output) return "--show-cpsolver-output shows each run as it comes";
+  if (p.DEBUG_TIMES) return "--debug-times stamps one constraint solver run at a time";
   switch (plan.source.value) {
-    case answer_set_source_kind::streamed:
-    case answer_set_source_kind::linked: break;
+    case answer_set_source_kind::streamed: return nullptr;
+    case answer_set_source_kind::linked:
+      return plan.linked_projects_by_denials
+                 ? "the program projects: the linked solver excludes each answer set's "
+                   "projection before it gives the next"
+                 : nullptr;
     case answer_set_source_kind::ranked:
     case answer_set_source_kind::linked_ranked:
-      return {1, "the answer sets of a program that optimizes are printed best first"};
-    default:
-      return {1, "the solver gives the next answer set only once the last one is excluded"};
+      return "the answer sets of a program that optimizes are printed best first";
+    default: return "the solver gives the next answer set only once the last one is excluded";
   }
+}
+
+plan_choice<int> choose_sessions(const cmdline_params& p, const char* wait) {
+  if (p.threads == 1) return {1, "-t 1"};
+  if (wait) return {1, wait};
   std::string n = std::to_string(p.threads);
   return {p.threads, n + " Prolog sessions solve the problems of different answer sets side by "
                          "side, each answer set printed whole " +
                          (p.keep_order ? std::string("in the order they were found (--keep-order)")
                                        : std::string("as soon as its problem is solved"))};
+}
+
+// A run is sent ahead only behind one that gives all its solutions without
+// being asked for each; with a limit, the answer set that reaches it ends
+// the search, and none is solved beyond it.
+plan_choice<int> choose_runs_per_session(const cmdline_params& p, const char* wait) {
+  if (wait) return {1, wait};
+  if (p.NMODELS != 0)
+    return {1, "-n " + std::to_string(p.NMODELS) + ": no answer set is solved beyond the limit"};
+  return {2, "the program of the next answer set waits in the session while one runs"};
+}
+
+void choose_side_by_side(const cmdline_params& p, run_plan& plan) {
+  const char* wait = answer_sets_wait(p, plan);
+  plan.sessions = choose_sessions(p, wait);
+  plan.runs_per_session = choose_runs_per_session(p, wait);
 }
 
 std::string line(const char* what, const char* name, const std::string& why) {
@@ -195,7 +218,7 @@ run_plan make_run_plan(const cmdline_params& p) {
   plan.programs_in_memory = choose_programs(p, plan.use.value, plan.runner.value);
   plan.solutions_recorded = choose_recording(p, plan.use.value, plan.programs_in_memory.value);
   plan.output = choose_output(p);
-  plan.sessions = choose_sessions(p, plan);
+  choose_side_by_side(p, plan);
   return plan;
 }
 
@@ -203,7 +226,7 @@ void take_plain_road_for_directives(run_plan& plan, const cmdline_params& p) {
   plan.road = {input_road::plain,
                "the program holds a directive that the grounder's output cannot carry"};
   plan.source = choose_source(p, plan.road.value, plan.source_needs_ground_program);
-  plan.sessions = choose_sessions(p, plan);
+  choose_side_by_side(p, plan);
 }
 
 void take_crprolog_road(run_plan& plan) {
@@ -216,6 +239,7 @@ void decide_answer_set_source(run_plan& plan, const ground_program_summary& grou
   if (!plan.source_needs_ground_program) return;
   plan.source_needs_ground_program = false;
   bool linked = plan.source.value == answer_set_source_kind::linked;
+  plan.linked_projects_by_denials = linked && ground.projects;
   // Answer sets are ranked from one enumeration where they are told apart by
   // atoms that do not depend on the answer set: not so for a projection
   // that keeps the constraint part.
@@ -244,7 +268,7 @@ void decide_answer_set_source(run_plan& plan, const ground_program_summary& grou
       ground.hidden_atoms_vary
           ? plan_choice<bool>{true, "answer sets that differ in hidden atoms alone come once"}
           : plan_choice<bool>{false, "the shown atoms of an answer set fix its hidden ones"};
-  plan.sessions = choose_sessions(p, plan);
+  choose_side_by_side(p, plan);
 }
 
 const char* name_of(input_road road) {
@@ -313,7 +337,9 @@ std::string describe_source(const run_plan& plan) {
 
 std::string describe_sessions(const run_plan& plan) {
   if (plan.use.value != answer_set_use::solved) return "";
-  return line("sessions", std::to_string(plan.sessions.value).c_str(), plan.sessions.why);
+  return line("sessions", std::to_string(plan.sessions.value).c_str(), plan.sessions.why) +
+         line("runs per session", std::to_string(plan.runs_per_session.value).c_str(),
+              plan.runs_per_session.why);
 }
 
 std::string describe(const run_plan& plan) {

@@ -57,6 +57,10 @@ struct run_plan {
   // shown atoms (--project), so that answer sets that differ in hidden atoms
   // alone come once. Settled with the source.
   plan_choice<bool> solver_projects{true, "the ground program is not read yet"};
+  // Whether the linked solver projects the answer sets by a denial of each
+  // one's projection, which must be in place before the next one is taken.
+  // Settled with the source.
+  bool linked_projects_by_denials = false;
   plan_choice<answer_set_use> use;
   plan_choice<solution_runner> runner;
   plan_choice<bool> cores;
@@ -69,6 +73,9 @@ struct run_plan {
   // How many Prolog sessions solve the constraint problems of different
   // answer sets side by side.
   plan_choice<int> sessions;
+  // How many runs a session holds: the one in progress and those sent
+  // ahead to follow it.
+  plan_choice<int> runs_per_session;
 
   // The choices the constraint layer carries out.
   solution_plan solutions() const {

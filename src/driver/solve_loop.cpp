@@ -271,7 +271,8 @@ struct answer_set_in_flight {
 };
 
 // The passes of the loop with the problems of up to plan.sessions answer
-// sets solved side by side. Each answer set is printed whole once its
+// sets solved side by side, and up to plan.runs_per_session of them sent to
+// each session. Each answer set is printed whole once its
 // problem is solved (with --keep-order, once those found before it are
 // printed), and only then excluded; a run gathers no more solutions than
 // are wanted when it starts, and the runs still going when the limit is
@@ -282,7 +283,8 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
                                     const run_files& f, run_state& s, output_sink& out,
                                     answer_set_source& source) {
   std::optional<infeasible_cores> cores;
-  session_pool pool(p, plan.sessions.value, f.TFILE1, f.TFILE2, f.CSP_MOD, out);
+  session_pool pool(p, plan.sessions.value, plan.runs_per_session.value, f.TFILE1, f.TFILE2,
+                    f.CSP_MOD, out);
   std::deque<answer_set_in_flight> in_flight;  // in the order they were found
   // Answer sets in flight when a core was found, which a search begun anew
   // may hand out again.
@@ -340,7 +342,7 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
 
   bool limit_reached = false;
   while (!limit_reached && more_wanted(p, s)) {
-    while (!limit_reached && source_left && pool.has_free_session() &&
+    while (!limit_reached && source_left && pool.has_room() &&
            in_flight.size() < MAX_ANSWER_SETS_HELD) {
       answer_set_in_flight a;
       if (!next_answer_set(p, s, source, a.atoms, a.costs, a.optimal)) {
@@ -378,6 +380,9 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
         a.solved = true;
         a.result = std::move(result);
       }
+    // Printed (and excluded, with its core if it has one) before the next
+    // answer set is taken, which the core may then keep from coming.
+    limit_reached = print_ready();
   }
   // The limit was reached: what is still being solved is not wanted.
   pool.discard_runs();
@@ -398,7 +403,7 @@ void solve_loop(const cmdline_params& p, run_plan& plan, const run_files& f, run
   std::unique_ptr<answer_set_source> source = open_answer_set_source(
       p, plan.source.value, plan.solver_projects.value, f.PARSED, f.PREV_ASP_MODELS, f.ASP_MOD,
       f.TFILE1);
-  if (plan.sessions.value > 1)
+  if (plan.sessions.value > 1 || plan.runs_per_session.value > 1)
     answer_set_passes_side_by_side(p, plan, f, s, out, *source);
   else
     answer_set_passes(p, plan, f, s, out, *source);

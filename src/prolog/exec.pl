@@ -26,7 +26,8 @@ batch_setup(bprolog) :-
 /* Every solution in one run, in the order of the search: each accepted
    solution is written as its result lines and the line "++end_solution.",
    then the run waits for a word on standard input: "more." asks for the
-   next solution, anything else (the end of the input) ends the run.  A
+   next solution, "all." for every one left without another word, anything
+   else (the end of the input) ends the run.  A
    solution written once is passed over like a recorded one, so that a
    solution that solve/1 gives twice is reported once, as across runs.
    In a problem's one clause of solve/1, only posting a constraint can
@@ -38,7 +39,8 @@ batch_setup(bprolog) :-
    their hash, which keeps the test of a solution as cheap as the first
    one's.  Every constraint is posted before the first solution, so the
    choice is settled before one is written. */
-:- dynamic reported_solution/2, posting_left_choices/0, solution_reported/0.
+:- dynamic reported_solution/2, posting_left_choices/0, solution_reported/0,
+	all_solutions_wanted/0.
 
 batch_all(System) :-
 	batch_all(System, no_core).
@@ -85,10 +87,15 @@ solutions_may_repeat :-
 	\+ predicate_property(solve(_), number_of_clauses(1)).
 
 next_solution_wanted :-
+	all_solutions_wanted, !.
+next_solution_wanted :-
 	prompt(Old, ''),
 	read(user_input, Word),
 	prompt(_, Old),
-	Word == more.
+	(   Word == all
+	->  assertz(all_solutions_wanted)
+	;   Word == more
+	).
 
 /* The recorded solutions are read as terms, never loaded as program text:
    only skip_solution/1 facts whose argument is a list without variables

@@ -142,8 +142,13 @@ int conversation(const command& c, const line_handler& on_line);
 // the object goes.
 class session {
  public:
-  // Starts c; raises std::runtime_error when it cannot be started.
-  explicit session(const command& c);
+  // Starts c; raises std::runtime_error when it cannot be started. A
+  // program that ends the standard error of each of its runs with the line
+  // err_end (when not empty) has that line taken out: the standard error of
+  // a conversation then ends with its last run's, and what the next run
+  // writes there waits for the next conversation, even when that run began
+  // before this conversation ended.
+  explicit session(const command& c, std::string err_end = "");
   ~session();
   session(const session&) = delete;
   session& operator=(const session&) = delete;
@@ -158,11 +163,16 @@ class session {
   // conversation, as around a timed command.
   bool talk(const std::string& opening, const std::string& shown, const line_handler& on_line);
   // The same in steps, so that one caller can talk with several sessions at
-  // a time: begin() sends opening; step() hands over what the streams hold
-  // now and is true once the conversation is over, when finish() tells
-  // what talk() would have returned. wait_for_any() waits until one of the
-  // sessions talking has something to hand over.
-  void begin(const std::string& opening, const std::string& shown, const line_handler& on_line);
+  // a time: begin() sends opening, the commands of runs runs; step() hands
+  // over what the streams hold now and is true once the conversation is
+  // over, when finish() tells what talk() would have returned.
+  // wait_for_any() waits until one of the sessions talking has something to
+  // hand over.
+  void begin(const std::string& opening, const std::string& shown, const line_handler& on_line,
+             int runs = 1);
+  // Sends the commands of the next conversation now, while this one goes
+  // on; that conversation is begun later with an empty opening.
+  void send_ahead(const std::string& text);
   bool step();
   bool finish();
   static void wait_for_any(const std::vector<session*>& sessions);

@@ -36,6 +36,16 @@ struct session::impl : lasting_command {
   line_handler on_line = none;
   std::string shown;
   bool talking = false, out_open = true, err_open = true;
+  // The line that ends a run's standard error, and how many of them the
+  // conversation has yet to read there.
+  std::string err_end;
+  int err_ends_left = 0;
+  line_handler err_handler = [this](const std::string& line, bool from_error) {
+    if (err_end.empty() || line != err_end) return on_line(line, from_error);
+    exchange_reply reply;
+    reply.done = --err_ends_left == 0;
+    return reply;
+  };
 
   impl() {
     for (int i = 0; i < MAX_SESSIONS && slot < 0; ++i)
@@ -77,10 +87,11 @@ struct session::impl : lasting_command {
     if (out_open) fds.push_back(pollfd{out, POLLIN, 0});
   }
 
-  void begin(const line_handler& handler) {
+  void begin(const line_handler& handler, int runs) {
     on_line = handler;
+    err_ends_left = runs;
     out_lines.restart(on_line);
-    err_lines.restart(on_line);
+    err_lines.restart(err_handler);
     talking = true;
     out_open = true;
     // The lines kept from before come first.
@@ -99,10 +110,11 @@ struct session::impl : lasting_command {
   }
 
   // Ends the conversation: what the standard error holds until the reply
-  // that ended it goes with it.
+  // that ended it (or until its last run's end there) goes with it.
   bool finish() {
     bool done = out_lines.done();
-    while (done && err_open && readable_now(err)) err_open = read_some(err, err_lines);
+    while (done && err_open && !err_lines.done() && readable_now(err))
+      err_open = read_some(err, err_lines);
     out_lines.restart(none);
     err_lines.restart(none);
     talking = false;
@@ -134,7 +146,8 @@ struct session::impl : lasting_command {
   }
 };
 
-session::session(const command& c) : impl_(std::make_unique<impl>()) {
+session::session(const command& c, std::string err_end) : impl_(std::make_unique<impl>()) {
+  impl_->err_end = std::move(err_end);
   flush_standard_streams();
   int in_pair[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1};
   bool made = socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in_pair) == 0 &&
@@ -179,15 +192,17 @@ bool session::talk(const std::string& opening, const std::string& shown,
 }
 
 void session::begin(const std::string& opening, const std::string& shown,
-                    const line_handler& on_line) {
+                    const line_handler& on_line, int runs) {
   impl& s = *impl_;
   if (budget_armed() && !s.stages.all_reaped()) limit_cpu(s.stages.pgid());
   flush_standard_streams();
   echo("Exec: ", shown);
   s.shown = shown;
   send_quietly(s.in, opening);
-  s.begin(on_line);
+  s.begin(on_line, runs);
 }
+
+void session::send_ahead(const std::string& text) { send_quietly(impl_->in, text); }
 
 bool session::step() { return impl_->step(); }
 
@@ -211,7 +226,7 @@ int session::end(const line_handler& on_line) {
   impl& s = *impl_;
   if (s.in >= 0) close(s.in);
   s.in = -1;
-  s.begin(on_line);
+  s.begin(on_line, -1);
   s.talk_to_the_end();
   s.talking = false;
   s.out_lines.restart(s.none);

@@ -189,6 +189,32 @@ TEST(RunPlan, SolutionsRecordedWhereSomethingReadsThem) {
   }
 }
 
+// The next answer set's program is sent to the session ahead only where
+// answer sets are taken before the last one is excluded and every one is
+// wanted.
+TEST(RunPlan, RunsSentAheadToTheSession) {
+  asptest::put_helpers_on_path();
+  const struct {
+    std::initializer_list<const char*> args;
+    int runs;
+  } cases[] = {
+      {{"-n", "0"}, 2},
+      {{"-n", "0", "-t", "2"}, 2},
+      {{"-n", "0", "--cmodels"}, 2},
+      {{"-n", "0", "--cputime", "9"}, 2},
+      {{"-n", "3"}, 1},
+      {{"-n", "0", "--prolog-run-per-solution"}, 1},
+      {{"-n", "0", "--show-cpsolver-output"}, 1},
+      {{"-n", "0", "--run-asp-only"}, 1},
+      {{"-n", "0", "--solver", "clasp --models=1"}, 1},
+  };
+  for (const auto& c : cases) {
+    run_plan plan = make_run_plan(options(c.args));
+    EXPECT_EQ(plan.runs_per_session.value, c.runs) << joined(c.args);
+    EXPECT_FALSE(plan.runs_per_session.why.empty());
+  }
+}
+
 TEST(RunPlan, RoadsThatTheInputChanges) {
   run_plan shortcut = make_run_plan(options({"--pure"}));
   take_plain_road_for_directives(shortcut, options({"--pure"}));
@@ -218,6 +244,8 @@ TEST(RunPlan, DescriptionNamesEveryChoiceWithItsReason) {
             "Plan: solutions recorded: no (one run of the session gives each solution of an "
             "answer set once)\n"
             "Plan: sessions: 1 (-t 1)\n"
+            "Plan: runs per session: 2 (the program of the next answer set waits in the session "
+            "while one runs)\n"
             "Plan: output: text (the text output)\n");
   // Without constraint problems to solve, no solution runner is named.
   std::string pure = describe(make_run_plan(options({"--pure", "-n", "0"})));

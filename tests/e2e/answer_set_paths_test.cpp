@@ -372,7 +372,8 @@ TEST(AnswerSetPaths, Examples) {
 
 // An answer set whose constraint problem has no solution is passed over, and
 // so is every later one with the same constraint part: one Prolog run for
-// each constraint part, however many answer sets share it.
+// each constraint part, however many answer sets share it, but for one sent
+// to the session ahead (streamed or linked) before the core was found.
 TEST(AnswerSetPaths, InfeasibleConstraintPartIsSolvedOnce) {
   ztest::scratch_dir d;
   auto file = d.write("g.lp", "cspdomain(fd).\ncspvar(x,1,3).\n{a;b;c;e}.\nrequired(x > 5) :- not e.\n");
@@ -386,9 +387,12 @@ TEST(AnswerSetPaths, InfeasibleConstraintPartIsSolvedOnce) {
     // process of its own); one for the part without a solution.
     size_t prolog_runs = 0;
     for (const auto& l : ztest::lines(r.err))
-      prolog_runs += l.rfind("Exec: run(", 0) == 0 || l.rfind("Exec: run_text(", 0) == 0 ||
+      prolog_runs += (l.rfind("Exec: ", 0) == 0 && l.find("run_text(") != std::string::npos) ||
+                     l.rfind("Exec: run(", 0) == 0 ||
                      (l.rfind("Exec: 'swipl'", 0) == 0 && l.find("'--session'") == std::string::npos);
-    EXPECT_EQ(prolog_runs, 9u) << p.name << r.err;
+    bool sent_ahead = r.err.find("Plan: runs per session: 2") != std::string::npos;
+    EXPECT_GE(prolog_runs, 9u) << p.name << r.err;
+    EXPECT_LE(prolog_runs, sent_ahead ? 10u : 9u) << p.name << r.err;
     EXPECT_EQ(ztest::lines(r.out).back(), "False");
   }
 }

@@ -144,7 +144,8 @@ TEST(Directives, ProjectKeepsEveryConstraintProblem) {
                        "{a;b;c}.\n1 {x(0..3)} 1.\n:- a, x(V), V <= 1.\n:- b, x(V), V >= 1.\n"
                        "#project a/0.\n#project b/0.\n#project x/1.\n");
   answer_sets expected = clingo("--project", plain);
-  for (const char* road : {"-n 0", "--cmodels -n 0"}) {
+  // Side by side too, where the linked solver's exclusions must come first.
+  for (const char* road : {"-n 0", "--cmodels -n 0", "-n 0 -t 2", "--cmodels -n 0 -t 2"}) {
     auto r = e2e::run_zivor(std::string("-q ") + road + " " + q(f));
     ASSERT_EQ(r.status, 0) << road << r.out;
     answer_sets got;

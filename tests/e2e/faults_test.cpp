@@ -342,6 +342,29 @@ TEST(RunFaults, PrologSystemFailingAfterItsAnswers) {
   }
 }
 
+// A Prolog session that ends with a run that had no solution, after the
+// next answer set's program was sent to it: that program goes to a new
+// session, as it would have gone had it not been sent ahead.
+TEST(RunFaults, SessionEndingWithARunLosesNoProgramSentAhead) {
+  fake_tools fakes;
+  // Keeps the execution program, then ends each run with "++failed" and
+  // ends itself.
+  std::string tool = fakes.make_script(
+      "swipl", "while IFS= read -r line; do case \"$line\" in\n"
+               "keep*) echo '++end_run.' >&2; echo '++end_run(0).';;\n"
+               "run_text*) echo '++failed'; exit 0;;\n"
+               "esac; done");
+  std::set<std::string> left;
+  auto r = run_isolated(fakes.path_first() + e2e::zivor() + " -q -n 0 --debug-exec", CONSTRAINT,
+                        &left);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Plan: runs per session: 2"));
+  EXPECT_EQ(r.out, "False\n");
+  // One session for each of the two answer sets.
+  EXPECT_EQ(fakes.pids().size(), 2u) << r.err;
+  EXPECT_THAT(left, testing::IsEmpty());
+}
+
 // sorvane, to which CR-Prolog programs are handed, ends badly: its status is
 // kept where it ended by itself, 1 where it was killed, always with a
 // message that names it, and never with its verdict after it failed.

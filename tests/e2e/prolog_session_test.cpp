@@ -24,6 +24,16 @@ int lines_starting(const std::string& text, const std::string& prefix) {
   return n;
 }
 
+// The runs of answer sets' programs that --debug-exec shows begun in the
+// session, the first one with the execution program kept.
+int program_runs(const std::string& err) {
+  int n = 0;
+  for (const std::string& l : ztest::lines(err))
+    n += l.rfind("Exec: ", 0) == 0 && l.find("run_text(the program of the answer set)") !=
+                                          std::string::npos;
+  return n;
+}
+
 }  // namespace
 
 // Four answer sets with the same values: a solution reported, or a fact
@@ -37,7 +47,7 @@ TEST(PrologSession, OneProcessRunsEveryAnswerSetOnItsOwn) {
   EXPECT_EQ(ztest::numbered_listing(r.out).size(), 2u + 2u + 3u + 3u);
   EXPECT_EQ(lines_starting(r.err, "Exec: 'swipl'"), 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr("'--dialect=sicstus' '--session'"));
-  EXPECT_EQ(lines_starting(r.err, "Exec: run_text(the program of the answer set)"), 4) << r.err;
+  EXPECT_EQ(program_runs(r.err), 4) << r.err;
   EXPECT_EQ(lines_starting(r.err, "Exec: keep(the execution program)"), 1) << r.err;
   EXPECT_EQ(lines_starting(r.err, "Exec: pelvane"), 0) << r.err;
   auto each = e2e::run_zivor("-q -n 0 --prolog-run-per-solution " + q(f));
@@ -127,7 +137,7 @@ TEST(PrologSession, BudgetEndsTheRunInTheSession) {
     auto r = e2e::run_zivor(std::string("-q -n 0 --debug-exec --cputime 2 ") + ending + q(f));
     EXPECT_EQ(r.status, 2) << ending << r.out << r.err;
     EXPECT_EQ(lines_starting(r.err, "Exec: 'swipl'"), 1) << r.err;
-    EXPECT_EQ(lines_starting(r.err, "Exec: run_text("), 1) << r.err;
+    EXPECT_EQ(program_runs(r.err), 1) << r.err;
     EXPECT_THAT(r.out, testing::Not(HasSubstr("False"))) << r.out;
     if (*ending == '\0')
       EXPECT_THAT(r.err, testing::Not(HasSubstr("***zivor: timeout")));

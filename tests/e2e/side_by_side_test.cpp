@@ -112,6 +112,38 @@ TEST(SideBySide, RandomProgramsGiveTheSolutionsOfOneSession) {
   }
 }
 
+// With every answer set wanted, the next answer set's program waits in the
+// session while one runs: the same answers as one run at a time (a limit
+// above their number), as sets, on random programs with infeasible cores,
+// on both roads, in text and JSON, under a budget too.
+TEST(SideBySide, RunsSentAheadGiveTheAnswersOfOneRunAtATime) {
+  std::mt19937 rng(71);
+  ztest::scratch_dir d;
+  for (int program = 0; program < 4; ++program) {
+    std::string text = e2e::random_casp_program(rng, 6);
+    std::string file = d.write("random.lp", text);
+    for (const char* road : ROADS) {
+      std::string context = road + text;
+      auto plain = e2e::run_zivor(std::string("-q --debug-exec -n 100000 ") + road + q(file));
+      ASSERT_EQ(plain.status, 0) << context << plain.err;
+      EXPECT_THAT(plain.err, testing::HasSubstr("Plan: runs per session: 1")) << context;
+      for (const char* budget : {"", "--cputime 300 "}) {
+        auto ahead = e2e::run_zivor(std::string("-q --debug-exec -n 0 ") + budget + road + q(file));
+        EXPECT_EQ(ahead.status, 0) << context << ahead.err;
+        EXPECT_THAT(ahead.err, testing::HasSubstr("Plan: runs per session: 2")) << context;
+        EXPECT_EQ(ztest::numbered_listing(ahead.out), ztest::numbered_listing(plain.out))
+            << budget << context << ahead.out << plain.out;
+        EXPECT_EQ(ztest::lines(ahead.out).back(), ztest::lines(plain.out).back()) << context;
+        expect_numbered_in_turn(ahead.out, context);
+      }
+      auto json_plain = e2e::run_zivor(std::string("-q --outf=2 -n 100000 ") + road + q(file));
+      auto json_ahead = e2e::run_zivor(std::string("-q --outf=2 -n 0 ") + road + q(file));
+      EXPECT_EQ(json_ahead.status, 0) << json_ahead.err;
+      EXPECT_EQ(witnesses(json_ahead.out), witnesses(json_plain.out)) << context;
+    }
+  }
+}
+
 namespace {
 
 // Answer sets whose problems take very different times: n-queens for n of
@@ -203,6 +235,12 @@ TEST(SideBySide, PlanNamesTheSessionsAndWhyThereIsOne) {
     EXPECT_EQ(r.status, 0) << c.options << r.err;
     EXPECT_THAT(r.err, testing::HasSubstr(c.line)) << c.options;
   }
+  // The linked solver excludes each answer set's projection before the next.
+  auto projects = d.write("project.lp", std::string(QUEENS) + "#project n/1.\n");
+  auto linked = e2e::run_zivor("-q -n 0 -t 2 --cmodels --debug-exec " + q(projects));
+  EXPECT_THAT(linked.err, testing::HasSubstr("Plan: sessions: 1 (the program projects: the linked "
+                                             "solver excludes each answer set's projection "
+                                             "before it gives the next)"));
   // A program that optimizes prints its answer sets best first, one at a time.
   auto opt = d.write("opt.lp", std::string(QUEENS) + ":~ n(N). [N]\n");
   auto r = e2e::run_zivor("-q -n 0 -t 2 --debug-exec " + q(opt));

@@ -17,7 +17,10 @@
                                 but what keep/1 put there.  The end of each
                                 command is the line "++end_run(S)." on
                                 standard output, S the status that the
-                                process would have ended with
+                                process would have ended with, after the
+                                line "++end_run." on standard error (so
+                                that a reader can tell which run wrote
+                                what, even while the next one writes)
 
     SWI-Prolog loads a file with signals deferred, so a time-out or a
     termination signal would have no effect while a directive runs.  The
@@ -150,13 +153,14 @@ end_with_status(Status) :-
     ;   system:halt(Status)
     ).
 
-%   A run may be asked for more solutions ahead of the ones it reports; the
-%   words it leaves unread when it ends are passed over.
+%   A run may be asked for more solutions ahead of the ones it reports, or
+%   for all of them; the words it leaves unread when it ends are passed
+%   over.
 session_commands :-
     read_term(user_input, Command, [double_quotes(string)]),
     (   Command == end_of_file
     ->  true
-    ;   Command == more
+    ;   memberchk(Command, [more, all])
     ->  session_commands
     ;   session_command(Command)
     ->  session_commands
@@ -195,6 +199,7 @@ session_run_goal(Goal) :-
     ;   Status = Status1
     ),
     retractall(deferred(_, _, _)),
+    format(user_error, "++end_run.~n", []),
     flush_output(user_error),
     format(user_output, "++end_run(~w).~n", [Status]),
     flush_output(user_output).
