@@ -562,6 +562,25 @@ run_text("?- halt(3).\n").
   EXPECT_LT(secs, 4.0);
 }
 
+// Whatever a run defines goes with it, however it was defined: by its
+// text, by a declaration, or while it ran, also a predicate that an earlier
+// run had defined and that was taken away since.
+TEST(Session, WhatARunDefinesGoesWithIt) {
+  const std::string check =
+      "run_text(\"?- forall(member(N/A, [mine/1, decl/1, made/1, dyn/1]), "
+      "(current_predicate(N/A) -> write(N), write(' ') ; true)), write(checked), nl.\\n\").\n";
+  const std::string commands =
+      "run_text(\"mine(a).\\n:- dynamic decl/1.\\n?- assertz(made(1)).\\n\").\n" + check +
+      "run_text(\"?- assertz(made(2)), dynamic(dyn/1).\\n\").\n" + check +
+      "run_text(\"mine(b).\\n?- dynamic(dyn/1), dynamic(made/1).\\n\").\n" + check +
+      "run_text(\"?- assertz(mine(c)).\\n\").\n" + check;
+  auto r = ztest::run(ztest::q(ptest::launcher("sicstus")) + " --session", commands);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string expected;
+  for (int i = 0; i < 4; ++i) expected += "++end_run(0).\nchecked\n++end_run(0).\n";
+  EXPECT_EQ(r.out, expected) << r.err;
+}
+
 // A run asked for more words than it reads leaves them to the session,
 // which passes them over; any other stray term still ends the session.
 TEST(Session, WordsLeftByARunArePassedOver) {

@@ -229,7 +229,32 @@ program_module(M) :-
     M = frontend_program,
     add_import_module(M, frontend_libraries, start),
     session_module(M),
+    redefine_system_predicate(M:use_module(_)),
+    assertz(M:(use_module(Spec) :- frontend:program_use_module(Spec))),
     forall(local_predicate(M, Head), assertz(kept_predicate(Head, code))).
+
+%   use_module/1 called while a program runs (the execution program loads
+%   library(system) in every run): a library whose predicates the program
+%   module imports already has nothing left to import, and loading it again
+%   would cost more than the rest of a small run.
+program_use_module(Spec) :-
+    (   nonvar(Spec), Spec = library(Name), atom(Name),
+        sicstus_libraries:library_module(Name, Module),
+        module_property(Module, exports(Exports)),
+        forall(member(PI, Exports), imported_into(frontend_program, Module, PI))
+    ->  true
+    ;   use_module(frontend_program:Spec)
+    ).
+
+%   Whether Into imports the predicate PI that Module exports, from where
+%   Module has it.
+imported_into(Into, Module, Name/Arity) :-
+    functor(Head, Name, Arity),
+    '$get_predicate_attribute'(Into:Head, imported, From),
+    (   '$get_predicate_attribute'(Module:Head, imported, Source)
+    ->  From == Source
+    ;   From == Module
+    ).
 
 %   The predicates of the program module that outlive a run: those that
 %   session_module/1 set up and those that keep/1 compiled.  Their clauses
@@ -260,16 +285,51 @@ keep_text(Text) :-
 %   that a program sets are those of user, which each run starts from
 %   afresh.)  Imports stay for the next run, which drops them when it asks
 %   for other libraries (use_library/1).
+%
+%   The predicates that the run's text defined are known; finding any other
+%   means looking at every predicate of the module, most of them kept, which
+%   would be much of a small run.  That is done only when something else may
+%   be there: when the module's program size (definitions and clauses)
+%   differs from what it was once cleared, or a predicate that was taken
+%   away (whose definition stays, without clauses) is defined again.
+:- dynamic run_defined/2,       % defined by the text of the run
+           taken_away/2.        % once defined in the program module
+
 clear_program_module(M) :-
     retractall(run_library_seen(_)),
     forall(kept_predicate(Head, state), retractall(M:Head)),
-    findall(Head,
-            ( current_predicate(_, M:Head),
-              \+ kept_predicate(Head, _),
-              \+ imported(M:Head) ),
-            Heads),
-    forall(member(Head, Heads),
-           ( functor(Head, Name, Arity), abolish(M:Name/Arity) )).
+    forall(retract(run_defined(Name, Arity)), take_away(M, Name/Arity)),
+    module_property(M, program_size(Size)),
+    (   nb_current(frontend_cleared_size, Size),
+        \+ ( taken_away(Name, Arity), defined_here(M, Name/Arity) )
+    ->  true
+    ;   findall(Name/Arity,
+                ( current_predicate(_, M:Head),
+                  \+ kept_predicate(Head, _),
+                  \+ imported(M:Head),
+                  functor(Head, Name, Arity) ),
+                PIs),
+        forall(member(PI, PIs), take_away(M, PI)),
+        module_property(M, program_size(Cleared)),
+        nb_setval(frontend_cleared_size, Cleared)
+    ).
+
+take_away(M, Name/Arity) :-
+    abolish(M:Name/Arity),
+    (   taken_away(Name, Arity) -> true ; assertz(taken_away(Name, Arity)) ).
+
+defined_here(M, Name/Arity) :-
+    functor(Head, Name, Arity),
+    '$get_predicate_attribute'(M:Head, defined, 1),
+    \+ imported(M:Head),
+    \+ kept_predicate(Head, _).
+
+note_run_defined(Head) :-
+    functor(Head, Name, Arity),
+    (   run_defined(Name, Arity) -> true
+    ;   kept_predicate(Head, _) -> true
+    ;   assertz(run_defined(Name, Arity))
+    ).
 
 %   The test of predicate_property(M:Head, imported_from(_)), without its
 %   cost, which would be most of the time of a small run.
@@ -368,6 +428,7 @@ add_clause(M, Clause) :-
         abolish(M:Name/Arity)
     ;   true
     ),
+    (   callable(Head) -> note_run_defined(Head) ; true ),
     assertz(M:Clause).
 
 redefined_in_user(Head) :-
