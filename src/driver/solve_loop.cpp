@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "asp/answer_set_source.h"
 #include "asp/asp_solver.h"
 #include "asp/cost_offsets.h"
+#include "asp/denials.h"
 #include "asp/atom_names.h"
 #include "asp/search_state.h"
 #include "csp/cp_solver.h"
@@ -268,6 +270,9 @@ struct answer_set_in_flight {
   bool has_problem = false;
   bool solved = false;
   gathered_solutions result;
+  // Its problem could not be translated: the error ends the run once the
+  // answer sets found before it are printed, as one at a time would.
+  std::exception_ptr failure;
 };
 
 // The passes of the loop with the problems of up to plan.sessions answer
@@ -289,8 +294,12 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
   // Answer sets in flight when a core was found, which a search begun anew
   // may hand out again.
   std::set<std::vector<std::string>> seen_before_a_core;
+  // The denials of the cores found: an answer set whose problem could not
+  // be translated goes without a word when one of them excludes it, as the
+  // source would have passed it over had the core come first.
+  std::vector<denial_body> core_denials;
   int tickets = 0;
-  bool source_left = true;
+  bool source_left = true, failure_in_flight = false;
   std::string program_text;
 
   // Prints the answer set and excludes it; true when the limit is reached.
@@ -318,9 +327,13 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
                                               a.result.core);
     // A core may start the solver's search anew, on the denials of what was
     // printed: the answer sets in flight may come again.
-    if (!some_solution_found && !a.result.core.empty())
+    if (!some_solution_found && !a.result.core.empty()) {
       for (const answer_set_in_flight& other : in_flight)
         if (&other != &a) seen_before_a_core.insert(sorted(other.atoms));
+      if (cores)
+        if (auto denial = cores->denial(a.atoms, a.result.core))
+          core_denials.push_back(core_denial(f.PARSED, *denial));
+    }
     // The source may have run dry while this answer set was being solved.
     if (limit_reached) s.alg_result = true;
     return limit_reached;
@@ -328,9 +341,16 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
   // Prints what is ready to be printed; true when the limit is reached.
   auto print_ready = [&] {
     for (auto it = in_flight.begin(); it != in_flight.end();) {
-      if (!it->solved) {
-        if (p.keep_order) break;
+      if (!it->solved || (it->failure && it != in_flight.begin())) {
+        if (p.keep_order || it->failure) break;
         ++it;
+        continue;
+      }
+      if (it->failure) {
+        if (!excluded_by(core_denials, f.PARSED, it->atoms)) std::rethrow_exception(it->failure);
+        s.stats.answer_sets--;
+        failure_in_flight = false;
+        it = in_flight.erase(it);
         continue;
       }
       bool limit_reached = print_whole(*it);
@@ -342,7 +362,7 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
 
   bool limit_reached = false;
   while (!limit_reached && more_wanted(p, s)) {
-    while (!limit_reached && source_left && pool.has_room() &&
+    while (!limit_reached && source_left && !failure_in_flight && pool.has_room() &&
            in_flight.size() < MAX_ANSWER_SETS_HELD) {
       answer_set_in_flight a;
       if (!next_answer_set(p, s, source, a.atoms, a.costs, a.optimal)) {
@@ -357,8 +377,14 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
       a.has_problem = !without_constraint_problem(plan, a.atoms);
       a.solved = !a.has_problem;
       if (a.has_problem) {
-        translate_answer_set(p, plan, f, s, a.atoms, program_text);
-        pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
+        try {
+          translate_answer_set(p, plan, f, s, a.atoms, program_text);
+          pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
+        } catch (const run_error&) {
+          a.failure = std::current_exception();
+          a.solved = true;
+          failure_in_flight = true;
+        }
       }
       bool ready = a.solved;
       in_flight.push_back(std::move(a));
@@ -366,7 +392,7 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
     }
     if (limit_reached || print_ready()) break;
     if (!pool.running()) {
-      if (source_left && more_wanted(p, s)) continue;
+      if (source_left && !failure_in_flight && more_wanted(p, s)) continue;
       break;
     }
     gathered_solutions result;

@@ -142,6 +142,36 @@ TEST(SideBySide, RunsSentAheadGiveTheAnswersOfOneRunAtATime) {
       EXPECT_EQ(witnesses(json_ahead.out), witnesses(json_plain.out)) << context;
     }
   }
+  // An answer set whose problem cannot be translated (y is not declared
+  // with d, in the last answer set), or whose Prolog run fails (x > 1 has
+  // no least rational), ends the run after the answer sets printed before
+  // it, as one at a time; but not one that the core of an answer set before
+  // it excludes (y >= 4 has no solution in any answer set, and x is not
+  // declared with b), which one at a time never reaches.
+  const struct {
+    const char* text;
+    int status;
+    bool answers_before;
+  } failing[] = {
+      {"cspdomain(fd).\n{ b; d }.\ncspvar(y, 2, 3) :- not d.\ncspvar(z, 2, 5).\n"
+       "required(z + y >= 3) :- b.\n",
+       1, true},
+      {"cspdomain(q).\ncspvar(x, 0, 10).\nrequired(x > 1).\n{ a; b }.\n"
+       "label_option(minimize(x)) :- a, b.\n",
+       1, false},
+      {"cspdomain(fd).\n{ c; b; a }.\ncspvar(x, 1, 1) :- not b.\ncspvar(y, 2, 2).\n"
+       "required(y + x >= 2).\nrequired(y >= 4).\n",
+       0, false},
+  };
+  for (const auto& f : failing) {
+    std::string file = d.write("failing.lp", f.text);
+    auto plain = e2e::run_zivor("-q -n 100000 " + q(file));
+    auto ahead = e2e::run_zivor("-q -n 0 " + q(file));
+    EXPECT_EQ(plain.status, f.status) << f.text << plain.out;
+    EXPECT_EQ(ahead.status, f.status) << f.text << ahead.out;
+    EXPECT_EQ(ahead.out, plain.out) << f.text;
+    EXPECT_EQ(ahead.out.find("Answer: 1") != std::string::npos, f.answers_before) << ahead.out;
+  }
 }
 
 namespace {
