@@ -10,16 +10,8 @@
 # Usage: bench/cmodels/run.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
-zivor=$build/bin/zivor
-runs=${RUNS:-5}
-[ -x "$zivor" ] || { echo "no zivor program in $build/bin" >&2; exit 1; }
-command -v clingo >/dev/null || { echo "clingo is not installed" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/zivor-cmbench-XXXXXX)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 . "$here/../paired_timing.sh"
+bench_start "${1:-}" 5 cmbench clingo
 
 printf '%-8s %10s %10s %7s %14s\n' answers zivor_s clingo_s ratio us/answer_zivor
 for n in 10 14 16 18; do

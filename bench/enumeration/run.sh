@@ -8,18 +8,8 @@
 # Usage: bench/enumeration/run.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
-zivor=$build/bin/zivor
-runs=${RUNS:-7}
-[ -x "$zivor" ] || { echo "no zivor program in $build/bin" >&2; exit 1; }
-for tool in gringo clasp clingo; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/zivor-enumbench-XXXXXX)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 . "$here/../paired_timing.sh"
+bench_start "${1:-}" 7 enumbench gringo clasp clingo
 
 printf '%-7s %-30s %10s %10s %7s\n' answers path zivor_s bare_s ratio
 for n in 10 12; do

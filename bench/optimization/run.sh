@@ -10,17 +10,9 @@
 # Usage: bench/optimization/run.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
-zivor=$build/bin/zivor
-runs=${RUNS:-7}
-n=${N:-1001}
-[ -x "$zivor" ] || { echo "no zivor program in $build/bin" >&2; exit 1; }
-command -v clingo >/dev/null || { echo "clingo is not installed" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/zivor-optbench-XXXXXX)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 . "$here/../paired_timing.sh"
+bench_start "${1:-}" 7 optbench clingo
+n=${N:-1001}
 
 prog=$work/minimize.lp
 # One of n items is chosen; item i costs i at the higher priority, and

@@ -14,16 +14,8 @@
 # Usage: bench/parallel/run.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
-zivor=$build/bin/zivor
-runs=${RUNS:-5}
-[ -x "$zivor" ] || { echo "no zivor program in $build/bin" >&2; exit 1; }
-command -v swipl >/dev/null || { echo "swipl is not installed" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/zivor-parallelbench-XXXXXX)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 . "$here/../paired_timing.sh"
+bench_start "${1:-}" 5 parallelbench swipl
 
 cat > "$work/queens.lp" <<LP
 cspdomain(fd).

@@ -12,16 +12,8 @@
 # Usage: bench/session/run.sh [build-dir]     (default: build)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build}
-zivor=$build/bin/zivor
-runs=${RUNS:-7}
-[ -x "$zivor" ] || { echo "no zivor program in $build/bin" >&2; exit 1; }
-command -v swipl >/dev/null || { echo "swipl is not installed" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/zivor-sessionbench-XXXXXX)
-trap 'rm -rf "$work"' EXIT INT TERM
-
 . "$here/../paired_timing.sh"
+bench_start "${1:-}" 7 sessionbench swipl
 
 # One of n problems is chosen: x = k and y = x + 1, one solution each.
 program_lp() {
