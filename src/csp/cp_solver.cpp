@@ -205,10 +205,6 @@ namespace {
 // Text as a Prolog string that ends where the text does.
 std::string prolog_string(const std::string& text) { return terms::quote_bytes(text, '"'); }
 
-}  // namespace
-
-namespace {
-
 const char* const RUN_TEXT_SHOWN = "run_text(the program of the answer set)";
 
 // The command that runs the program text of an answer set, with the words

@@ -7,14 +7,15 @@
 struct session_pool::run {
   int ticket = 0;
   int wanted = 0;
-  // The program and its words, until the run has begun.
-  std::string program, words;
+  // The words sent with its program; the program itself while it waits,
+  // sent ahead, to begin.
+  std::string words, program;
   gathered_solutions gathered;
   solution_lines lines;
   phpemu::line_handler on_line;
 
-  run(int t, int w, std::string text)
-      : ticket(t), wanted(w), program(std::move(text)), lines(true, [this](const std::string& output) {
+  run(int t, int w)
+      : ticket(t), wanted(w), lines(true, [this](const std::string& output) {
           gathered.outputs.push_back(output);
           return wanted == 0 || static_cast<int>(gathered.outputs.size()) < wanted;
         }) {
@@ -60,14 +61,14 @@ void session_pool::start(int ticket, const std::string& program, int wanted) {
     if (room_in(i) && (best == slots_.size() || runs_[i].size() < runs_[best].size())) best = i;
   if (best == slots_.size())
     throw run_error(run_error_kind::internal, "***INTERNAL ERROR: no Prolog session is free", 1);
-  auto r = std::make_unique<run>(ticket, wanted, program);
+  auto r = std::make_unique<run>(ticket, wanted);
   r->words = depth_ > 1 && wanted == 0 ? r->lines.ask_for_all()
                                        : r->lines.ask_ahead(SOLUTIONS_AHEAD, wanted);
   if (runs_[best].empty()) {
-    slots_[best]->begin_text(p_, r->program, r->on_line, true, r->words);
-    r->program.clear();
+    slots_[best]->begin_text(p_, program, r->on_line, true, r->words);
   } else {
-    slots_[best]->send_text_ahead(r->program, r->words);
+    r->program = program;
+    slots_[best]->send_text_ahead(program, r->words);
   }
   runs_[best].push_back(std::move(r));
 }

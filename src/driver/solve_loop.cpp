@@ -341,16 +341,17 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
   // Prints what is ready to be printed; true when the limit is reached.
   auto print_ready = [&] {
     for (auto it = in_flight.begin(); it != in_flight.end();) {
-      if (!it->solved || (it->failure && it != in_flight.begin())) {
-        if (p.keep_order || it->failure) break;
-        ++it;
-        continue;
-      }
       if (it->failure) {
+        if (it != in_flight.begin()) break;  // after those found before it
         if (!excluded_by(core_denials, f.PARSED, it->atoms)) std::rethrow_exception(it->failure);
         s.stats.answer_sets--;
         failure_in_flight = false;
         it = in_flight.erase(it);
+        continue;
+      }
+      if (!it->solved) {
+        if (p.keep_order) break;
+        ++it;
         continue;
       }
       bool limit_reached = print_whole(*it);
@@ -382,11 +383,10 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
           pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
         } catch (const run_error&) {
           a.failure = std::current_exception();
-          a.solved = true;
           failure_in_flight = true;
         }
       }
-      bool ready = a.solved;
+      bool ready = a.solved || a.failure;
       in_flight.push_back(std::move(a));
       if (ready) limit_reached = print_ready();
     }

@@ -226,7 +226,7 @@ int session::end(const line_handler& on_line) {
   impl& s = *impl_;
   if (s.in >= 0) close(s.in);
   s.in = -1;
-  s.begin(on_line, -1);
+  s.begin(on_line, -1);  // no run's end ends it: every line until the end
   s.talk_to_the_end();
   s.talking = false;
   s.out_lines.restart(s.none);
