@@ -381,7 +381,10 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
         try {
           translate_answer_set(p, plan, f, s, a.atoms, program_text);
           pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
-        } catch (const run_error&) {
+        } catch (const run_error& e) {
+          // Only this answer set's failure waits for its turn: the budget,
+          // the machine or a fault of zivor end the run at once.
+          if (e.kind() != run_error_kind::failure) throw;
           a.failure = std::current_exception();
           failure_in_flight = true;
         }
