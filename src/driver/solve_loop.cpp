@@ -380,7 +380,6 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
       if (a.has_problem) {
         try {
           translate_answer_set(p, plan, f, s, a.atoms, program_text);
-          pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
         } catch (const run_error& e) {
           // Only this answer set's failure waits for its turn: the budget,
           // the machine or a fault of zivor end the run at once.
@@ -388,6 +387,8 @@ void answer_set_passes_side_by_side(const cmdline_params& p, const run_plan& pla
           a.failure = std::current_exception();
           failure_in_flight = true;
         }
+        if (!a.failure)
+          pool.start(a.ticket, program_text, p.NMODELS == 0 ? 0 : p.NMODELS - s.MODELS);
       }
       bool ready = a.solved || a.failure;
       in_flight.push_back(std::move(a));
